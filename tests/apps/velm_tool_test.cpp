@@ -49,33 +49,22 @@ TEST(VelmTool, InfoOnTheDemoSound)
     EXPECT_TRUE(r.has("channel 2: peak")) << r.output;
 }
 
-TEST(VelmTool, InfoMeasuresAFile)
+TEST(VelmTool, InfoMeasuresEveryChannelOfAFile)
 {
     velmtest::TempDir dir;
-    const std::string path = dir.file("half.wav");
-    // A full-scale half: peak 0.5 is -6.02 dBFS; a constant 0.5 has RMS 0.5 and DC 0.5.
-    std::vector<float> frames(8000, 0.5f);
-    ASSERT_TRUE(velmtest::write_audio(path, frames, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    const std::string path = dir.file("eight.wav");
+    // Eight channels, channel k holding the constant k / 10: its peak, RMS
+    // and DC offset are all k / 10.
+    std::vector<float> frames;
+    for (int i = 0; i < 8000; ++i)
+        for (int c = 1; c <= 8; ++c) frames.push_back(0.1f * static_cast<float>(c));
+    ASSERT_TRUE(velmtest::write_audio(path, frames, 8000, 8, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
     const ToolRun r = run_tool("info " + path + " --from 0.25 --to 0.75");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.has("8000 Hz")) << r.output;
     EXPECT_TRUE(r.has("0.250 s .. 0.750 s")) << r.output;
-    EXPECT_TRUE(r.has("peak 0.5000 (-6.02 dBFS), RMS 0.5000 (-6.02 dBFS), DC offset +0.500000")) << r.output;
-}
-
-TEST(VelmTool, InfoMeasuresEveryChannelOfAWideFile)
-{
-    velmtest::TempDir dir;
-    const std::string path = dir.file("eight.wav");
-    // Eight channels, channel k holding the constant k / 10.
-    std::vector<float> frames;
-    for (int i = 0; i < 4000; ++i)
-        for (int c = 1; c <= 8; ++c) frames.push_back(0.1f * static_cast<float>(c));
-    ASSERT_TRUE(velmtest::write_audio(path, frames, 8000, 8, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
-    const ToolRun r = run_tool("info " + path);
-    ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.has("channel 1: peak 0.1000 (-20.00 dBFS), RMS 0.1000 (-20.00 dBFS), DC offset +0.100000")) << r.output;
-    EXPECT_TRUE(r.has("channel 7: peak 0.7000 (-3.10 dBFS), RMS 0.7000 (-3.10 dBFS), DC offset +0.700000")) << r.output;
+    EXPECT_TRUE(r.has("channel 5: peak 0.5000 (-6.02 dBFS), RMS 0.5000 (-6.02 dBFS), DC offset +0.500000")) << r.output;
     EXPECT_TRUE(r.has("channel 8: peak 0.8000 (-1.94 dBFS), RMS 0.8000 (-1.94 dBFS), DC offset +0.800000")) << r.output;
 }
 
