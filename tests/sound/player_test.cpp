@@ -260,13 +260,15 @@ TEST_F(PlayerTest, ClosingADocumentWhilePlayingEndsThePlayback)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_PAUSE), 1);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_RESUME), 1);
 
-    // Agreeing closes it under the running device thread's feet, safely.
+    // Agreeing closes it under the running device thread's feet, safely;
+    // what was played up to then is the document's sound.
+    const std::vector<float> start = Samples(doc, 0, 1000);
     events.refuse = 0;
     events.codes.clear();
     EXPECT_TRUE(VELMAUDIO_Close(doc));
     docs.clear();
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
-    EXPECT_GT(Played().size(), 1000u);
+    EXPECT_TRUE(Holds(Played(), 0, start));
 }
 
 TEST_F(PlayerTest, AFormatChangeOrUnloadStopsThePlayback)
