@@ -297,47 +297,41 @@ TEST_F(PlayerTest, AFormatChangeOrUnloadStopsThePlayback)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
 }
 
-TEST_F(PlayerTest, LoopOnSelectionPlaysTheChunksInTurn)
+// A player following the view plays the selections in turn, then ends, or
+// starts over when it loops.
+TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoop)
 {
-    soundtest::Setting loop{"libvelm.playback.looponaudioselection", "1"};
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 1000, 2000));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 3000, 4000));
+    const std::vector<float> first = Samples(doc, 1000, 1000), second = Samples(doc, 3000, 1000);
+    ASSERT_TRUE(StartLinked(doc, VELMPLAY_CreatePlayer(doc, 0)));
+    ASSERT_TRUE(Gone(doc));
+    std::vector<float> played = Played();
+    EXPECT_TRUE(Holds(played, 0, first));
+    EXPECT_TRUE(Holds(played, 1000, second));
+    EXPECT_TRUE(SilentFrom(played, 2000));
+
+    soundtest::Setting loop{"libvelm.playback.looponaudioselection", "1"};
+    events.positions.clear();
     ASSERT_TRUE(StartLinked(doc, VELMPLAY_CreatePlayer(doc, 0)));
     // Heard: the second chunk, then the first again.
-    bool second = false;
+    bool later = false;
     ASSERT_TRUE(soundtest::WaitFor([&] {
         for (int64_t p : events.positions) {
-            if (p >= 3000) second = true;
-            if (second && p < 2000) return true;
+            if (p >= 3000) later = true;
+            if (later && p < 2000) return true;
         }
         return false;
     }));
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
     for (int64_t p : events.positions) EXPECT_TRUE((p >= 1000 && p <= 2000) || (p >= 3000 && p <= 4000)) << p;
-
-    const std::vector<float> played = Played();
-    const std::vector<float> first = Samples(doc, 1000, 1000);
+    played = Played();
     EXPECT_TRUE(Holds(played, 0, first));
-    EXPECT_TRUE(Holds(played, 1000, Samples(doc, 3000, 1000)));
+    EXPECT_TRUE(Holds(played, 1000, second));
     EXPECT_TRUE(Holds(played, 2000, first));
-}
-
-TEST_F(PlayerTest, WithoutLoopTheSelectionEndsThePlayback)
-{
-    VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
-    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 1000, 2000));
-    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 3000, 4000));
-    ASSERT_TRUE(StartLinked(doc, VELMPLAY_CreatePlayer(doc, 0)));
-    ASSERT_TRUE(Gone(doc));
-    const std::vector<float> played = Played();
-    EXPECT_TRUE(Holds(played, 0, Samples(doc, 1000, 1000)));
-    EXPECT_TRUE(Holds(played, 1000, Samples(doc, 3000, 1000)));
-    EXPECT_TRUE(SilentFrom(played, 2000));
 }
 
 TEST_F(PlayerTest, SpeedIsWholeAndLimited)
@@ -568,10 +562,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefused)
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_Start(player));
     EXPECT_FALSE(VELMPLAY_Start(player));
-    // The same device is kept; no device is refused.
-    EXPECT_TRUE(VELMPLAY_ChangeDevice(player, "Virtual Device"));
-    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, nullptr));
-    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_PLAYING);
     EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
     EXPECT_FALSE(VELMPLAY_DestroyPlayer(player));
     EXPECT_FALSE(VELMPLAY_Stop(player));
@@ -638,13 +628,17 @@ TEST_F(PlayerTest, AHandlerMayDestroyThePlayerItIsToldAbout)
     BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), destroy, &doom);
 }
 
-TEST_F(PlayerTest, AStoppedPlayerIsNotRestartedOnAnotherDevice)
+TEST_F(PlayerTest, DeviceChangesKeepTheSameDeviceAndDoNotRestartAStoppedPlayer)
 {
     soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_Start(player));
+    // The same device is kept; no device is refused.
+    EXPECT_TRUE(VELMPLAY_ChangeDevice(player, "Virtual Device"));
+    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, nullptr));
+    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_PLAYING);
     ASSERT_TRUE(VELMPLAY_Stop(player));
     EXPECT_FALSE(VELMPLAY_ChangeDevice(player, "Audio IO Test Device"));
     EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
