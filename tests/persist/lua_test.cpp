@@ -1,13 +1,17 @@
 // The "libvelm" Lua module in a host that embeds Lua: open, new and save
 // round trips with real files, argument errors, and collection.
 #include "core/velmaudio.h"
+#include "edit/velmedit.h"
+#include "edit/velmselection.h"
 #include "persist/velmlua.h"
 #include "testaudio.hpp"
 
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,7 +81,7 @@ TEST_F(LuaTest, RequireRegistersTheModuleTheTypeAndTheBaseModule)
               "");
     luaL_getmetatable(L, "KORVA.libvelm.VELMAUDIO");
     ASSERT_TRUE(lua_istable(L, -1));
-    for (const char *method : {"save", "__gc", "__tostring"}) {
+    for (const char *method : {"save", "undo", "redo", "undolabel", "redolabel", "__gc", "__tostring"}) {
         lua_getfield(L, -1, method);
         EXPECT_TRUE(lua_iscfunction(L, -1)) << method;
         lua_pop(L, 1);
@@ -177,6 +181,23 @@ TEST_F(LuaTest, WrongArgumentsRaiseTheStandardErrors)
         EXPECT_NE(error.find(std::string(c.message).substr(std::string(c.message).find('('))), std::string::npos)
             << c.call << ": " << error;
     }
+}
+
+TEST_F(LuaTest, UndoAndRedoAStepMadeThroughTheLibrary)
+{
+    ASSERT_EQ(run("doc = libvelm.open(IN)\nassert(doc:redo() == nil and doc:redolabel() == nil)"), "");
+    lua_getglobal(L, "doc");
+    VELMAUDIO doc = *static_cast<VELMAUDIO *>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    ASSERT_TRUE(VELMAUDIO_SelectAll(doc));
+    ASSERT_TRUE(VELMAUDIO_Silence(doc, "Hush"));
+    ASSERT_EQ(run("assert(doc:undolabel() == 'Hush')\nassert(doc:undo() == true)\n"
+                  "assert(doc:redolabel() == 'Hush')\nassert(doc:redo() == true)\n"
+                  "local ok, message = doc:redo()\nassert(ok == nil and message == 'Nothing to redo')"),
+              "");
+    std::vector<float> left(FRAMES);
+    AUDIOSIGNAL_GetChannelSamples(VELMAUDIO_GetAudioSignal(doc), 0, 0, left.data(), FRAMES);
+    EXPECT_EQ(*std::max_element(left.begin(), left.end()), 0.0f); // silent again after the redo
 }
 
 TEST_F(LuaTest, ObjectsPrintTheirDocument)
