@@ -84,6 +84,7 @@ struct Redo : ::testing::Test {
             s.regions.push_back({AUDIOREGION_GetLabel(r), AUDIOREGION_Begin(r), AUDIOREGION_Length(r)});
         return s;
     }
+    int other_rate() const { return AUDIOSIGNAL_SampleRate(signal()) == 1000 ? 2000 : 1000; }
     // One undoable edit of the kind given, over a selection already made.
     bool edit(int kind, std::mt19937 &random)
     {
@@ -96,9 +97,10 @@ struct Redo : ::testing::Test {
         case 2: return VELMAUDIO_Reverse(doc, nullptr);
         case 3: return VELMAUDIO_PasteSilence(doc, 1 + int64_t(random() % 300), nullptr);
         case 4: return VELMAUDIO_SwapChannels(doc, nullptr);
-        case 5: return VELMAUDIO_SetSampleRate(doc, AUDIOSIGNAL_SampleRate(signal()) == 1000 ? 2000 : 1000, nullptr);
-        case 6: return VELMAUDIO_CreateRegionEx(doc, "words", at, at + 50, std::to_string(random()).c_str(), nullptr, 0);
-        case 7: return some && VELMAUDIO_SetRegionLabel(doc, some, "renamed");
+        case 5: return VELMAUDIO_SetSampleRate(doc, other_rate(), nullptr);
+        case 6: return VELMAUDIO_Transform(doc, ("fmtconv[sr=" + std::to_string(other_rate()) + "]").c_str(), nullptr);
+        case 7: return VELMAUDIO_CreateRegionEx(doc, "words", at, at + 50, std::to_string(random()).c_str(), nullptr, 0);
+        case 8: return some && VELMAUDIO_SetRegionLabel(doc, some, "renamed");
         default: return some && VELMAUDIO_DeleteRegionEx(doc, some, 0);
         }
     }
@@ -119,7 +121,7 @@ TEST_F(Redo, RandomSequencesMatchTheModelAfterEveryStep)
                 const int64_t a = int64_t(random() % uint64_t(length - 100));
                 ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, a, a + 1 + int64_t(random() % 99)));
                 history[at] = seen(); // a selection is no step of its own
-                if (!edit(int(random() % 9), random)) continue;
+                if (!edit(int(random() % 10), random)) continue;
                 history.resize(at + 1);
                 history.push_back(seen());
                 ++at;
