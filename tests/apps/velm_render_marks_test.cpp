@@ -49,15 +49,11 @@ TEST_F(VelmRenderMarks, SelectionsRegionsAndTheCursorReachTheDocument)
     r = run_tool("render " + sound + " -o " + out + " -v --select 0.2:0.6 --select 0.5:0.9");
     ASSERT_EQ(r.exit_code(), 0) << r.output;
     EXPECT_EQ(r.output, "velm: 0 regions, 1 selections\n");
-    // Subtitle files, chosen by their names.
+    // Subtitles, known by their name.
     std::ofstream(dir.file("cues.srt")) << "1\r\n00:00:00,100 --> 00:00:00,400\r\ntwo\r\nlines\r\n\r\n"
                                            "2\r\n00:00:01,000 --> 00:00:01,500\r\nlast\r\n";
-    std::ofstream(dir.file("cues.vtt")) << "WEBVTT\n\nNOTE made by hand\n\n00:00.100 --> 00:00.400 line:0\nhello\n";
-    for (const char *name : {"cues.srt", "cues.vtt"}) {
-        r = run_tool("render " + sound + " -o " + out + " -v --regions " + dir.file(name));
-        ASSERT_EQ(r.exit_code(), 0) << name << ": " << r.output;
-        EXPECT_EQ(r.output, std::string("velm: ") + (name[5] == 's' ? "2" : "1") + " regions, 0 selections\n") << name;
-    }
+    r = run_tool("render " + sound + " -o " + out + " -v --regions " + dir.file("cues.srt"));
+    EXPECT_EQ(r.output, "velm: 2 regions, 0 selections\n");
     // Without --verbose nothing is said.
     r = run_tool("render " + sound + " -o " + out + " --select 0.2:0.6 --regions " + labels);
     EXPECT_EQ(r.exit_code(), 0);

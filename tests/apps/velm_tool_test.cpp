@@ -232,13 +232,9 @@ TEST(VelmTool, EditRunsItsStepsInOrder)
     for (size_t i = 0; i < edited.size(); ++i) ASSERT_FLOAT_EQ(edited[i], expected[i]) << i;
 
     // The silence comes back with --redo; the reverse stays taken back.
-    ASSERT_EQ(run_tool("edit " + in + " " + out + " --select 0:0.5 --silence --undo --redo --select 0.5:1 --reverse --undo")
-                  .exit_code(),
-              0);
+    ASSERT_EQ(run_tool("edit " + in + " " + out + " --select 0:0.5 --silence --undo --redo --select 0.5:1 --reverse --undo").exit_code(), 0);
     const std::vector<float> hushed = velmtest::read_audio(out);
-    ASSERT_EQ(hushed.size(), ramp.size());
-    EXPECT_EQ(hushed[3999], 0.0f);
-    EXPECT_FLOAT_EQ(hushed[4001], ramp[4001]);
+    EXPECT_EQ(std::vector<float>(hushed.begin() + 3999, hushed.begin() + 4002), std::vector<float>({0, ramp[4000], ramp[4001]}));
 }
 
 TEST(VelmTool, AFailedEditStepLeavesTheOutputAlone)

@@ -1,6 +1,7 @@
 // The "libvelm" Lua module in a host that embeds Lua: open, new and save
 // round trips with real files, argument errors, and collection.
 #include "core/velmaudio.h"
+#include "core/velmqueries.h"
 #include "edit/velmedit.h"
 #include "edit/velmselection.h"
 #include "persist/velmlua.h"
@@ -9,9 +10,7 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -188,16 +187,14 @@ TEST_F(LuaTest, UndoAndRedoAStepMadeThroughTheLibrary)
     ASSERT_EQ(run("doc = libvelm.open(IN)\nassert(doc:redo() == nil and doc:redolabel() == nil)"), "");
     lua_getglobal(L, "doc");
     VELMAUDIO doc = *static_cast<VELMAUDIO *>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    ASSERT_TRUE(VELMAUDIO_SelectAll(doc));
-    ASSERT_TRUE(VELMAUDIO_Silence(doc, "Hush"));
-    ASSERT_EQ(run("assert(doc:undolabel() == 'Hush')\nassert(doc:undo() == true)\n"
-                  "assert(doc:redolabel() == 'Hush')\nassert(doc:redo() == true)\n"
-                  "local ok, message = doc:redo()\nassert(ok == nil and message == 'Nothing to redo')"),
+    ASSERT_TRUE(VELMAUDIO_SelectAll(doc) && VELMAUDIO_Silence(doc, "Hush"));
+    ASSERT_EQ(run("assert(doc:undolabel() == 'Hush' and doc:undo() == true and doc:redolabel() == 'Hush')\n"
+                  "assert(doc:redo() == true and select(2, doc:redo()) == 'Nothing to redo')"),
               "");
-    std::vector<float> left(FRAMES);
-    AUDIOSIGNAL_GetChannelSamples(VELMAUDIO_GetAudioSignal(doc), 0, 0, left.data(), FRAMES);
-    EXPECT_EQ(*std::max_element(left.begin(), left.end()), 0.0f); // silent again after the redo
+    float low = -1, high = 1;
+    ASSERT_TRUE(VELMAUDIO_GetChannelMinMax(doc, 0, &low, &high));
+    EXPECT_EQ(low, 0.0f); // silent again after the redo
+    EXPECT_EQ(high, 0.0f);
 }
 
 TEST_F(LuaTest, ObjectsPrintTheirDocument)
