@@ -219,6 +219,11 @@ TEST(VelmTool, EditRunsItsStepsInOrder)
     std::reverse(expected.begin() + 7200, expected.end()); // 0.9 s to the (now shorter) end
     ASSERT_EQ(edited.size(), expected.size());
     for (size_t i = 0; i < edited.size(); ++i) ASSERT_FLOAT_EQ(edited[i], expected[i]) << i;
+
+    // The silence comes back with --redo; the reverse stays taken back.
+    ASSERT_EQ(run_tool("edit " + in + " " + out + " --select 0:0.5 --silence --undo --redo --select 0.5:1 --reverse --undo").exit_code(), 0);
+    const std::vector<float> hushed = velmtest::read_audio(out);
+    EXPECT_EQ(std::vector<float>(hushed.begin() + 3999, hushed.begin() + 4002), std::vector<float>({0, ramp[4000], ramp[4001]}));
 }
 
 TEST(VelmTool, AFailedEditStepLeavesTheOutputAlone)
@@ -230,6 +235,7 @@ TEST(VelmTool, AFailedEditStepLeavesTheOutputAlone)
     expect_failure("edit " + in + " " + out + " --select-all --effect nosuchstage[x=1]", 1, "step 2");
     EXPECT_EQ(contents(out), "precious");
     expect_failure("edit " + in + " " + out + " --paste", 1, "was not written");
+    expect_failure("edit " + in + " " + out + " --select-all --reverse --undo --redo --redo", 1, "step 5 (--redo)");
     expect_failure("edit " + in + " " + out + " --select 2:1", 2, "--select");
     EXPECT_EQ(contents(out), "precious");
 }

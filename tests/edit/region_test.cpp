@@ -158,6 +158,24 @@ TEST_F(Regions, RegionFilesRoundTrip)
     EXPECT_NE(text.find("second"), std::string::npos) << text;
 }
 
+TEST_F(Regions, SubtitleFilesAndMalformedOnesThatLeaveTheDocumentAlone)
+{
+    velmtest::TempDir dir;
+    const std::string vtt = dir.file("cues.vtt"), bad = dir.file("bad.srt");
+    std::ofstream(vtt) << "WEBVTT\n\n00:01.000 --> 00:02.000\nfirst\nline two\n";
+    std::ofstream(bad) << "1\n00:00:03,000 --> soon\nbroken\n";
+    EXPECT_FALSE(VELMAUDIO_ReadRegions(doc, bad.c_str(), "AUTO"));
+    EXPECT_FALSE(VELMAUDIO_GetStatus(doc) & STATUS_HAS_REGIONS_FILE); // a save would have overwritten it
+    ASSERT_TRUE(VELMAUDIO_ReadRegions(doc, vtt.c_str(), "AUTO"));
+    EXPECT_FALSE(VELMAUDIO_ReadRegions(doc, bad.c_str(), "SRT"));
+    ASSERT_EQ(AUDIOSIGNAL_CountRegions(VELMAUDIO_GetAudioSignal(doc), 0, 0, 0, 0, nullptr), 1);
+    AUDIOREGION *only = AUDIOSIGNAL_FindFirstRegion(VELMAUDIO_GetAudioSignal(doc), -1);
+    EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, only), "first\nline two");
+    ASSERT_TRUE(VELMAUDIO_SaveRegions(doc));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(vtt).rdbuf()), {}),
+              "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nfirst\nline two\n\n");
+}
+
 TEST(RegionNulls, FailureValues)
 {
     EXPECT_EQ(VELMAUDIO_GetRegionTrackId(nullptr, nullptr), -1);
