@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,30 @@ TEST(ColorMaps, HeatRampPassesThroughItsFixedPointsSmoothly)
         EXPECT_LE(std::abs(a.red - b.red), 3) << "entry " << i;
         EXPECT_LE(std::abs(a.green - b.green), 6) << "entry " << i;
         EXPECT_LE(std::abs(a.blue - b.blue), 4) << "entry " << i;
+    }
+}
+
+// Ends within a few levels of the published ramps (the fits are close, not
+// exact); lightness never falls along them.
+TEST(ColorMaps, PerceptualRampsRunFromDarkToLight)
+{
+    const struct {
+        const VELMCOLORMAP *map;
+        unsigned first, last;
+    } ramps[] = {{&VELMCOLORMAP_MAGMA, 0x000004, 0xFCFDBF}, {&VELMCOLORMAP_VIRIDIS, 0x440154, 0xFDE725}};
+    for (const auto &r : ramps) {
+        for (const auto &[index, rgb] : {std::pair{0, r.first}, std::pair{255, r.last}}) {
+            const VELMCOLORMAPENTRY &e = r.map->entry[index];
+            EXPECT_LE(std::abs(e.red - static_cast<int>(rgb >> 16)), 6) << "entry " << index;
+            EXPECT_LE(std::abs(e.green - static_cast<int>((rgb >> 8) & 0xFF)), 6) << "entry " << index;
+            EXPECT_LE(std::abs(e.blue - static_cast<int>(rgb & 0xFF)), 6) << "entry " << index;
+        }
+        double previous = -1.0;
+        for (const VELMCOLORMAPENTRY &e : r.map->entry) {
+            const double luma = 0.2126 * e.red + 0.7152 * e.green + 0.0722 * e.blue;
+            EXPECT_GE(luma, previous - 0.5);
+            previous = luma;
+        }
     }
 }
 
