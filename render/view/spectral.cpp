@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxFftLength = 1 << 16;
 // Bounds the cost of a zoomed-out column: an hour over 1920 columns would
-// otherwise take over 300 transforms of 256 points each.
+// otherwise take over 300 transforms of 256 points per column.
 constexpr int kMaxFramesPerColumn = 32;
 
 // Scratch space of one computation; the lane's single worker owns it.
