@@ -59,9 +59,9 @@ typedef struct _VELMDISPLAYDRAWCONFIG {
  *                                           invlineargrayscale, ce2k (custom), magma or viridis
  *   libvelm.spectral.average                0 (default): one transform per pixel column, at its first
  *                                           sample; 1: a column wider than a transform shows the mean
- *                                           power of up to 32 transforms spread evenly over it, so sound
- *                                           that fills only part of a column still shows (velm render
- *                                           turns it on). */
+ *                                           power of up to 32 transforms, in adjacent pairs spread evenly
+ *                                           over it, so sound that fills only part of a column still
+ *                                           shows (velm render turns it on). */
 VELM_API int VELMCONFIG_ResetConfiguration(void);
 VELM_API int VELMCONFIG_ApplyStateConfiguration(VELMAUDIO doc, VELMSTATE *state);
 VELM_API int VELMCONFIG_InitDrawConfig(VELMDRAWCONFIG *config);

@@ -24,12 +24,13 @@ struct SpectralScratch {
     float *buffer;
     float *spectrum;
     float *sum;
+    float *samples; // two window lengths
 };
 
 SpectralScratch scratch_of(SpectralData *s)
 {
     auto *base = reinterpret_cast<float *>(s->weights + s->fftLength);
-    return SpectralScratch{base, base + s->fftLength, base + 2 * s->fftLength};
+    return SpectralScratch{base, base + s->fftLength, base + 2 * s->fftLength, base + 3 * s->fftLength};
 }
 
 bool allocate(SpectralData *s, int capacity)
@@ -37,8 +38,8 @@ bool allocate(SpectralData *s, int capacity)
     const size_t n = static_cast<size_t>(s->fftLength);
     const size_t cells = static_cast<size_t>(s->bins) * static_cast<size_t>(capacity);
     s->capacity = capacity;
-    // window, weights, work buffer, spectrum and sum in one block.
-    s->window = static_cast<float *>(BLMEM_New(s->pool, 5 * n * sizeof(float)));
+    // window, weights, work buffer, spectrum, sum and samples in one block.
+    s->window = static_cast<float *>(BLMEM_New(s->pool, 7 * n * sizeof(float)));
     s->weights = s->window ? s->window + n : nullptr;
     s->levels = static_cast<uint16_t *>(BLMEM_New(s->pool, cells * sizeof(uint16_t)));
     s->image = static_cast<uint8_t *>(BLMEM_New(s->pool, cells));
@@ -88,36 +89,43 @@ SpectralData *create_new(const VELMSTATE *state, int capacity)
     return s;
 }
 
-// The power spectrum of the window-length samples from start, windowed and
-// padded with zeros to the transform length, into scratch.spectrum.
-bool frame_power(SpectralData *s, AUDIOSIGNAL *signal, int channel, int64_t start, const SpectralScratch &scratch)
+// The power spectrum of window-length samples, windowed and padded with
+// zeros to the transform length, into scratch.spectrum.
+bool frame_power(SpectralData *s, const float *samples, const SpectralScratch &scratch)
 {
-    std::fill_n(scratch.buffer, s->fftLength, 0.0f);
-    AUDIOSIGNAL_GetChannelSamples(signal, channel, start, scratch.buffer, s->windowLength);
+    std::copy_n(samples, s->windowLength, scratch.buffer);
+    std::fill(scratch.buffer + s->windowLength, scratch.buffer + s->fftLength, 0.0f);
     DSPB_ApplyWindow(s->window, scratch.buffer, s->windowLength);
     return DSPB_FFTProcExecutePSD(s->fft, scratch.buffer, scratch.spectrum) == s->bins;
 }
 
 // The power spectrum of column c into scratch.spectrum: one frame centred on
-// the column's first sample, or the mean of frames centred evenly over the
-// samples the column stands for.  Only the column's own positions count, so
-// a partial redraw computes what a full one does.
+// the column's first sample, or the mean of frames spread evenly over the
+// samples the column stands for.  The frames come in adjacent pairs, one read
+// each: on a zoomed-out column the small reads cost more than the transforms.
+// Only the column's own positions count, so a partial redraw computes what a
+// full one does.
 bool column_power(SpectralData *s, AUDIOSIGNAL *signal, int channel, const VELMTIMEBASE *base, int c,
                   const SpectralScratch &scratch)
 {
-    const int half = s->windowLength / 2;
+    const int length = s->windowLength;
     const double from = base->positions[c];
     const double span = column_position(base, c + 1) - from;
-    if (!s->average || span <= s->fftLength)
-        return frame_power(s, signal, channel, static_cast<int64_t>(std::llround(from - half)), scratch);
-    const int frames = std::min(kMaxFramesPerColumn, static_cast<int>(std::ceil(span / s->fftLength)));
-    std::fill_n(scratch.sum, s->bins, 0.0f);
-    for (int i = 0; i < frames; ++i) {
-        const double centre = from + (i + 0.5) * span / frames;
-        if (!frame_power(s, signal, channel, static_cast<int64_t>(std::llround(centre - half)), scratch)) return false;
-        for (int k = 0; k < s->bins; ++k) scratch.sum[k] += scratch.spectrum[k];
+    if (!s->average || span <= s->fftLength) {
+        AUDIOSIGNAL_GetChannelSamples(signal, channel, std::llround(from - length / 2), scratch.samples, length);
+        return frame_power(s, scratch.samples, scratch);
     }
-    for (int k = 0; k < s->bins; ++k) scratch.spectrum[k] = scratch.sum[k] / static_cast<float>(frames);
+    const int pairs = (std::min(kMaxFramesPerColumn, static_cast<int>(std::ceil(span / s->fftLength))) + 1) / 2;
+    std::fill_n(scratch.sum, s->bins, 0.0f);
+    for (int i = 0; i < pairs; ++i) {
+        const double centre = from + (i + 0.5) * span / pairs;
+        AUDIOSIGNAL_GetChannelSamples(signal, channel, std::llround(centre - length), scratch.samples, 2 * length);
+        for (int half = 0; half < 2; ++half) {
+            if (!frame_power(s, scratch.samples + half * length, scratch)) return false;
+            for (int k = 0; k < s->bins; ++k) scratch.sum[k] += scratch.spectrum[k];
+        }
+    }
+    for (int k = 0; k < s->bins; ++k) scratch.spectrum[k] = scratch.sum[k] / static_cast<float>(2 * pairs);
     return true;
 }
 
