@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
@@ -250,94 +251,62 @@ TEST_F(Frame, EditsAreRedrawnEvenWhenTheViewStays)
 // 20 ms bursts of 2 kHz every 200 ms over faint noise, and a rising sweep.
 class WideColumns : public ::testing::Test {
 protected:
-    static constexpr int kWidth = 700, kHeight = 300;
     void TearDown() override { BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=0"); }
-
-    std::string write(const char *name, double seconds, double (*sound)(double t))
+    std::string write(double seconds, double (*sound)(double t))
     {
         std::vector<float> frames(static_cast<size_t>(seconds * kRate));
-        uint32_t noise = 1;
-        for (size_t i = 0; i < frames.size(); ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            frames[i] = static_cast<float>(sound(static_cast<double>(i) / kRate) + (noise >> 8) * 1e-10 - 8e-4);
-        }
-        const std::string path = dir.file(name);
-        EXPECT_TRUE(velmtest::write_audio(path, frames, kRate, 1));
-        return path;
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<float>(sound(static_cast<double>(i) / kRate) + 1e-3 * std::sin(i * i * 0.61803));
+        EXPECT_TRUE(velmtest::write_audio(dir.file("sound.wav"), frames, kRate, 1));
+        return dir.file("sound.wav");
     }
     std::string bursts()
     {
-        return write("bursts.wav", 600.0, [](double t) { return std::fmod(t, 0.2) < 0.02 ? 0.5 * std::sin(2 * M_PI * 2000 * t) : 0.0; });
+        return write(600.0, [](double t) { return std::fmod(t, 0.2) < 0.02 ? 0.5 * std::sin(2 * M_PI * 2000 * t) : 0.0; });
     }
-    // The spectrogram lane of the sound (all of it, or from .. to) as grey levels.
-    QImage draw(const std::string &path, bool average, int64_t from = -1, int64_t to = -1)
+    // The spectrogram lane of the whole sound, or of from .. to, in grey levels.
+    QImage draw(const std::string &path, bool average, int64_t from = 0, int64_t to = 0)
     {
         BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=%d", average ? 1 : 0);
         VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-        EXPECT_NE(doc, nullptr);
-        viewtest::Canvas canvas(kWidth, kHeight);
-        VELMAUDIO_SetDrawProperty(doc, 2, 0x2 | 0xC);
-        if (from >= 0) {
-            EXPECT_TRUE(VELMAUDIO_Zoom(doc, from, to));
-        }
-        EXPECT_TRUE(canvas.draw(doc));
+        viewtest::Canvas canvas(700, 300);
         _VELMRECT lane{};
-        EXPECT_TRUE(VELMAUDIO_GetDrawAreaRect(doc, 1, &lane));
+        EXPECT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, 0x2 | 0xC) && (to == 0 || VELMAUDIO_Zoom(doc, from, to)) &&
+                    canvas.draw(doc) && VELMAUDIO_GetDrawAreaRect(doc, 1, &lane));
         VELMAUDIO_Close(doc);
         return canvas.output().copy(lane.left, lane.top, lane.width, lane.height).convertToFormat(QImage::Format_Grayscale8);
     }
-    static int brightest_row(const QImage &lane, int column)
-    {
-        int best = 0;
-        for (int y = 1; y < lane.height(); ++y)
-            if (qGray(lane.pixel(column, y)) > qGray(lane.pixel(column, best))) best = y;
-        return best;
-    }
-
     velmtest::TempDir dir;
 };
 
 TEST_F(WideColumns, ShortBurstsShowInEveryColumnOnlyWhenAveraged)
 {
     const std::string path = bursts();
-    const struct {
-        bool average;
-        double least, most; // share of columns whose tone row is bright
-    } cases[] = {{true, 1.0, 1.0}, {false, 0.05, 0.35}};
-    for (const auto &c : cases) {
-        const QImage lane = draw(path, c.average);
-        int bright = 0;
-        // The last column starts at the end of the sound.
-        const int columns = lane.width() - 1;
-        for (int x = 0; x < columns; ++x) bright += qGray(lane.pixel(x, lane.height() / 2)) >= 128;
-        const double share = static_cast<double>(bright) / columns;
-        EXPECT_GE(share, c.least) << "average " << c.average;
-        EXPECT_LE(share, c.most) << "average " << c.average;
+    for (const auto &[average, least, most] : {std::tuple{true, 1.0, 1.0}, std::tuple{false, 0.05, 0.35}}) {
+        const QImage lane = draw(path, average);
+        int bright = 0; // of the tone's row; the last column starts at the sound's end
+        for (int x = 0; x + 1 < lane.width(); ++x) bright += qGray(lane.pixel(x, lane.height() / 2)) >= 128;
+        EXPECT_GE(bright, least * (lane.width() - 1)) << "average " << average;
+        EXPECT_LE(bright, most * (lane.width() - 1)) << "average " << average;
     }
 }
 
 TEST_F(WideColumns, AveragedSweepRisesWithoutGaps)
 {
-    const QImage lane = draw(write("sweep.wav", 60.0, [](double t) { return 0.5 * std::sin(2 * M_PI * (100 + 31.6 * t) * t); }), true);
-    int previous = brightest_row(lane, 0);
-    for (int x = 1; x < lane.width() - 1; ++x) {
-        const int row = brightest_row(lane, x);
+    const QImage lane = draw(write(60.0, [](double t) { return 0.5 * std::sin(2 * M_PI * (100 + 31.6 * t) * t); }), true);
+    for (int x = 0, previous = lane.height(); x + 1 < lane.width(); ++x) {
+        int row = 0;
+        for (int y = 1; y < lane.height(); ++y) row = qGray(lane.pixel(x, y)) > qGray(lane.pixel(x, row)) ? y : row;
         EXPECT_GE(qGray(lane.pixel(x, row)), 128) << "column " << x;
-        EXPECT_LE(row, previous + 1) << "column " << x;
-        EXPECT_GE(row, previous - 3) << "column " << x;
+        EXPECT_TRUE(row <= previous + 1 && (x == 0 || row >= previous - 3)) << "column " << x << " row " << row;
         previous = row;
     }
 }
 
-TEST_F(WideColumns, ColumnsNarrowerThanATransformDrawAsWithoutAveraging)
+TEST_F(WideColumns, NarrowColumnsAreUnchangedAndScrollingEqualsAFullRedraw)
 {
     const std::string path = bursts();
     EXPECT_EQ(viewtest::count_differences(draw(path, false, 0, 8000), draw(path, true, 0, 8000)), 0);
-}
-
-TEST_F(WideColumns, ScrollingAveragedColumnsEqualsAFullRedraw)
-{
-    const std::string path = bursts();
     BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=1");
     expect_scroll_matches_full_draw(path, 0x2 | 0xC, 100000, 160000, 1000000);
     expect_scroll_matches_full_draw(path, 0x3 | 0xC | 0x4000, 900000, 870000, 1000000);
