@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -59,18 +60,15 @@ TEST(ColorMaps, HeatRampPassesThroughItsFixedPointsSmoothly)
     }
 }
 
-// Perceptual ramps: from near black to a light end, lightness never falling.
+// Perceptual ramps: lightness rises from near black and never falls.
 TEST(ColorMaps, PerceptualRampsRunFromDarkToLight)
 {
     for (const VELMCOLORMAP *map : {&VELMCOLORMAP_MAGMA, &VELMCOLORMAP_VIRIDIS}) {
-        double previous = -1.0;
-        for (const VELMCOLORMAPENTRY &e : map->entry) {
-            const double luma = 0.2126 * e.red + 0.7152 * e.green + 0.0722 * e.blue;
-            EXPECT_GE(luma, previous - 0.5);
-            previous = luma;
-        }
-        EXPECT_LT(0.2126 * map->entry[0].red + 0.7152 * map->entry[0].green, 30.0);
-        EXPECT_GT(previous, 200.0);
+        std::vector<double> luma;
+        for (const VELMCOLORMAPENTRY &e : map->entry) luma.push_back(0.2126 * e.red + 0.7152 * e.green + 0.0722 * e.blue);
+        for (size_t i = 1; i < luma.size(); ++i) EXPECT_GE(luma[i], luma[i - 1] - 0.5) << "entry " << i;
+        EXPECT_LT(luma.front(), 30.0);
+        EXPECT_GT(luma.back(), 200.0);
     }
 }
 
