@@ -115,7 +115,8 @@ TEST(VelmTool, RenderOptionsChangeThePicture)
     const QImage both = render("both", "--lanes both");
     const QImage middle = render("middle", "--lanes waveform --from 0.9 --to 1.3");
     const QImage wide = render("wide", "--lanes spectrogram --set libvelm.spectral.preset=wide");
-    for (const QImage *image : {&waveform, &spectrogram, &both, &middle, &wide}) {
+    const QImage magma = render("magma", "--lanes spectrogram --colormap magma");
+    for (const QImage *image : {&waveform, &spectrogram, &both, &middle, &wide, &magma}) {
         ASSERT_EQ(image->size(), QSize(400, 240));
         EXPECT_GT(distinct_colours(*image), 2u);
     }
@@ -124,6 +125,7 @@ TEST(VelmTool, RenderOptionsChangeThePicture)
     EXPECT_NE(spectrogram, both);
     EXPECT_NE(waveform, middle);
     EXPECT_NE(spectrogram, wide);
+    EXPECT_NE(spectrogram, magma);
 }
 
 TEST(VelmTool, RenderRefusesBadArgumentsAndKeepsTheOutput)
@@ -133,7 +135,7 @@ TEST(VelmTool, RenderRefusesBadArgumentsAndKeepsTheOutput)
     std::ofstream(out) << "old picture";
     const char *refused[] = {
         "--size 10x10", "--size 640", "--size 99999x400", "--lanes waves", "--set colour=red",
-        "--set libvelm.", "--from -1", "--to 2 --bogus",
+        "--set libvelm.", "--from -1", "--to 2 --bogus", "--colormap mauve",
     };
     for (const char *options : refused) expect_failure("render -o " + out + " " + options, 2, "cannot use the argument");
     expect_failure("render --size 320x200", 2, "an argument is missing");
