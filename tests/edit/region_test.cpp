@@ -161,3 +161,16 @@ TEST(RegionNulls, FailureValues)
     EXPECT_EQ(VELMAUDIO_SaveRegions(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_OffsetRegions(nullptr, 5), 0);
 }
+
+TEST_F(Regions, CreateKeepsTheCallersRegionBits)
+{
+    AUDIOREGION *temporary = create(0, 100, "t", AUDIOREGION_FLAG_TEMPORARY);
+    AUDIOREGION *hidden = create(200, 300, "h", AUDIOREGION_FLAG_HIDETEXT);
+    AUDIOREGION *locked = create(400, 500, "r", AUDIOREGION_FLAG_READONLY | VELMREGION_NO_UNDO);
+    ASSERT_TRUE(temporary && hidden && locked);
+    EXPECT_TRUE(VELMAUDIO_IsRegionTemporary(doc, temporary));
+    EXPECT_FALSE(VELMAUDIO_IsRegionTemporary(doc, hidden));
+    EXPECT_TRUE(VELMAUDIO_IsRegionTextHide(doc, hidden));
+    EXPECT_TRUE(VELMAUDIO_IsRegionReadOnly(doc, locked));
+    EXPECT_FALSE(VELMAUDIO_IsRegionReadOnly(doc, temporary));
+}
