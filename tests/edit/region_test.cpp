@@ -174,3 +174,20 @@ TEST_F(Regions, CreateKeepsTheCallersRegionBits)
     EXPECT_TRUE(VELMAUDIO_IsRegionReadOnly(doc, locked));
     EXPECT_FALSE(VELMAUDIO_IsRegionReadOnly(doc, temporary));
 }
+
+TEST_F(Regions, OwnRegionFileKeepsAddedTrackNames)
+{
+    ASSERT_NE(create(100, 200, "w"), nullptr);
+    velmtest::TempDir dir;
+    const std::string file = dir.file("marks.vrgn");
+    ASSERT_TRUE(VELMAUDIO_SaveRegionsAs(doc, file.c_str(), "VRGN"));
+
+    const _audio_format f = AUDIO_InitFormat(1000, 1, 16);
+    VELMAUDIO other = VELMAUDIO_NewFromSignal(AUDIOSIGNAL_CreateSilence(&f, 10000), 0);
+    ASSERT_TRUE(VELMAUDIO_ReadRegions(other, file.c_str(), "VRGN"));
+    const int track = VELMAUDIO_FindCustomTrackId(other, "words");
+    EXPECT_GE(track, 0);
+    AUDIOREGION *read = VELMAUDIO_GetFirstRegion(other, "words");
+    EXPECT_TRUE(read && VELMAUDIO_GetRegionTrackId(other, read) == track);
+    VELMAUDIO_Close(other);
+}
