@@ -95,6 +95,7 @@ public:
 
     int open(SF_INFO info, bool rf64, double quality, const AUDIOMETADATA *meta) {
         if (!sf_format_check(&info)) return AUDIO_ERROR_UNSUPPORTED_FORMAT;
+        info_ = info;
         sf_ = sf_open_virtual(VirtualFile::io(), SFM_WRITE, &info, &vfile_);
         if (!sf_) return vfile_.failed() ? AUDIO_ERROR_WRITE : AUDIO_ERROR_UNSUPPORTED_FORMAT;
         sf_command(sf_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -111,14 +112,26 @@ public:
             return false;
         }
         if (sf_writef_float(sf_, interleaved, frames) != frames || vfile_.failed()) return fail();
+        frames_ += frames;
         return true;
     }
 
     bool commit() override {
         if (!sf_ || failed_) return fail();
+        // The MPEG encoder writes its header only with the first samples.
+        const bool empty = frames_ == 0;
+        if (empty && (info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
+            sf_command(sf_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
         int closed = sf_close(sf_);
         sf_ = nullptr;
         if (closed != 0 || vfile_.failed() || fsync(fd_.get()) != 0 || !fd_.reset()) return fail();
+        // Some types cannot say "no samples" (FLAC leaves its stream out, Opus
+        // a valid page): refuse to save what would not open again.
+        if (empty && !reopens_empty()) {
+            fail();
+            set_last_error(AUDIO_ERROR_UNSUPPORTED_FORMAT);
+            return false;
+        }
         if (rename(temp_.c_str(), target_.c_str()) != 0) {
             int e = errno;
             fail();
@@ -137,6 +150,15 @@ private:
         return false;
     }
 
+    bool reopens_empty() const {
+        if ((info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) return true;
+        SF_INFO info{};
+        SNDFILE *again = sf_open(temp_.c_str(), SFM_READ, &info);
+        if (!again) return false;
+        sf_close(again);
+        return info.frames == 0;
+    }
+
     // Makes the rename itself durable.
     void sync_folder() const {
         size_t slash = target_.rfind('/');
@@ -149,6 +171,8 @@ private:
     UniqueFd fd_;
     VirtualFile vfile_;
     SNDFILE *sf_ = nullptr;
+    SF_INFO info_{};
+    int64_t frames_ = 0;
     bool failed_ = false;
     bool committed_ = false;
 };
