@@ -85,8 +85,9 @@ int choose_coding(const ParsedFormat &f, const _audio_format &signal, int *bits)
 
 class SndfileWriter final : public FileWriter {
 public:
-    SndfileWriter(std::string target, std::string temp, UniqueFd fd)
-        : target_(std::move(target)), temp_(std::move(temp)), fd_(std::move(fd)), vfile_(fd_.get(), 0, 0, true) {}
+    SndfileWriter(std::string target, std::string temp, UniqueFd fd, int container)
+        : target_(std::move(target)), temp_(std::move(temp)), fd_(std::move(fd)), vfile_(fd_.get(), 0, 0, true),
+          container_(container) {}
 
     ~SndfileWriter() override {
         if (sf_) sf_close(sf_);
@@ -143,6 +144,9 @@ public:
         return true;
     }
 
+    int container() const override { return container_; }
+    void bind_through_link() { container_ = AUDIO_CONTAINER_LINK; }
+
 private:
     bool fail() {
         failed_ = true;
@@ -170,6 +174,7 @@ private:
     std::string target_, temp_;
     UniqueFd fd_;
     VirtualFile vfile_;
+    int container_;
     SNDFILE *sf_ = nullptr;
     SF_INFO info_{};
     int64_t frames_ = 0;
@@ -177,12 +182,12 @@ private:
     bool committed_ = false;
 };
 
-std::unique_ptr<FileWriter> create_at(const std::string &path, const _audio_format &format, const ParsedFormat &f,
-                                      const AUDIOMETADATA *meta, int depth);
+std::unique_ptr<SndfileWriter> create_at(const std::string &path, const _audio_format &format,
+                                         const ParsedFormat &f, const AUDIOMETADATA *meta, int depth);
 
 // Saving through a link writes the audio it names; the link stays as it is.
-std::unique_ptr<FileWriter> create_through_link(const std::string &path, const _audio_format &format,
-                                                const AUDIOMETADATA *meta, int depth) {
+std::unique_ptr<SndfileWriter> create_through_link(const std::string &path, const _audio_format &format,
+                                                   const AUDIOMETADATA *meta, int depth) {
     LinkTarget target;
     if (depth >= 8) {
         set_last_error(AUDIO_ERROR_CORRUPT_DATA);
@@ -199,11 +204,13 @@ std::unique_ptr<FileWriter> create_through_link(const std::string &path, const _
         if (auto existing = open_reader(target.path.c_str(), "AUTO"); existing && existing->format_name())
             parse_format_string(existing->format_name(), &tf);
     }
-    return create_at(target.path, format, tf, meta, depth + 1);
+    auto writer = create_at(target.path, format, tf, meta, depth + 1);
+    if (writer) writer->bind_through_link();
+    return writer;
 }
 
-std::unique_ptr<FileWriter> create_at(const std::string &named, const _audio_format &format, const ParsedFormat &f,
-                                      const AUDIOMETADATA *meta, int depth) {
+std::unique_ptr<SndfileWriter> create_at(const std::string &named, const _audio_format &format,
+                                         const ParsedFormat &f, const AUDIOMETADATA *meta, int depth) {
     // Saving over a symbolic link replaces the file it points at, not the link.
     char real[PATH_MAX];
     const std::string path = realpath(named.c_str(), real) ? std::string(real) : named;
@@ -254,7 +261,7 @@ std::unique_ptr<FileWriter> create_at(const std::string &named, const _audio_for
         [[maybe_unused]] int kept_owner = fchown(fd.get(), st.st_uid, st.st_gid);
     }
     fchmod(fd.get(), exists ? (st.st_mode & 07777) : new_file_mode());
-    auto writer = std::make_unique<SndfileWriter>(path, temp, std::move(fd));
+    auto writer = std::make_unique<SndfileWriter>(path, temp, std::move(fd), container);
     SF_INFO info{};
     info.samplerate = format.sampleRate;
     info.channels = format.numChannels;
