@@ -121,8 +121,11 @@ VELM_API int VELMGRAPH_DisablePositionTrack(VELMGRAPH graph);
 VELM_API int VELMGRAPH_PositionTrackVisible(VELMGRAPH graph, int visible);
 VELM_API int VELMGRAPH_UpdatePositionTrack(VELMGRAPH graph, int x, int y);
 
-/* Draws the whole graph on a painting canvas (full ranges recomputed, views
- * clamped, the changed flag cleared); mouse input is accepted from then on. */
+/* Draws the whole graph on a painting canvas, between VELMCANVAS_BeginDraw
+ * and VELMCANVAS_EndDraw, onto its output target, which it selects itself
+ * (full ranges recomputed, views clamped, the changed flag cleared); mouse
+ * input is accepted from then on.  1, or 0 for a null argument or when the
+ * canvas refuses to paint (no draw begun). */
 VELM_API int VELMGRAPH_Draw(VELMCANVAS canvas, VELMGRAPH graph);
 VELM_API int VELMGRAPH_RedrawNeeded(void);
 VELM_API int VELMGRAPH_AddEventHandler(VELMGRAPH graph, BLNOTIFY_Handler handler, void *user);
@@ -142,7 +145,8 @@ VELM_API int VELMGRAPH_AccKeyUp(VELMGRAPH graph, int keys);
 VELM_API int VELMGRAPHDRAW_SetDefaultSettings(void);
 /* The graph's drawer, made on the first call; owned and destroyed by the graph. */
 VELM_API VELMGRAPHDRAW VELMGRAPHDRAW_Create(VELMGRAPH graph);
-/* Lays out and paints state with the current settings; does not recompute ranges. */
+/* Lays out and paints state with the current settings on the canvas's
+ * selected target; does not recompute ranges.  0 when the canvas refuses to paint. */
 VELM_API int VELMGRAPHDRAW_Update(VELMGRAPHDRAW drawer, VELMGRAPHSTATE *state, VELMCANVAS canvas);
 /* Tick step of an axis of length pixels showing width units; 0 when either is not positive. */
 VELM_API double VELMGRAPHDRAW_TickStep(int pixels, double width);

@@ -47,8 +47,7 @@ QImage draw(VELMGRAPH graph)
     viewtest::Canvas canvas(kWidth, kHeight);
     QPainter painter;
     VELMCANVAS_BeginDraw(canvas.get(), &painter);
-    VELMCANVAS_SelectTarget(canvas.get(), VELMCANVASTARGET_OUTPUT);
-    EXPECT_EQ(VELMGRAPH_Draw(canvas.get(), graph), 1);
+    EXPECT_EQ(VELMGRAPH_Draw(canvas.get(), graph), 1); // selects its target itself
     VELMCANVAS_EndDraw(canvas.get());
     return canvas.output();
 }
@@ -75,6 +74,8 @@ TEST(GraphControl, MouseInputIsRefusedBeforeTheFirstDraw)
     EXPECT_EQ(VELMGRAPH_AccKeyDown(g.get(), VELMGRAPH_KEY_TRACK), 0);
     EXPECT_EQ(VELMGRAPH_MouseWheel(g.get(), 100, 100, 120), 0);
     EXPECT_EQ(state(g).trackEnabled, 0);
+    viewtest::Canvas idle(kWidth, kHeight);
+    EXPECT_EQ(VELMGRAPH_Draw(idle.get(), g.get()), 0); // no draw begun
     draw(g.get());
     EXPECT_EQ(VELMGRAPH_MouseMove(g.get(), 100, 100, 0), 1);
     // The drawer belongs to the graph: asking again gives the same one.
