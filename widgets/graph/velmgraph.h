@@ -142,6 +142,17 @@ VELM_API int VELMGRAPH_MouseDblClick(VELMGRAPH graph, int x, int y, int buttons)
 VELM_API int VELMGRAPH_AccKeyDown(VELMGRAPH graph, int keys);
 VELM_API int VELMGRAPH_AccKeyUp(VELMGRAPH graph, int keys);
 
+/* The drawer's own input steps, for hosts that drive a drawer directly; 0
+ * for a null drawer or while another input call of it runs.
+ * MousePositionUpdated: the part under (x, y) becomes the mouse-over kind
+ * (a change outside a drag sends VELMGRAPH_EVENT_MOUSEOVER with the kind and
+ * the key state); over the plot the position track is shown at the mouse,
+ * elsewhere hidden.  AccKeyDown: VELMGRAPH_KEY_TRACK enables the position
+ * track, VELMGRAPH_KEY_PAN holds the pan key and sends
+ * VELMGRAPH_EVENT_MOUSEOVER.  The thread that draws the graph. */
+VELM_API int VELMGRAPHCONTROL_MousePositionUpdated(VELMGRAPHDRAW drawer, int x, int y);
+VELM_API int VELMGRAPHCONTROL_AccKeyDown(VELMGRAPHDRAW drawer, int keys);
+
 VELM_API int VELMGRAPHDRAW_SetDefaultSettings(void);
 /* The graph's drawer, made on the first call; owned and destroyed by the graph. */
 VELM_API VELMGRAPHDRAW VELMGRAPHDRAW_Create(VELMGRAPH graph);

@@ -83,6 +83,14 @@ TEST(GraphControl, MouseInputIsRefusedBeforeTheFirstDraw)
     ASSERT_NE(drawer, nullptr);
     EXPECT_EQ(VELMGRAPHDRAW_Create(g.get()), drawer);
     EXPECT_EQ(VELMGRAPHDRAW_Update(drawer, nullptr, nullptr), 0);
+    // The drawer's own steps: a key enables the track, the mouse shows or hides it.
+    EXPECT_EQ(VELMGRAPHCONTROL_AccKeyDown(drawer, VELMGRAPH_KEY_TRACK), 1);
+    EXPECT_EQ(state(g).trackEnabled, 1);
+    EXPECT_EQ(VELMGRAPHCONTROL_MousePositionUpdated(drawer, 150, 100), 1);
+    EXPECT_EQ(state(g).trackVisible, 1);
+    EXPECT_EQ(VELMGRAPHCONTROL_MousePositionUpdated(drawer, 2, 2), 1);
+    EXPECT_EQ(state(g).trackVisible, 0);
+    EXPECT_EQ(VELMGRAPHCONTROL_AccKeyDown(nullptr, VELMGRAPH_KEY_TRACK), 0);
     EXPECT_EQ(VELMGRAPH_MouseMove(nullptr, 100, 100, 0), 0);
 }
 
