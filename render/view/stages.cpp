@@ -16,12 +16,15 @@ Lane *lane_of(VELMDRAW d, int lane, bool spectral)
     return (l.kind == VELMDRAW_LANE_SPECTROGRAM) == spectral ? &l : nullptr;
 }
 
-// A lane to paint: laid out on a canvas, its worker done.
-Lane *paintable(VELMDRAW d, int lane, bool spectral)
+// Runs a stage on the lane when it is of the wanted sort; a painting stage
+// needs the canvas and waits for the lane's worker.
+int on_lane(VELMDRAW d, int lane, int first, int last, bool spectral, bool paints,
+            int (*stage)(VELMDRAW, Lane *, int, int))
 {
-    Lane *l = d && d->canvas ? lane_of(d, lane, spectral) : nullptr;
-    if (l) velm::view::finish_worker(l);
-    return l;
+    Lane *l = lane_of(d, lane, spectral);
+    if (!l || (paints && !d->canvas)) return 0;
+    if (paints) velm::view::finish_worker(l);
+    return stage(d, l, first, last);
 }
 
 // Blocks the lanes hold are theirs to release.
@@ -39,39 +42,33 @@ SpectralData *spectral(VELMSPECTRALDATA *data) { return reinterpret_cast<Spectra
 
 int VELMDRAW_ProcessWaveFormToDisplay(VELMDRAW d, int lane, int first, int last)
 {
-    Lane *l = lane_of(d, lane, false);
-    return l ? velm::view::process_wave(d, l, first, last) : 0;
+    return on_lane(d, lane, first, last, false, false, velm::view::process_wave);
 }
 
 int VELMDRAW_DrawWaveForm(VELMDRAW d, int lane, int first, int last)
 {
-    Lane *l = paintable(d, lane, false);
-    return l ? velm::view::draw_wave(d, l, first, last) : 0;
+    return on_lane(d, lane, first, last, false, true, velm::view::draw_wave);
 }
 
 int VELMDRAW_DrawWaveFormBackground(VELMDRAW d, int lane, int first, int last)
 {
-    Lane *l = paintable(d, lane, false);
-    return l ? velm::view::draw_wave_background(d, l, first, last) : 0;
+    return on_lane(d, lane, first, last, false, true, velm::view::draw_wave_background);
 }
 
 int VELMDRAW_ProcessSpectralFormToDisplay(VELMDRAW d, int lane, int first, int last)
 {
-    Lane *l = lane_of(d, lane, true);
-    return l ? velm::view::process_spectral(d, l, first, last) : 0;
+    return on_lane(d, lane, first, last, true, false, velm::view::process_spectral);
 }
 
 int VELMDRAW_DrawSpectralForm(VELMDRAW d, int lane, int first, int last)
 {
-    Lane *l = paintable(d, lane, true);
-    return l ? velm::view::draw_spectral(d, l, first, last) : 0;
+    return on_lane(d, lane, first, last, true, true, velm::view::draw_spectral);
 }
 
 // A spectrogram lane has the waveform lane's background.
 int VELMDRAW_DrawSpectralFormBackground(VELMDRAW d, int lane, int first, int last)
 {
-    Lane *l = paintable(d, lane, true);
-    return l ? velm::view::draw_wave_background(d, l, first, last) : 0;
+    return on_lane(d, lane, first, last, true, true, velm::view::draw_wave_background);
 }
 
 VELMWAVEFORMDATA *VELMDRAW_CreateWaveFormDisplayData(VELMDRAW d, VELMWAVEFORMDATA *old)

@@ -126,8 +126,9 @@ public:
         int closed = sf_close(sf_);
         sf_ = nullptr;
         if (closed != 0 || vfile_.failed() || fsync(fd_.get()) != 0 || !fd_.reset()) return fail();
-        // Some types cannot say "no samples" (FLAC leaves its stream out, Opus
-        // a valid page): refuse to save what would not open again.
+        // Some types cannot hold no samples (FLAC writes no stream at all, an
+        // Opus file without audio pages does not open): refuse what would not
+        // open again.
         if (empty && !reopens_empty()) {
             fail();
             set_last_error(AUDIO_ERROR_UNSUPPORTED_FORMAT);
