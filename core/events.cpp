@@ -50,6 +50,18 @@ int track_label_changed(VELMAUDIO doc, const char *name, const char *label)
     return 0;
 }
 
+int track_name_request(VELMAUDIO doc, const int32_t *number, char *name)
+{
+    if (!number || !name) return 0;
+    for (const VELMCUSTOMTRACK &t : doc->customTracks) {
+        if (t.inUse && t.id == *number) {
+            velm::copy_text(name, AUDIOSIGNAL_TRACKNAME_SIZE, t.name);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 namespace velm {
@@ -61,6 +73,7 @@ int signal_callback(void *document, int code, void *data1, void *data2)
     switch (code) {
     case 0x10025: return track_id_request(doc, static_cast<const char *>(data1), static_cast<int32_t *>(data2));
     case 0x10026: return track_label_changed(doc, static_cast<const char *>(data1), static_cast<const char *>(data2));
+    case 0x10027: return track_name_request(doc, static_cast<const int32_t *>(data1), static_cast<char *>(data2));
     default: return 1;
     }
 }

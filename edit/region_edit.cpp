@@ -283,7 +283,8 @@ AUDIOREGION *VELMAUDIO_CreateRegionEx(VELMAUDIO doc, const char *identifier, int
     }
     _audio_format format;
     AUDIOSIGNAL_GetFormat(doc->signal, &format);
-    AUDIOREGION *region = AUDIOSIGNAL_AddRegionToTrackEx(doc->signal, notify ? 0 : AUDIOREGION_ADD_QUIET,
+    // The signal keeps the region bits (temporary, hide text, read only) and ignores ours.
+    AUDIOREGION *region = AUDIOSIGNAL_AddRegionToTrackEx(doc->signal, flags | (notify ? 0 : AUDIOREGION_ADD_QUIET),
                                                          AUDIO_Sample2Time(&format, begin), AUDIO_Sample2Time(&format, end),
                                                          label ? label : "undef", comment, track);
     if (region) VELMUNDO_AddRevertCreateRegion(script, region);

@@ -60,6 +60,22 @@ int first_cell(void *out, int columns, char **values, char **)
     return 0;
 }
 
+// Another program's database may hold our tables of old, but nothing else:
+// the catalogue would switch its journal, vacuum it and add to it.
+bool holds_only_catalogue(sqlite3 *db)
+{
+    const char *sql =
+        "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND tbl_name NOT IN "
+        "('libvelm_velmdb_catalog_v2', 'libvelm_velmdb_catalog', 'libvelm_velmdb_regions') LIMIT 1;";
+    std::string other;
+    if (sqlite3_exec(db, sql, first_cell, &other, nullptr) != SQLITE_OK || !other.empty()) {
+        BLDEBUG_Error(-1, "(VELMDB)_OpenDB: Not a catalogue: the database holds '%s'",
+                      other.empty() ? sqlite3_errmsg(db) : other.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Reads the whole file before anything is written to it, so a damaged or
 // foreign file is refused while still untouched.
 bool is_sound_database(sqlite3 *db)
@@ -76,7 +92,7 @@ bool is_sound_database(sqlite3 *db)
         BLDEBUG_Error(-1, "(VELMDB)_QueryDB: Error (%s) executing query (%s)", answer.c_str(), sql);
         return false;
     }
-    return true;
+    return holds_only_catalogue(db);
 }
 
 // Readers and the writer no longer block each other; with the write-ahead

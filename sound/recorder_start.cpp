@@ -74,9 +74,12 @@ int VELMRECORD_Start(VELMRECORDER r, const char *undo_label)
         return 0;
     }
     r->signal = VELMAUDIO_GetAudioSignal(r->doc);
-    r->position = std::min(r->position, AUDIOSIGNAL_NumSamples(r->signal));
+    // The start is taken before the stream runs: from then on the capture
+    // thread moves the position.
     MutexLock(r->lock);
-    r->pipe = AUDIOSIGNAL_CreatePipe(r->signal, r->position);
+    r->position = std::min(r->position, AUDIOSIGNAL_NumSamples(r->signal));
+    const int64_t start = r->position;
+    r->pipe = AUDIOSIGNAL_CreatePipe(r->signal, start);
     MutexUnlock(r->lock);
     if (!r->pipe || !VELMSOUND_Start(r->stream)) {
         close_stream(r);
@@ -85,7 +88,7 @@ int VELMRECORD_Start(VELMRECORDER r, const char *undo_label)
         return 0;
     }
     if (r->updateCallback) r->timer = VELMTIMER_CreateTimer(velm::kRecordUpdateMs, r->updateCallback, r->updateUser);
-    VELMAUDIO_SetStartRecordPosition(r->doc, r->position);
+    VELMAUDIO_SetStartRecordPosition(r->doc, start);
     r->status = VELMRECORD_STATUS_RECORDING;
     return 1;
 }

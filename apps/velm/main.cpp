@@ -1,4 +1,5 @@
 // velm: inspect, convert, edit and draw audio files with libvelm.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,9 @@ void usage(FILE *out)
 
 int main(int argc, char **argv)
 {
+    // Past a file size limit (ulimit -f) a write fails and the save cleans up
+    // after itself, instead of the process dying mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         usage(stderr);
         return 2;

@@ -1,7 +1,9 @@
 // Why a file could not be read or written, in words.
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -37,12 +39,31 @@ const char *path_reason(const char *path, bool writing)
     return ::access(folder.c_str(), W_OK) == 0 ? "" : "the folder is not writable";
 }
 
+bool no_room_left(const std::string &folder)
+{
+    struct statvfs space{};
+    return ::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0;
+}
+
+// A failed write in the system's words: its errno, or a folder without room.
+const char *write_reason(const char *path, int system_error)
+{
+    if (system_error == ENOSPC || no_room_left(folder_of(path))) return "the disk is full";
+    if (system_error == EFBIG) return "the file size limit was reached";
+    return "";
+}
+
 } // namespace
 
 std::string why(const char *path, bool writing, int error)
 {
+    const int system_error = errno; // the failed call's, before the checks below set it
     const char *reason = path_reason(path, writing);
     if (*reason) return reason;
+    if (writing && (error & AUDIO_ERROR_WRITE)) {
+        const char *full = write_reason(path, system_error);
+        if (*full) return full;
+    }
     // The most telling bit first.
     const std::pair<int, const char *> reasons[] = {
         {AUDIO_ERROR_FILE_NOT_FOUND, "no such file"},

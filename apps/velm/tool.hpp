@@ -55,7 +55,9 @@ bool sample_range(VELMAUDIO doc, double from, double to, int64_t *begin, int64_t
 
 // Why the work on path failed, in a few words: what the path itself shows
 // (no such file, a folder, no such folder...), else the signal library's
-// error bits (AUDIOSIGNAL_GetLastError).
+// error bits (AUDIOSIGNAL_GetLastError); a write error says when the disk is
+// full or the file size limit was reached (from errno: call it right after
+// the failed call).
 std::string why(const char *path, bool writing, int error);
 
 int run_info(int argc, char **argv);

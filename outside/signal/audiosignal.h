@@ -46,6 +46,10 @@ typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 /* Codes of the signal callback (the parent object's answer is returned). */
 #define AUDIOSIGNAL_CALLBACK_TRACK_ID    0x10025 /* data1: track name; data2: int32_t* id out */
 #define AUDIOSIGNAL_CALLBACK_TRACK_LABEL 0x10026 /* data1: track name; data2: new label */
+/* data1: const int32_t * track number; data2: char[AUDIOSIGNAL_TRACKNAME_SIZE]
+ * that receives the track's name; 1 when the parent knows the track. */
+#define AUDIOSIGNAL_CALLBACK_TRACK_NAME  0x10027
+#define AUDIOSIGNAL_TRACKNAME_SIZE       256
 
 /* Time stamp kinds (AUDIOSIGNAL_GetTimeStamp). */
 #define AUDIOSIGNAL_STAMP_CHANGES 0 /* grows with every change of samples, format or regions */

@@ -209,6 +209,9 @@ VELM_API extern const VELMCOLORMAP VELMCOLORMAP_VIRIDIS;            /* perceptua
  * QGuiApplication made by the host (the library never makes one); null
  * otherwise.  The native handle is stored but not used by this back-end. */
 VELM_API VELMCANVAS VELMCANVAS_CreateCanvasQT(void *native, int width, int height);
+/* Fills the 57 slots of ops with the Qt back-end's operations, for
+ * VELMCANVAS_CreateCanvas; 1, or 0 for null.  Any thread. */
+VELM_API int VELMcanvas_QT_Initialize(_VELMCANVASOPS *ops);
 /* A canvas on any back-end: ops must stay valid for the canvas's life. */
 VELM_API VELMCANVAS VELMCANVAS_CreateCanvas(const _VELMCANVASOPS *ops, void *native, int width,
                                             int height);

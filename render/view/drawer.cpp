@@ -8,6 +8,7 @@
 #include "core/document_internal.hpp"
 #include "render/view/drawer_internal.hpp"
 #include "render/view/velmoverlays.h"
+#include "render/view/velmscales.h"
 
 using namespace velm::view;
 
@@ -65,6 +66,7 @@ VELMDRAW VELMDRAW_Create(VELMAUDIO doc)
     drawer->document = doc;
     drawer->channels = std::min(AUDIOSIGNAL_NumChannels(doc->signal), VELMDRAW_MAX_CHANNELS);
     VELMCONFIG_InitDrawConfig(&drawer->config);
+    VELMDRAW_CreateHorzScaleDisplayData(drawer);
     VELMCONTROL_Reset(drawer);
     register_drawer(drawer);
     return drawer;
@@ -91,6 +93,21 @@ int VELMDRAW_Destroy(VELMDRAW drawer)
 int VELMDRAW_UpdateConfig(VELMDRAW drawer)
 {
     return drawer ? VELMCONFIG_GetDrawConfig(&drawer->config) : 0;
+}
+
+int VELMDRAW_LoadConfig(VELMDRAW drawer, const VELMDRAWCONFIG *config)
+{
+    if (!drawer) return 0;
+    if (!config) return VELMCONFIG_InitDrawConfig(&drawer->config);
+    drawer->config = *config;
+    return 1;
+}
+
+int VELMDRAW_SaveConfig(VELMDRAW drawer, VELMDRAWCONFIG *out)
+{
+    if (!drawer || !out) return 0;
+    *out = drawer->config;
+    return 1;
 }
 
 int64_t VELMDRAW_SizeInMemory(VELMDRAW drawer)

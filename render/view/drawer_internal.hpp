@@ -121,11 +121,9 @@ constexpr int kMaxLanes = 3 * VELMDRAW_MAX_CHANNELS;
 // Samples read on each side of the view for the spline (analog mode).
 constexpr int kSplineMargin = 10;
 
-// The scale steps of a frame: the horizontal scale strip (computed and drawn
-// whole, since a scroll moves every label) and the grid lines through the
-// lanes over columns first .. last.
+// The horizontal scale strip of a frame, computed and drawn whole, since a
+// scroll moves every label.
 int draw_horz_scale(VELMDRAW drawer);
-int draw_scale_grids(VELMDRAW drawer, int first, int last);
 
 // Ticks of the horizontal scale: positions origin + k * step that fall on
 // the display (or a little left of it, for labels reaching in).
@@ -179,6 +177,9 @@ double column_position(const VELMTIMEBASE *base, int column);
 
 // Layout pieces that do not need the whole frame.
 int32_t lanes_height_left(const _VELMDRAW *drawer);
+// Columns a lane's display data hold: the canvas's allocated width, at
+// least the display's columns + 1.
+int display_capacity(VELMDRAW drawer);
 
 // Waveform display data (one block in the drawer's pool).
 WaveData *create_wave_data(BLMEM pool, WaveData *old, int capacity);

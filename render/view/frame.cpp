@@ -78,9 +78,14 @@ int draw_lanes(VELMDRAW d, int first, int last, bool main_only)
     });
 }
 
+int lane_backgrounds(VELMDRAW d, int first, int last, bool main_only)
+{
+    return for_lanes(d, main_only, [&](Lane &lane) { return draw_wave_background(d, &lane, first, last); });
+}
+
 int draw_lane_backgrounds(VELMDRAW d, int first, int last, bool main_only)
 {
-    const int ok = for_lanes(d, main_only, [&](Lane &lane) { return draw_wave_background(d, &lane, first, last); });
+    const int ok = lane_backgrounds(d, first, last, main_only);
     return VELMDRAW_DrawCustomCanvas(d, first, last) && ok;
 }
 
@@ -98,7 +103,7 @@ int draw_columns(VELMDRAW d, int first, int last, bool main_only)
     ok &= VELMDRAW_UpdateVisibleRegion(d);
     ok &= draw_horz_scale(d);
     ok &= draw_lane_backgrounds(d, first, last, main_only);
-    ok &= draw_scale_grids(d, first, last);
+    ok &= VELMDRAW_DrawScaleGrids(d, first, last);
     ok &= draw_regions(d, first, last);
     ok &= draw_lanes(d, first, last, main_only);
     return ok;
@@ -129,7 +134,7 @@ int full_redraw(VELMDRAW d, uint32_t mask)
     ok &= VELMDRAW_DrawVertCustomTracks(d);
     if (mask & 0x10u) ok &= draw_horz_scale(d);
     ok &= draw_lane_backgrounds(d, 0, last, false);
-    ok &= draw_scale_grids(d, 0, last);
+    ok &= VELMDRAW_DrawScaleGrids(d, 0, last);
     ok &= draw_regions(d, 0, last);
     ok &= draw_lanes(d, 0, last, false);
     ok &= VELMDRAW_DrawChannelSeparators(d);
@@ -290,6 +295,11 @@ int VELMDRAW_DrawAudioForm(VELMDRAW d, int first, int last)
 int VELMDRAW_DrawCanvas(VELMDRAW d, int first, int last)
 {
     return d && d->canvas && d->laidOut ? draw_lane_backgrounds(d, first, last, false) : 0;
+}
+
+int VELMDRAW_DrawAudioFormBackground(VELMDRAW d, int first, int last)
+{
+    return d && d->canvas && d->laidOut ? lane_backgrounds(d, first, last, false) : 0;
 }
 
 int VELMDRAW_FullRedrawFromMemory(VELMDRAW d)

@@ -147,6 +147,13 @@ int64_t horz_scale_step(int kind, double rate, double columns, double view_lengt
 
 } // namespace velm::view
 
+int VELMDRAW_CreateHorzScaleDisplayData(VELMDRAW d)
+{
+    if (!d) return 0;
+    d->horzTicks = HorzScale{};
+    return 1;
+}
+
 int VELMDRAW_HorzScalePrepareDisplayData(VELMDRAW d)
 {
     if (!d || !d->canvas || !d->state || !d->laidOut) return 0;

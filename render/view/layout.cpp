@@ -55,12 +55,6 @@ void refresh_display_data(VELMDRAW d, int capacity)
     }
 }
 
-int canvas_capacity(VELMDRAW d)
-{
-    int width = 0, height = 0;
-    if (d->canvas && VELMCANVAS_GetMaxDimension(d->canvas, &width, &height) && width > 0) return width;
-    return std::max(d->state->drawWidth, 1);
-}
 
 void place_buttons(VELMDRAW d, int32_t left, int32_t top)
 {
@@ -152,6 +146,14 @@ int32_t lanes_height_left(const _VELMDRAW *d)
                             (on(f, 0x4) || on(f, 0x80) ? 0 : 1);
     const int32_t tracks = t ? (on(f, 0x80) ? 0 : 2 * t - 1) + t + track_heights : 0;
     return d->frame.height - borders - tracks - (on(f, 0x4) ? 0 : 20);
+}
+
+int display_capacity(VELMDRAW d)
+{
+    int width = 0, height = 0;
+    if (!(d->canvas && VELMCANVAS_GetMaxDimension(d->canvas, &width, &height) && width > 0))
+        width = d->state ? d->state->drawWidth : 1;
+    return std::max({width, d->columns + 1, 1});
 }
 
 } // namespace velm::view
@@ -292,7 +294,7 @@ int VELMDRAW_UpdateDrawAreas(VELMDRAW d, uint32_t)
 
     d->columns = std::max(0, width);
     for (int i = 0; i < d->laneCount; ++i) assign_ranges(d, d->lanes[static_cast<size_t>(i)]);
-    refresh_display_data(d, std::max(canvas_capacity(d), d->columns + 1));
+    refresh_display_data(d, display_capacity(d));
     d->laidOut = 1;
     return 1;
 }

@@ -10,8 +10,9 @@ int velm::view::draw_horz_scale(VELMDRAW drawer)
     return VELMDRAW_DrawHorzScale(drawer, 0, drawer->columns - 1) && ok;
 }
 
-int velm::view::draw_scale_grids(VELMDRAW drawer, int first, int last)
+int VELMDRAW_DrawScaleGrids(VELMDRAW drawer, int first, int last)
 {
+    if (!drawer || !drawer->laidOut) return 0;
     const int ok = VELMDRAW_DrawHorzScaleGrid(drawer, first, last);
     return VELMDRAW_DrawVertScaleGrid(drawer, first, last) && ok;
 }

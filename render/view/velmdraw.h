@@ -16,6 +16,7 @@
 #include <stdint.h>
 
 #include "core/velm_api.h"
+#include "core/velmconfig.h"
 #include "core/velmstate.h"
 #include "render/canvas/velmcanvas.h"
 
@@ -23,6 +24,10 @@ VELM_EXTERN_C_BEGIN
 
 typedef struct _VELMDRAW *VELMDRAW;
 typedef struct _VELMTIMEBASE VELMTIMEBASE;
+/* Display data of a lane: per-column values of a waveform, levels and the
+ * image of a spectrogram.  Opaque. */
+typedef struct _VELMWAVEFORMDATA VELMWAVEFORMDATA;
+typedef struct _VELMSPECTRALDATA VELMSPECTRALDATA;
 
 #define VELMDRAW_MAX_CHANNELS 6
 
@@ -45,6 +50,13 @@ VELM_API VELMDRAW VELMDRAW_Create(VELMAUDIO doc);
 VELM_API int      VELMDRAW_Destroy(VELMDRAW drawer);
 /* Re-reads the draw configuration (colours, fonts). */
 VELM_API int      VELMDRAW_UpdateConfig(VELMDRAW drawer);
+/* Gives the drawer a draw configuration: a copy of config, or with a null
+ * config the one of the settings with the default fonts
+ * (VELMCONFIG_InitDrawConfig).  Seen from the next frame drawn; 1, 0 for a
+ * null drawer. */
+VELM_API int      VELMDRAW_LoadConfig(VELMDRAW drawer, const VELMDRAWCONFIG *config);
+/* Copies the drawer's draw configuration into out; 1, 0 for null. */
+VELM_API int      VELMDRAW_SaveConfig(VELMDRAW drawer, VELMDRAWCONFIG *out);
 VELM_API int64_t  VELMDRAW_SizeInMemory(VELMDRAW drawer);
 
 /* ---- Frame ------------------------------------------------------------ */
@@ -71,6 +83,46 @@ VELM_API int VELMDRAW_RestoreMemoryCanvas(VELMDRAW drawer, int first, int last);
 VELM_API int VELMDRAW_MoveAudioCanvas(VELMDRAW drawer, int from, int to, int count);
 VELM_API int VELMDRAW_DrawBackground(VELMDRAW drawer);
 VELM_API int VELMDRAW_DrawChannelSeparators(VELMDRAW drawer);
+/* The background of every shown lane over columns first .. last. */
+VELM_API int VELMDRAW_DrawAudioFormBackground(VELMDRAW drawer, int first, int last);
+
+/* ---- Lane stages ------------------------------------------------------ */
+
+/* What a frame does lane by lane, for hosts that compose their own view.
+ * They work on the canvas of the last VELMDRAW_UpdateDraw, on its selected
+ * target, from the thread that draws, between frames; 0 for a null drawer,
+ * before the first layout, for a lane number out of range or a lane of
+ * another kind (waveform and navigator lanes are waveform lanes).
+ *
+ * Process: computes the display data of columns first .. last for the
+ * lane's time base (the whole view in analog mode); more than a few columns
+ * go to a worker thread.  1 when the data are current, were computed or a
+ * worker started.  Draw: waits for the lane's worker and paints its data;
+ * 1 on success, also when there is nothing to paint.  Background: the
+ * lane's background gradients (transparent with view flag 0x1000000). */
+VELM_API int VELMDRAW_ProcessWaveFormToDisplay(VELMDRAW drawer, int lane, int first, int last);
+VELM_API int VELMDRAW_DrawWaveForm(VELMDRAW drawer, int lane, int first, int last);
+VELM_API int VELMDRAW_DrawWaveFormBackground(VELMDRAW drawer, int lane, int first, int last);
+VELM_API int VELMDRAW_ProcessSpectralFormToDisplay(VELMDRAW drawer, int lane, int first, int last);
+/* Paints the whole lane from its levels (first and last are not used). */
+VELM_API int VELMDRAW_DrawSpectralForm(VELMDRAW drawer, int lane, int first, int last);
+VELM_API int VELMDRAW_DrawSpectralFormBackground(VELMDRAW drawer, int lane, int first, int last);
+
+/* Display data blocks as wide as the canvas: old is returned when it is
+ * large enough (a spectral block also takes the view's spectral settings),
+ * else released and a new block made.  Null for a null drawer, before the
+ * first draw (spectral data), without memory, or for a block one of the
+ * drawer's lanes holds.  Destroy releases a block made here: 1, 0 for null
+ * or a lane's block. */
+VELM_API VELMWAVEFORMDATA *VELMDRAW_CreateWaveFormDisplayData(VELMDRAW drawer, VELMWAVEFORMDATA *old);
+VELM_API int VELMDRAW_DestroyWaveFormDisplayData(VELMDRAW drawer, VELMWAVEFORMDATA *data);
+VELM_API VELMSPECTRALDATA *VELMDRAW_CreateSpectralFormDisplayData(VELMDRAW drawer, VELMSPECTRALDATA *old);
+VELM_API int VELMDRAW_DestroySpectralFormDisplayData(VELMDRAW drawer, VELMSPECTRALDATA *data);
+/* Moves count columns of the data from column from to column to (the two
+ * ranges may overlap), as a scroll does; 0 for null or columns outside the
+ * block. */
+VELM_API int VELMDRAW_WaveFormMoveDisplayData(VELMWAVEFORMDATA *data, int from, int to, int count);
+VELM_API int VELMDRAW_SpectralFormMoveDisplayData(VELMSPECTRALDATA *data, int from, int to, int count);
 
 /* ---- Sizes and conversions -------------------------------------------- */
 

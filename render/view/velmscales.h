@@ -22,6 +22,9 @@ VELM_EXTERN_C_BEGIN
 #define VELMDRAW_HORZ_TIME_VIEW   4
 #define VELMDRAW_HORZ_FRAME_VIEW  5
 
+/* Empties the drawer's horizontal scale data (no step, no ticks) until the
+ * next VELMDRAW_HorzScalePrepareDisplayData; 1, 0 for null. */
+VELM_API int     VELMDRAW_CreateHorzScaleDisplayData(VELMDRAW drawer);
 /* Computes the step and the ticks of the current view; 0 before the first
  * layout or when the view cannot be measured. */
 VELM_API int     VELMDRAW_HorzScalePrepareDisplayData(VELMDRAW drawer);
@@ -32,6 +35,9 @@ VELM_API int     VELMDRAW_HorzScaleGetDisplayXPos(VELMDRAW drawer, int64_t sampl
 /* The scale strip and the grid lines through the lanes, columns first .. last. */
 VELM_API int     VELMDRAW_DrawHorzScale(VELMDRAW drawer, int first, int last);
 VELM_API int     VELMDRAW_DrawHorzScaleGrid(VELMDRAW drawer, int first, int last);
+/* Both grids through the lanes (horizontal scale, then value scales), columns
+ * first .. last; 0 before the first layout or when a grid failed. */
+VELM_API int     VELMDRAW_DrawScaleGrids(VELMDRAW drawer, int first, int last);
 
 /* Vertical (value) scale kinds of waveform lanes. */
 #define VELMDRAW_VERT_SAMPLE     0

@@ -23,9 +23,10 @@ struct ToolRun {
     long lines() const { return std::count(output.begin(), output.end(), '\n'); }
 };
 
-inline ToolRun run_tool(const std::string &arguments)
+// shell_before: shell words put before the tool's path ("ulimit -f 8;").
+inline ToolRun run_tool(const std::string &arguments, const std::string &shell_before = "")
 {
-    const std::string command = std::string(VELM_TOOL_PATH) + " " + arguments + " 2>&1";
+    const std::string command = shell_before + std::string(VELM_TOOL_PATH) + " " + arguments + " 2>&1";
     FILE *pipe = popen(command.c_str(), "r");
     ToolRun r{-1, {}};
     if (!pipe) return r;

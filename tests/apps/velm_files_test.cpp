@@ -128,6 +128,28 @@ TEST(VelmFiles, UnusableFilesGiveOneLineAndStatusOne)
     }
 }
 
+// A save past the file size limit or onto a full disk says so and leaves no
+// temporary file.  The full disk is a tiny private tmpfs, where namespaces allow.
+TEST(VelmFiles, SavesPastTheLimitsSayWhy)
+{
+    velmtest::TempDir dir;
+    const std::string tone = dir.file("tone.wav");
+    ASSERT_TRUE(velmtest::write_audio(tone, velmtest::sine(8000, 1, 80000), 8000, 1));
+    const std::string out = dir.file("out");
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    const std::string list = "; echo status $?; ls -A " + out + "'";
+    const ToolRun limited = run_tool("convert " + tone + " " + out + "/x.wav" + list, "sh -c 'ulimit -f 16; ");
+    EXPECT_TRUE(limited.has("cannot write '" + out + "/x.wav' as AUTO: the file size limit was reached\nstatus 1\n"))
+        << limited.output;
+    EXPECT_FALSE(limited.has(".velmtmp")) << limited.output;
+
+    const std::string tmpfs = "unshare -rm sh -c 'mount -t tmpfs -o size=64k none " + out + " && ";
+    if (!run_tool("version'", tmpfs).has("2.")) GTEST_SKIP() << "no private tmpfs here";
+    const ToolRun full = run_tool("convert " + tone + " " + out + "/x.wav" + list, tmpfs);
+    EXPECT_TRUE(full.has("cannot write '" + out + "/x.wav' as AUTO: the disk is full\nstatus 1\n")) << full.output;
+    EXPECT_FALSE(full.has(".velmtmp")) << full.output;
+}
+
 TEST(VelmFiles, EveryCommandAnswersHelp)
 {
     for (const char *command : {"info", "render", "convert", "edit"}) {

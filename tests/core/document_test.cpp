@@ -2,6 +2,7 @@
 // unload, references, the close query and the events each step sends.
 #include "core/velmaudio.h"
 #include "core/velmnavigation.h"
+#include "edit/velmedit.h"
 #include "edit/velmregion.h"
 #include "edit/velmundo.h"
 #include "testaudio.hpp"
@@ -218,6 +219,26 @@ TEST(DocumentOpen, FailedSaveChangesNothing)
     EXPECT_EQ(velmtest::read_audio(path).size(), 800u);
     EventLog accept;
     VELMAUDIO_AddEventHandler(doc, EventLog::handler, &accept);
+    EXPECT_TRUE(VELMAUDIO_Close(doc));
+}
+
+TEST(DocumentOpen, SaveAsBindsTheLimitsOfTheNewType)
+{
+    velmtest::TempDir dir;
+    const std::string path = dir.file("tone.wav");
+    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 800), 8000, 1));
+    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    ASSERT_NE(doc, nullptr);
+    if (!VELMAUDIO_SaveAs(doc, dir.file("tone.mp3").c_str(), "MP3")) {
+        VELMAUDIO_Close(doc);
+        GTEST_SKIP() << "the installed libsndfile does not write MP3";
+    }
+    EventLog events;
+    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &events);
+    const _audio_format odd = AUDIO_InitFormat(12345, 1, 16); // MP3 holds 8 to 48 kHz in steps
+    ASSERT_TRUE(VELMAUDIO_ChangeAudioFormat(doc, &odd, nullptr, nullptr, 0, 0, nullptr));
+    EXPECT_TRUE(events.saw(0x2002D));
+    EXPECT_FALSE(VELMAUDIO_GetStatus(doc) & STATUS_HAS_FILE);
     EXPECT_TRUE(VELMAUDIO_Close(doc));
 }
 

@@ -185,3 +185,33 @@ TEST(RegionNulls, FailureValues)
     EXPECT_EQ(VELMAUDIO_SaveRegions(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_OffsetRegions(nullptr, 5), 0);
 }
+
+TEST_F(Regions, CreateKeepsTheCallersRegionBits)
+{
+    AUDIOREGION *temporary = create(0, 100, "t", AUDIOREGION_FLAG_TEMPORARY);
+    AUDIOREGION *hidden = create(200, 300, "h", AUDIOREGION_FLAG_HIDETEXT);
+    AUDIOREGION *locked = create(400, 500, "r", AUDIOREGION_FLAG_READONLY | VELMREGION_NO_UNDO);
+    ASSERT_TRUE(temporary && hidden && locked);
+    EXPECT_TRUE(VELMAUDIO_IsRegionTemporary(doc, temporary));
+    EXPECT_FALSE(VELMAUDIO_IsRegionTemporary(doc, hidden));
+    EXPECT_TRUE(VELMAUDIO_IsRegionTextHide(doc, hidden));
+    EXPECT_TRUE(VELMAUDIO_IsRegionReadOnly(doc, locked));
+    EXPECT_FALSE(VELMAUDIO_IsRegionReadOnly(doc, temporary));
+}
+
+TEST_F(Regions, OwnRegionFileKeepsAddedTrackNames)
+{
+    ASSERT_NE(create(100, 200, "w"), nullptr);
+    velmtest::TempDir dir;
+    const std::string file = dir.file("marks.vrgn");
+    ASSERT_TRUE(VELMAUDIO_SaveRegionsAs(doc, file.c_str(), "VRGN"));
+
+    const _audio_format f = AUDIO_InitFormat(1000, 1, 16);
+    VELMAUDIO other = VELMAUDIO_NewFromSignal(AUDIOSIGNAL_CreateSilence(&f, 10000), 0);
+    ASSERT_TRUE(VELMAUDIO_ReadRegions(other, file.c_str(), "VRGN"));
+    const int track = VELMAUDIO_FindCustomTrackId(other, "words");
+    EXPECT_GE(track, 0);
+    AUDIOREGION *read = VELMAUDIO_GetFirstRegion(other, "words");
+    EXPECT_TRUE(read && VELMAUDIO_GetRegionTrackId(other, read) == track);
+    VELMAUDIO_Close(other);
+}

@@ -77,6 +77,16 @@ TEST_F(BadCatalogTest, ACatalogueAnotherProgramKeepsReadingIsLeftAlone)
     EXPECT_TRUE(other.run("COMMIT;"));
 }
 
+TEST_F(BadCatalogTest, AnotherProgramsDatabaseIsLeftAlone)
+{
+    {
+        Reader other(database);
+        ASSERT_TRUE(other.run("CREATE TABLE notes (id INTEGER PRIMARY KEY, text VARCHAR);"));
+        ASSERT_TRUE(other.run("INSERT INTO notes (text) VALUES ('mine');"));
+    }
+    expect_refused(database);
+}
+
 TEST_F(BadCatalogTest, AMissingFolderIsNotCreated)
 {
     const std::string missing = dir.file("no/such/folder/catalog.db");

@@ -6,6 +6,8 @@
 #include "recorder_support.hpp"
 #include "sound_support.hpp"
 
+#include <atomic>
+
 namespace {
 
 using rectest::EventProbe;
@@ -26,13 +28,31 @@ protected:
     }
 };
 
+// A slow caller: the first reading of the timers' clock after arm() takes
+// 100 ms, as when the thread starting a recording is held up.
+struct SlowClock {
+    static inline std::atomic<bool> armed{false};
+    SlowClock() { VELMNATIVE_SetClock(now, nullptr); }
+    ~SlowClock() { VELMNATIVE_SetClock(nullptr, nullptr); }
+    void arm() { armed = true; }
+    static uint64_t now(void *)
+    {
+        if (armed.exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count());
+    }
+};
+
 TEST_F(RecordControl, TheViewFollowsTheRecording)
 {
     VELMAUDIO doc = long_document(1000);
     ASSERT_NE(doc, nullptr);
     EventProbe positions(doc, VELMRECORD_NOTIFY_POSITION);
+    SlowClock slow;
+    slow.arm();
     VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
+    EXPECT_EQ(positions.positions.at(0), kLength);
     const VELMSTATE *state = VELMAUDIO_GetState(doc);
     // A view shorter than ten seconds widens to ten at the start.
     EXPECT_EQ(state->viewBegin, 0);

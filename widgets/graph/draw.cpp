@@ -265,7 +265,7 @@ int VELMGRAPHDRAW_Update(VELMGRAPHDRAW d, VELMGRAPHSTATE *st, VELMCANVAS canvas)
     st->changed = 0;
 
     VELMCANVAS_SelectColor(canvas, s.bg);
-    VELMCANVAS_FillRect(canvas, 0, 0, width, height, 0);
+    if (!VELMCANVAS_FillRect(canvas, 0, 0, width, height, 0)) return 0; /* no draw begun, no target */
     if (d->right <= d->left || d->bottom <= d->top) return 1; /* too small for a plot */
     VELMCANVAS_SelectGradient(canvas, s.gradStart, s.gradEnd);
     VELMCANVAS_FillVertGradientRect(canvas, d->left, d->top, d->right - d->left + 1, d->bottom - d->top + 1, 0);
@@ -324,6 +324,7 @@ int VELMGRAPH_Draw(VELMCANVAS canvas, VELMGRAPH graph)
     if (!canvas || !graph) return 0;
     VELMGRAPHDRAW drawer = VELMGRAPHDRAW_Create(graph);
     graph_recompute_full_ranges(graph);
+    VELMCANVAS_SelectTarget(canvas, VELMCANVASTARGET_OUTPUT);
     return VELMGRAPHDRAW_Update(drawer, &graph->state, canvas);
 }
 

@@ -56,14 +56,12 @@ int graph_real_to_display_y(const _VELMGRAPHDRAW *d, double y);
 void graph_destroy_drawer(VELMGRAPHDRAW drawer);
 
 extern "C" {
-int VELMGRAPHCONTROL_MousePositionUpdated(VELMGRAPHDRAW drawer, int x, int y);
 int VELMGRAPHCONTROL_MouseMove(VELMGRAPHDRAW drawer, int x, int y, int buttons);
 int VELMGRAPHCONTROL_MouseDown(VELMGRAPHDRAW drawer, int x, int y, int buttons);
 int VELMGRAPHCONTROL_MouseUp(VELMGRAPHDRAW drawer, int x, int y, int buttons);
 int VELMGRAPHCONTROL_MouseWheel(VELMGRAPHDRAW drawer, int x, int y, int delta);
 int VELMGRAPHCONTROL_MouseHWheel(VELMGRAPHDRAW drawer, int x, int y, int delta);
 int VELMGRAPHCONTROL_MouseDblClick(VELMGRAPHDRAW drawer, int x, int y, int buttons);
-int VELMGRAPHCONTROL_AccKeyDown(VELMGRAPHDRAW drawer, int keys);
 int VELMGRAPHCONTROL_AccKeyUp(VELMGRAPHDRAW drawer, int keys);
 }
 

@@ -121,8 +121,11 @@ VELM_API int VELMGRAPH_DisablePositionTrack(VELMGRAPH graph);
 VELM_API int VELMGRAPH_PositionTrackVisible(VELMGRAPH graph, int visible);
 VELM_API int VELMGRAPH_UpdatePositionTrack(VELMGRAPH graph, int x, int y);
 
-/* Draws the whole graph on a painting canvas (full ranges recomputed, views
- * clamped, the changed flag cleared); mouse input is accepted from then on. */
+/* Draws the whole graph on a painting canvas, between VELMCANVAS_BeginDraw
+ * and VELMCANVAS_EndDraw, onto its output target, which it selects itself
+ * (full ranges recomputed, views clamped, the changed flag cleared); mouse
+ * input is accepted from then on.  1, or 0 for a null argument or when the
+ * canvas refuses to paint (no draw begun). */
 VELM_API int VELMGRAPH_Draw(VELMCANVAS canvas, VELMGRAPH graph);
 VELM_API int VELMGRAPH_RedrawNeeded(void);
 VELM_API int VELMGRAPH_AddEventHandler(VELMGRAPH graph, BLNOTIFY_Handler handler, void *user);
@@ -139,10 +142,22 @@ VELM_API int VELMGRAPH_MouseDblClick(VELMGRAPH graph, int x, int y, int buttons)
 VELM_API int VELMGRAPH_AccKeyDown(VELMGRAPH graph, int keys);
 VELM_API int VELMGRAPH_AccKeyUp(VELMGRAPH graph, int keys);
 
+/* The drawer's own input steps, for hosts that drive a drawer directly; 0
+ * for a null drawer or while another input call of it runs.
+ * MousePositionUpdated: the part under (x, y) becomes the mouse-over kind
+ * (a change outside a drag sends VELMGRAPH_EVENT_MOUSEOVER with the kind and
+ * the key state); over the plot the position track is shown at the mouse,
+ * elsewhere hidden.  AccKeyDown: VELMGRAPH_KEY_TRACK enables the position
+ * track, VELMGRAPH_KEY_PAN holds the pan key and sends
+ * VELMGRAPH_EVENT_MOUSEOVER.  The thread that draws the graph. */
+VELM_API int VELMGRAPHCONTROL_MousePositionUpdated(VELMGRAPHDRAW drawer, int x, int y);
+VELM_API int VELMGRAPHCONTROL_AccKeyDown(VELMGRAPHDRAW drawer, int keys);
+
 VELM_API int VELMGRAPHDRAW_SetDefaultSettings(void);
 /* The graph's drawer, made on the first call; owned and destroyed by the graph. */
 VELM_API VELMGRAPHDRAW VELMGRAPHDRAW_Create(VELMGRAPH graph);
-/* Lays out and paints state with the current settings; does not recompute ranges. */
+/* Lays out and paints state with the current settings on the canvas's
+ * selected target; does not recompute ranges.  0 when the canvas refuses to paint. */
 VELM_API int VELMGRAPHDRAW_Update(VELMGRAPHDRAW drawer, VELMGRAPHSTATE *state, VELMCANVAS canvas);
 /* Tick step of an axis of length pixels showing width units; 0 when either is not positive. */
 VELM_API double VELMGRAPHDRAW_TickStep(int pixels, double width);

@@ -39,6 +39,8 @@ public:
     virtual ~FileWriter();  // without commit(): removes the temporary file, target untouched
     virtual bool write(const float *interleaved, int64_t frames) = 0;
     virtual bool commit() = 0;  // flush, fsync, rename over the target
+    // The container a reader of the saved file reports (LINK through a link).
+    virtual int container() const = 0;
 };
 
 // Null on failure with the last error set.  format gives rate, channels and

@@ -85,8 +85,9 @@ int choose_coding(const ParsedFormat &f, const _audio_format &signal, int *bits)
 
 class SndfileWriter final : public FileWriter {
 public:
-    SndfileWriter(std::string target, std::string temp, UniqueFd fd)
-        : target_(std::move(target)), temp_(std::move(temp)), fd_(std::move(fd)), vfile_(fd_.get(), 0, 0, true) {}
+    SndfileWriter(std::string target, std::string temp, UniqueFd fd, int container)
+        : target_(std::move(target)), temp_(std::move(temp)), fd_(std::move(fd)), vfile_(fd_.get(), 0, 0, true),
+          container_(container) {}
 
     ~SndfileWriter() override {
         if (sf_) sf_close(sf_);
@@ -95,6 +96,7 @@ public:
 
     int open(SF_INFO info, bool rf64, double quality, const AUDIOMETADATA *meta) {
         if (!sf_format_check(&info)) return AUDIO_ERROR_UNSUPPORTED_FORMAT;
+        info_ = info;
         sf_ = sf_open_virtual(VirtualFile::io(), SFM_WRITE, &info, &vfile_);
         if (!sf_) return vfile_.failed() ? AUDIO_ERROR_WRITE : AUDIO_ERROR_UNSUPPORTED_FORMAT;
         sf_command(sf_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -111,14 +113,27 @@ public:
             return false;
         }
         if (sf_writef_float(sf_, interleaved, frames) != frames || vfile_.failed()) return fail();
+        frames_ += frames;
         return true;
     }
 
     bool commit() override {
         if (!sf_ || failed_) return fail();
+        // The MPEG encoder writes its header only with the first samples.
+        const bool empty = frames_ == 0;
+        if (empty && (info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
+            sf_command(sf_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
         int closed = sf_close(sf_);
         sf_ = nullptr;
         if (closed != 0 || vfile_.failed() || fsync(fd_.get()) != 0 || !fd_.reset()) return fail();
+        // Some types cannot hold no samples (FLAC writes no stream at all, an
+        // Opus file without audio pages does not open): refuse what would not
+        // open again.
+        if (empty && !reopens_empty()) {
+            fail();
+            set_last_error(AUDIO_ERROR_UNSUPPORTED_FORMAT);
+            return false;
+        }
         if (rename(temp_.c_str(), target_.c_str()) != 0) {
             int e = errno;
             fail();
@@ -130,11 +145,23 @@ public:
         return true;
     }
 
+    int container() const override { return container_; }
+    void bind_through_link() { container_ = AUDIO_CONTAINER_LINK; }
+
 private:
     bool fail() {
         failed_ = true;
         set_last_error(AUDIO_ERROR_WRITE);
         return false;
+    }
+
+    bool reopens_empty() const {
+        if ((info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) return true;
+        SF_INFO info{};
+        SNDFILE *again = sf_open(temp_.c_str(), SFM_READ, &info);
+        if (!again) return false;
+        sf_close(again);
+        return info.frames == 0;
     }
 
     // Makes the rename itself durable.
@@ -148,17 +175,20 @@ private:
     std::string target_, temp_;
     UniqueFd fd_;
     VirtualFile vfile_;
+    int container_;
     SNDFILE *sf_ = nullptr;
+    SF_INFO info_{};
+    int64_t frames_ = 0;
     bool failed_ = false;
     bool committed_ = false;
 };
 
-std::unique_ptr<FileWriter> create_at(const std::string &path, const _audio_format &format, const ParsedFormat &f,
-                                      const AUDIOMETADATA *meta, int depth);
+std::unique_ptr<SndfileWriter> create_at(const std::string &path, const _audio_format &format,
+                                         const ParsedFormat &f, const AUDIOMETADATA *meta, int depth);
 
 // Saving through a link writes the audio it names; the link stays as it is.
-std::unique_ptr<FileWriter> create_through_link(const std::string &path, const _audio_format &format,
-                                                const AUDIOMETADATA *meta, int depth) {
+std::unique_ptr<SndfileWriter> create_through_link(const std::string &path, const _audio_format &format,
+                                                   const AUDIOMETADATA *meta, int depth) {
     LinkTarget target;
     if (depth >= 8) {
         set_last_error(AUDIO_ERROR_CORRUPT_DATA);
@@ -175,11 +205,13 @@ std::unique_ptr<FileWriter> create_through_link(const std::string &path, const _
         if (auto existing = open_reader(target.path.c_str(), "AUTO"); existing && existing->format_name())
             parse_format_string(existing->format_name(), &tf);
     }
-    return create_at(target.path, format, tf, meta, depth + 1);
+    auto writer = create_at(target.path, format, tf, meta, depth + 1);
+    if (writer) writer->bind_through_link();
+    return writer;
 }
 
-std::unique_ptr<FileWriter> create_at(const std::string &named, const _audio_format &format, const ParsedFormat &f,
-                                      const AUDIOMETADATA *meta, int depth) {
+std::unique_ptr<SndfileWriter> create_at(const std::string &named, const _audio_format &format,
+                                         const ParsedFormat &f, const AUDIOMETADATA *meta, int depth) {
     // Saving over a symbolic link replaces the file it points at, not the link.
     char real[PATH_MAX];
     const std::string path = realpath(named.c_str(), real) ? std::string(real) : named;
@@ -230,7 +262,7 @@ std::unique_ptr<FileWriter> create_at(const std::string &named, const _audio_for
         [[maybe_unused]] int kept_owner = fchown(fd.get(), st.st_uid, st.st_gid);
     }
     fchmod(fd.get(), exists ? (st.st_mode & 07777) : new_file_mode());
-    auto writer = std::make_unique<SndfileWriter>(path, temp, std::move(fd));
+    auto writer = std::make_unique<SndfileWriter>(path, temp, std::move(fd), container);
     SF_INFO info{};
     info.samplerate = format.sampleRate;
     info.channels = format.numChannels;

@@ -52,8 +52,7 @@ RegionFileContent RegionSet::export_content(int only_track) const
     for (int number : used) {
         TrackRecord track;
         track.number = number;
-        auto name = track_names_.find(number);
-        if (name != track_names_.end()) track.name = name->second;
+        track.name = track_name(number);
         content.tracks.push_back(std::move(track));
     }
     return content;

@@ -25,8 +25,9 @@ public:
     virtual int region_sample_rate() const = 0;   // frames per second
     virtual int64_t region_frames() const = 0;    // length of the signal in frames
     // Forwards a request to the signal's parent object: 0x10025 (data1 a
-    // track name, data2 an int32_t * for its number) and 0x10026 (data1 a
-    // track name, data2 its label).  Answers 0 when nobody answered.
+    // track name, data2 an int32_t * for its number), 0x10026 (data1 a
+    // track name, data2 its label) and 0x10027 (data1 a const int32_t *
+    // number, data2 a buffer for its name).  Answers 0 when nobody answered.
     virtual int region_request(uint32_t code, void *data1, void *data2) = 0;
     // A region changed in a way that changes the document (not for
     // selection changes, nor for calls asked to be quiet).
@@ -139,6 +140,7 @@ public:
     int import_content(const RegionFileContent &content, int forced_track,
                        std::vector<std::string> *problems);
     int track_number(const std::string &name);   // -1 when unknown and nobody answers
+    std::string track_name(int number) const;    // "" when unknown and nobody answers
     const std::map<int, std::string> &track_names() const { return track_names_; }
 
     static constexpr size_t kMaxRegions = 1u << 18;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "outside/signal/audiosignal.h"
 #include "outside/signal/region/region_internal.hpp"
 
 namespace velmsig {
@@ -378,6 +379,19 @@ void RegionSet::adjust_child_shares()
 void RegionSet::changed(bool quiet)
 {
     if (!quiet && host_) host_->regions_changed();
+}
+
+std::string RegionSet::track_name(int number) const
+{
+    // The parent's name first: tracks it added itself were never asked for.
+    char name[AUDIOSIGNAL_TRACKNAME_SIZE] = "";
+    int32_t asked = number;
+    if (host_ && host_->region_request(AUDIOSIGNAL_CALLBACK_TRACK_NAME, &asked, name) == 1 && name[0]) {
+        name[sizeof name - 1] = '\0';
+        return name;
+    }
+    const auto known = track_names_.find(number);
+    return known != track_names_.end() ? known->second : std::string();
 }
 
 int RegionSet::track_number(const std::string &name)

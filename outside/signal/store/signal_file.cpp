@@ -216,6 +216,11 @@ int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const char *for
     }
     if (!writer->commit()) return 0;
     bind_file(*signal, file_name, format_text && *format_text ? format_text : "AUTO");
+    {
+        // Like a reader: the signal is now of the type it was saved as.
+        std::lock_guard<std::mutex> guard(signal->lock);
+        signal->format.containerKind = static_cast<uint16_t>(writer->container());
+    }
     progress.finish();
     return 1;
 }

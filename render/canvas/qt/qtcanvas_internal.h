@@ -51,7 +51,6 @@ namespace velm::canvas::qt {
 
 // The process-wide table, filled on first use.
 const _VELMCANVASOPS &Operations();
-void VELMcanvas_QT_Initialize(_VELMCANVASOPS *ops);
 
 // The painter of a record that may paint now, or null after logging why not.
 QPainter *Painting(_VELMCANVASDATA *d);

@@ -3,8 +3,23 @@
 
 namespace velm::canvas::qt {
 
-void VELMcanvas_QT_Initialize(_VELMCANVASOPS *ops)
+const _VELMCANVASOPS &Operations()
 {
+    // Filled once, under the language's guarded initialisation.
+    static const _VELMCANVASOPS ops = [] {
+        _VELMCANVASOPS table{};
+        VELMcanvas_QT_Initialize(&table);
+        return table;
+    }();
+    return ops;
+}
+
+} // namespace velm::canvas::qt
+
+int VELMcanvas_QT_Initialize(_VELMCANVASOPS *ops)
+{
+    using namespace velm::canvas::qt;
+    if (!ops) return 0;
     *ops = _VELMCANVASOPS{
         .CreateCanvas = _CreateCanvas,
         .GetOutputHandle = _GetOutputHandle,
@@ -64,17 +79,5 @@ void VELMcanvas_QT_Initialize(_VELMCANVASOPS *ops)
         .DrawImage = _DrawImage,
         .LoadImage = _LoadImage,
     };
+    return 1;
 }
-
-const _VELMCANVASOPS &Operations()
-{
-    // Filled once, under the language's guarded initialisation.
-    static const _VELMCANVASOPS ops = [] {
-        _VELMCANVASOPS table{};
-        VELMcanvas_QT_Initialize(&table);
-        return table;
-    }();
-    return ops;
-}
-
-} // namespace velm::canvas::qt

@@ -36,6 +36,11 @@ TEST(QtCanvasLife, EveryOneOfTheFiftySevenSlotsIsFilled)
     void (*table[57])();
     std::memcpy(table, canvas->ops, sizeof table);
     for (int i = 0; i < 57; ++i) EXPECT_NE(table[i], nullptr) << "slot " << i;
+    // The exported initialiser gives a host the very table of the back-end's canvases.
+    _VELMCANVASOPS ops{};
+    ASSERT_EQ(VELMcanvas_QT_Initialize(&ops), 1);
+    EXPECT_EQ(std::memcmp(&ops, canvas->ops, sizeof ops), 0);
+    EXPECT_EQ(VELMcanvas_QT_Initialize(nullptr), 0);
     EXPECT_EQ(VELMCANVAS_DestroyCanvas(canvas), 1);
 }
 

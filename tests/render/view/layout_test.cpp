@@ -1,7 +1,11 @@
 // Layout rectangles, minimum sizes and the wave height conversions.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <functional>
+
 #include "core/velmconfig.h"
+#include "render/view/velmscales.h"
 #include "testaudio.hpp"
 #include "view_support.hpp"
 
@@ -159,6 +163,77 @@ TEST_F(Layout, AbsurdViewSizesAreRefused)
     state->drawHeight = -4;
     EXPECT_EQ(VELMDRAW_UpdateDraw(drawer, canvas.get(), state, nullptr), 0);
     EXPECT_LT(VELMDRAW_SizeInMemory(drawer), 1 << 20);
+    VELMSTATE_Destroy(state);
+    EXPECT_EQ(VELMDRAW_Destroy(drawer), 1);
+}
+
+// The stages a frame runs, called one by one on a drawer of our own: each
+// paints its lane of an output cleared to magenta and refuses lanes of the
+// other kind; display data blocks are made, moved and released.
+TEST_F(Layout, LaneStagesPaintTheirLanes)
+{
+    VELMAUDIO_SetDrawProperty(doc, 2, 0x3 | 0x4 | 0x8 | 0x40 | 0x100); // both kinds, bare
+    VELMDRAW drawer = VELMDRAW_Create(doc);
+    VELMSTATE *state = VELMSTATE_CreateCopy(nullptr, VELMAUDIO_GetState(doc));
+    state->drawWidth = 800;
+    state->drawHeight = 400;
+    QPainter painter;
+    VELMCANVAS_BeginDraw(canvas.get(), &painter);
+    ASSERT_EQ(VELMDRAW_UpdateDraw(drawer, canvas.get(), state, nullptr), 1);
+    VELMCANVAS_EndDraw(canvas.get());
+    _VELMRECT wave{}, spectrum{};
+    ASSERT_TRUE(VELMDRAW_GetDrawAreaRect(drawer, 0, &wave) && VELMDRAW_GetDrawAreaRect(drawer, 2, &spectrum));
+    const int last = wave.width - 1;
+    const auto painted = [&](const std::function<int()> &stage, const _VELMRECT &r) {
+        VELMCANVAS_BeginDraw(canvas.get(), &painter);
+        VELMCANVAS_SelectTarget(canvas.get(), VELMCANVASTARGET_OUTPUT);
+        VELMCANVAS_SelectColor(canvas.get(), 0xFF00FF);
+        VELMCANVAS_FillRect(canvas.get(), 0, 0, 800, 400, 0);
+        EXPECT_EQ(stage(), 1);
+        VELMCANVAS_EndDraw(canvas.get());
+        const QImage image = canvas.output();
+        double count = 0;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x) count += image.pixel(x, y) != qRgb(255, 0, 255);
+        return count / (r.width * r.height);
+    };
+    EXPECT_GT(painted([&] { return VELMDRAW_DrawWaveFormBackground(drawer, 0, 0, last); }, wave), 0.99);
+    EXPECT_EQ(painted([&] { return VELMDRAW_DrawWaveFormBackground(drawer, 0, 0, last); }, spectrum), 0.0);
+    EXPECT_GT(painted([&] { return VELMDRAW_DrawSpectralFormBackground(drawer, 2, 0, last); }, spectrum), 0.99);
+    EXPECT_GT(painted([&] { return VELMDRAW_DrawAudioFormBackground(drawer, 0, last); }, spectrum), 0.99);
+    EXPECT_GT(painted([&] { return VELMDRAW_DrawScaleGrids(drawer, 0, last); }, wave), 0.0);
+    EXPECT_GT(painted([&] { return VELMDRAW_ProcessWaveFormToDisplay(drawer, 0, 0, last) &&
+                                   VELMDRAW_DrawWaveForm(drawer, 0, 0, last); }, wave), 0.01);
+    EXPECT_GT(painted([&] { return VELMDRAW_ProcessSpectralFormToDisplay(drawer, 2, 0, last) &&
+                                   VELMDRAW_DrawSpectralForm(drawer, 2, 0, last); }, spectrum), 0.99);
+    EXPECT_EQ(VELMDRAW_ProcessSpectralFormToDisplay(drawer, 0, 0, last), 0); // a waveform lane
+    EXPECT_EQ(VELMDRAW_DrawWaveForm(drawer, 2, 0, last), 0);                // a spectrogram lane
+    EXPECT_EQ(VELMDRAW_DrawWaveFormBackground(drawer, 99, 0, last), 0);
+
+    VELMWAVEFORMDATA *w = VELMDRAW_CreateWaveFormDisplayData(drawer, nullptr);
+    EXPECT_EQ(VELMDRAW_CreateWaveFormDisplayData(drawer, w), w); // wide enough: kept
+    EXPECT_EQ(VELMDRAW_WaveFormMoveDisplayData(w, 0, 10, 100), 1);
+    EXPECT_EQ(VELMDRAW_WaveFormMoveDisplayData(w, 0, 10, 1 << 20), 0);
+    EXPECT_EQ(VELMDRAW_DestroyWaveFormDisplayData(drawer, w), 1);
+    VELMSPECTRALDATA *s = VELMDRAW_CreateSpectralFormDisplayData(drawer, nullptr);
+    EXPECT_EQ(VELMDRAW_SpectralFormMoveDisplayData(s, 5, 0, 100), 1);
+    EXPECT_EQ(VELMDRAW_SpectralFormMoveDisplayData(s, -1, 0, 100), 0);
+    EXPECT_EQ(VELMDRAW_DestroySpectralFormDisplayData(drawer, s), 1);
+    EXPECT_EQ(VELMDRAW_DestroySpectralFormDisplayData(drawer, nullptr), 0);
+
+    EXPECT_GT(VELMDRAW_GetHorzScaleStep(drawer), 0);
+    EXPECT_EQ(VELMDRAW_CreateHorzScaleDisplayData(drawer), 1);
+    EXPECT_EQ(VELMDRAW_GetHorzScaleStep(drawer), 0);
+    VELMDRAWCONFIG config{}, back{};
+    ASSERT_EQ(VELMDRAW_SaveConfig(drawer, &config), 1);
+    const uint32_t pen = config.digitalWaveformPen;
+    config.digitalWaveformPen = pen ^ 0xFFFFFF;
+    ASSERT_EQ(VELMDRAW_LoadConfig(drawer, &config), 1);
+    VELMDRAW_SaveConfig(drawer, &back);
+    EXPECT_EQ(back.digitalWaveformPen, pen ^ 0xFFFFFF);
+    ASSERT_EQ(VELMDRAW_LoadConfig(drawer, nullptr), 1); // the settings' again
+    VELMDRAW_SaveConfig(drawer, &back);
+    EXPECT_EQ(back.digitalWaveformPen, pen);
     VELMSTATE_Destroy(state);
     EXPECT_EQ(VELMDRAW_Destroy(drawer), 1);
 }

@@ -47,8 +47,7 @@ QImage draw(VELMGRAPH graph)
     viewtest::Canvas canvas(kWidth, kHeight);
     QPainter painter;
     VELMCANVAS_BeginDraw(canvas.get(), &painter);
-    VELMCANVAS_SelectTarget(canvas.get(), VELMCANVASTARGET_OUTPUT);
-    EXPECT_EQ(VELMGRAPH_Draw(canvas.get(), graph), 1);
+    EXPECT_EQ(VELMGRAPH_Draw(canvas.get(), graph), 1); // selects its target itself
     VELMCANVAS_EndDraw(canvas.get());
     return canvas.output();
 }
@@ -75,6 +74,8 @@ TEST(GraphControl, MouseInputIsRefusedBeforeTheFirstDraw)
     EXPECT_EQ(VELMGRAPH_AccKeyDown(g.get(), VELMGRAPH_KEY_TRACK), 0);
     EXPECT_EQ(VELMGRAPH_MouseWheel(g.get(), 100, 100, 120), 0);
     EXPECT_EQ(state(g).trackEnabled, 0);
+    viewtest::Canvas idle(kWidth, kHeight);
+    EXPECT_EQ(VELMGRAPH_Draw(idle.get(), g.get()), 0); // no draw begun
     draw(g.get());
     EXPECT_EQ(VELMGRAPH_MouseMove(g.get(), 100, 100, 0), 1);
     // The drawer belongs to the graph: asking again gives the same one.
@@ -82,6 +83,14 @@ TEST(GraphControl, MouseInputIsRefusedBeforeTheFirstDraw)
     ASSERT_NE(drawer, nullptr);
     EXPECT_EQ(VELMGRAPHDRAW_Create(g.get()), drawer);
     EXPECT_EQ(VELMGRAPHDRAW_Update(drawer, nullptr, nullptr), 0);
+    // The drawer's own steps: a key enables the track, the mouse shows or hides it.
+    EXPECT_EQ(VELMGRAPHCONTROL_AccKeyDown(drawer, VELMGRAPH_KEY_TRACK), 1);
+    EXPECT_EQ(state(g).trackEnabled, 1);
+    EXPECT_EQ(VELMGRAPHCONTROL_MousePositionUpdated(drawer, 150, 100), 1);
+    EXPECT_EQ(state(g).trackVisible, 1);
+    EXPECT_EQ(VELMGRAPHCONTROL_MousePositionUpdated(drawer, 2, 2), 1);
+    EXPECT_EQ(state(g).trackVisible, 0);
+    EXPECT_EQ(VELMGRAPHCONTROL_AccKeyDown(nullptr, VELMGRAPH_KEY_TRACK), 0);
     EXPECT_EQ(VELMGRAPH_MouseMove(nullptr, 100, 100, 0), 0);
 }
 

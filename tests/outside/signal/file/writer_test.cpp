@@ -91,6 +91,24 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
     EXPECT_EQ(run("sox " + path + " -n stat"), 0);
 }
 
+TEST_P(SaveRoundTrip, NoSamplesReopenEmptyOrFailClearly) {
+    const SaveCase &c = GetParam();
+    TempDir dir;
+    std::string path = dir.file(std::string("empty.") + c.name);
+    AUDIOSIGNAL_ResetLastError();
+    auto writer = create_writer(path.c_str(), pcm_format(48000, 2, 16), c.format_text, nullptr);
+    ASSERT_NE(writer, nullptr);
+    if (!writer->commit()) {  // FLAC and Opus cannot say "no samples"
+        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
+        writer.reset();
+        EXPECT_TRUE(dir.entries().empty());
+        return;
+    }
+    auto reader = open_reader(path.c_str(), c.container == AUDIO_CONTAINER_RAW ? "RAW[sr=48000,nc=2]" : "AUTO");
+    ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
+    EXPECT_EQ(reader->frames(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, SaveRoundTrip,
     ::testing::Values(SaveCase{"wav", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false},
