@@ -1,0 +1,60 @@
+/*
+ * velm::GraphView: the library's XY graph (widgets/graph) as a widget.  It
+ * owns its graph; fill it through graph() (data sets, titles, scales; call
+ * VELMGRAPH_ResetZoom after loading data) and call update() after changing
+ * it.  The pointer zooms, pans and selects as the graph defines: the left
+ * button with Control pans, Shift shows the position track.
+ */
+#ifndef VELM_QT_GRAPHVIEW_H
+#define VELM_QT_GRAPHVIEW_H
+
+#include <QWidget>
+#include <memory>
+
+#include "widgets/graph/velmgraph.h"
+
+namespace velm {
+
+namespace qt { class CanvasHost; }
+
+class GraphView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GraphView(QWidget *parent = nullptr);
+    ~GraphView() override;
+
+    VELMGRAPH graph() const { return graph_; }
+
+    QSize sizeHint() const override { return {400, 260}; }
+    QSize minimumSizeHint() const override { return {160, 100}; }
+
+signals:
+    // The graph's own events (VELMEVENT_GRAPH_POINTER, _PRESSED): the
+    // VELMGRAPH_OVER_ kind under the pointer and the key or button bits.
+    void pointerOver(int kind, int keys);
+    void pressed(int kind, int buttons);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    static int handle(const BLNotifyEvent *event, void *self);
+    // Runs one input call and repaints when it was taken.
+    template <class Call> void input(Call call);
+
+    std::unique_ptr<qt::CanvasHost> canvas_;
+    VELMGRAPH graph_ = nullptr;
+};
+
+} // namespace velm
+
+#endif
