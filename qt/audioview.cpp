@@ -4,11 +4,8 @@
 
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
-#include <QPaintEvent>
-#include <QPainter>
 
 #include "control/velminput.h"
-#include "qt/canvas_host.hpp"
 #include "qt/input_bits.hpp"
 #include "render/view/velmdraw.h"
 
@@ -17,10 +14,8 @@ namespace velm {
 using qt::button_bits;
 using qt::modifier_bits;
 
-AudioView::AudioView(QWidget *parent) : QWidget(parent), canvas_(std::make_unique<qt::CanvasHost>())
+AudioView::AudioView(QWidget *parent) : CanvasWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     connect(&events_, &DocumentEvents::redrawRequested, this, [this] {
         if (!painting_) update();
@@ -42,7 +37,7 @@ void AudioView::setDocument(VELMAUDIO doc)
 
 quint32 AudioView::objectAt(QPointF position) const
 {
-    const QPoint p = canvas_->to_canvas(*this, position);
+    const QPoint p = toCanvas(position);
     return VELMAUDIO_GetObjectAt(document(), p.x(), p.y());
 }
 
@@ -81,7 +76,7 @@ bool AudioView::event(QEvent *event)
     if (event->type() == QEvent::NativeGesture) {
         auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            const QPoint p = canvas_->to_canvas(*this, gesture->position());
+            const QPoint p = toCanvas(gesture->position());
             VELMAUDIO_ZoomGesture(document(), p.x(), p.y(), gesture->value());
             return true;
         }
@@ -89,52 +84,44 @@ bool AudioView::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void AudioView::paintEvent(QPaintEvent *)
+int AudioView::drawCanvas(VELMCANVAS canvas)
 {
-    if (!canvas_->fit(*this)) return;
-    VELMAUDIO doc = document();
-    if (!doc) {
-        QPainter(this).fillRect(rect(), palette().window());
-        return;
-    }
     _VELMRECT changed{};
-    painting_ = true;
-    canvas_->paint([&](VELMCANVAS canvas) { return VELMAUDIO_Draw(canvas, doc, &changed); });
-    painting_ = false;
-    canvas_->show(*this);
-    follow_pointer();
+    return document() ? VELMAUDIO_Draw(canvas, document(), &changed) : VELMCANVAS_Clear(canvas);
 }
 
-void AudioView::resizeEvent(QResizeEvent *event)
+void AudioView::paintEvent(QPaintEvent *event)
 {
-    canvas_->fit(*this);
-    QWidget::resizeEvent(event);
+    painting_ = true;
+    CanvasWidget::paintEvent(event);
+    painting_ = false;
+    follow_pointer();
 }
 
 void AudioView::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     VELMAUDIO_MouseDown(document(), p.x(), p.y(), button_bits(event->button()) | modifier_bits(event->modifiers()));
     follow_pointer();
 }
 
 void AudioView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     VELMAUDIO_MouseMove(document(), p.x(), p.y(), button_bits(event->buttons()) | modifier_bits(event->modifiers()));
     follow_pointer();
 }
 
 void AudioView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     VELMAUDIO_MouseUp(document(), p.x(), p.y(), button_bits(event->button()) | modifier_bits(event->modifiers()));
     follow_pointer();
 }
 
 void AudioView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     VELMAUDIO_MouseDblClick(document(), p.x(), p.y(),
                             button_bits(event->button()) | modifier_bits(event->modifiers()));
 }
@@ -142,7 +129,7 @@ void AudioView::mouseDoubleClickEvent(QMouseEvent *event)
 void AudioView::wheelEvent(QWheelEvent *event)
 {
     // Qt's angle deltas are eighths of a degree, as the library counts.
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     const uint32_t flags = button_bits(event->buttons()) | modifier_bits(event->modifiers());
     const QPoint delta = event->angleDelta();
     if (delta.y()) VELMAUDIO_MouseWheel(document(), p.x(), p.y(), delta.y(), flags);

@@ -1,8 +1,7 @@
 /*
  * velm::AudioView: a widget showing one audio document.
  *
- * It owns its canvas and keeps it the widget's size in device pixels
- * (sharp on high-density screens), paints through VELMAUDIO_Draw, forwards
+ * It owns its canvas (CanvasWidget), paints through VELMAUDIO_Draw, forwards
  * pointer, wheel, pinch-zoom gestures and the modifier keys as VELMKEY_
  * bits, and sets the pointer shape from the object under the pointer.  It
  * repaints only when the document asks (VELMEVENT_REDRAW_REQUEST) or Qt
@@ -17,17 +16,13 @@
 #ifndef VELM_QT_AUDIOVIEW_H
 #define VELM_QT_AUDIOVIEW_H
 
-#include <QWidget>
-#include <memory>
-
 #include "core/velmaudio.h"
+#include "qt/canvaswidget.h"
 #include "qt/documentevents.h"
 
 namespace velm {
 
-namespace qt { class CanvasHost; }
-
-class AudioView : public QWidget {
+class AudioView : public CanvasWidget {
     Q_OBJECT
 
 public:
@@ -48,9 +43,9 @@ public:
     QSize minimumSizeHint() const override { return {160, 100}; }
 
 protected:
+    int drawCanvas(VELMCANVAS canvas) override;
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -64,7 +59,6 @@ private:
     void follow_pointer();
     void release_keys();
 
-    std::unique_ptr<qt::CanvasHost> canvas_;
     DocumentEvents events_;
     quint32 keys_ = 0;     // modifier bits the library was told are down
     bool painting_ = false; // requests made by the draw itself are covered by it

@@ -3,9 +3,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 
-#include "qt/canvas_host.hpp"
 
 namespace velm {
 
@@ -32,10 +30,8 @@ int word(void *data)
 
 } // namespace
 
-GraphView::GraphView(QWidget *parent) : QWidget(parent), canvas_(std::make_unique<qt::CanvasHost>()), graph_(VELMGRAPH_Create())
+GraphView::GraphView(QWidget *parent) : CanvasWidget(parent), graph_(VELMGRAPH_Create())
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     VELMGRAPH_AddEventHandler(graph_, &GraphView::handle, this);
 }
@@ -59,50 +55,33 @@ template <class Call> void GraphView::input(Call call)
     if (call()) update();
 }
 
-void GraphView::paintEvent(QPaintEvent *)
+int GraphView::drawCanvas(VELMCANVAS canvas)
 {
-    if (!canvas_->fit(*this)) return;
-    canvas_->paint([&](VELMCANVAS canvas) { return VELMGRAPH_Draw(canvas, graph_); });
-    canvas_->show(*this);
-}
-
-void GraphView::resizeEvent(QResizeEvent *event)
-{
-    canvas_->fit(*this);
-    QWidget::resizeEvent(event);
+    return VELMGRAPH_Draw(canvas, graph_);
 }
 
 void GraphView::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     input([&] { return VELMGRAPH_MouseDown(graph_, p.x(), p.y(), graph_buttons(event->button())); });
 }
 
 void GraphView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     input([&] { return VELMGRAPH_MouseMove(graph_, p.x(), p.y(), graph_buttons(event->buttons())); });
 }
 
 void GraphView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     input([&] { return VELMGRAPH_MouseUp(graph_, p.x(), p.y(), graph_buttons(event->button())); });
 }
 
 void GraphView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     input([&] { return VELMGRAPH_MouseDblClick(graph_, p.x(), p.y(), graph_buttons(event->button())); });
-}
-
-void GraphView::wheelEvent(QWheelEvent *event)
-{
-    const QPoint p = canvas_->to_canvas(*this, event->position());
-    const QPoint delta = event->angleDelta();
-    if (delta.y()) input([&] { return VELMGRAPH_MouseWheel(graph_, p.x(), p.y(), delta.y()); });
-    if (delta.x()) input([&] { return VELMGRAPH_MouseHWheel(graph_, p.x(), p.y(), delta.x()); });
-    event->accept();
 }
 
 void GraphView::keyPressEvent(QKeyEvent *event)

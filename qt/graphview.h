@@ -2,22 +2,18 @@
  * velm::GraphView: the library's XY graph (widgets/graph) as a widget.  It
  * owns its graph; fill it through graph() (data sets, titles, scales; call
  * VELMGRAPH_ResetZoom after loading data) and call update() after changing
- * it.  The pointer zooms, pans and selects as the graph defines: the left
- * button with Control pans, Shift shows the position track.
+ * it.  Dragging with the left button zooms to the dragged box, with Control
+ * held it pans; Shift shows the position track; a double click shows all.
  */
 #ifndef VELM_QT_GRAPHVIEW_H
 #define VELM_QT_GRAPHVIEW_H
 
-#include <QWidget>
-#include <memory>
-
+#include "qt/canvaswidget.h"
 #include "widgets/graph/velmgraph.h"
 
 namespace velm {
 
-namespace qt { class CanvasHost; }
-
-class GraphView : public QWidget {
+class GraphView : public CanvasWidget {
     Q_OBJECT
 
 public:
@@ -36,13 +32,11 @@ signals:
     void pressed(int kind, int buttons);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    int drawCanvas(VELMCANVAS canvas) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
@@ -51,7 +45,6 @@ private:
     // Runs one input call and repaints when it was taken.
     template <class Call> void input(Call call);
 
-    std::unique_ptr<qt::CanvasHost> canvas_;
     VELMGRAPH graph_ = nullptr;
 };
 

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <cmath>
 
-#include "qt/canvas_host.hpp"
 #include "qt/input_bits.hpp"
 
 namespace velm {
@@ -30,10 +29,8 @@ int edit_character(const QKeyEvent &event)
 } // namespace
 
 TimeDisplay::TimeDisplay(QWidget *parent)
-    : QWidget(parent), canvas_(std::make_unique<qt::CanvasHost>()), display_(VELMDISPLAY_Create())
+    : CanvasWidget(parent), display_(VELMDISPLAY_Create())
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     poll_.setInterval(kPollMs);
@@ -63,52 +60,41 @@ void TimeDisplay::refresh()
 
 QSize TimeDisplay::sizeHint() const
 {
-    auto &canvas = const_cast<qt::CanvasHost &>(*canvas_);
     int width = 0, height = 0;
-    if (!canvas.fit(*this) || !canvas.paint([&](VELMCANVAS c) {
-            return VELMDISPLAY_GetPreferredSize(c, display_, &width, &height);
-        }))
+    if (!withCanvas([&](VELMCANVAS c) { return VELMDISPLAY_GetPreferredSize(c, display_, &width, &height); }))
         return {300, 48};
     const qreal ratio = devicePixelRatioF();
     return {int(std::ceil(width / ratio)), int(std::ceil(height / ratio))};
 }
 
-void TimeDisplay::paintEvent(QPaintEvent *)
+int TimeDisplay::drawCanvas(VELMCANVAS canvas)
 {
-    if (!canvas_->fit(*this)) return;
-    canvas_->paint([&](VELMCANVAS canvas) { return VELMDISPLAY_Draw(canvas, display_, nullptr); });
-    canvas_->show(*this);
-}
-
-void TimeDisplay::resizeEvent(QResizeEvent *event)
-{
-    canvas_->fit(*this);
-    QWidget::resizeEvent(event);
+    return VELMDISPLAY_Draw(canvas, display_, nullptr);
 }
 
 void TimeDisplay::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     VELMDISPLAY_MouseDown(display_, p.x(), p.y(), qt::button_bits(event->button()));
     refresh();
 }
 
 void TimeDisplay::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     VELMDISPLAY_MouseMove(display_, p.x(), p.y(), qt::button_bits(event->buttons()));
 }
 
 void TimeDisplay::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     VELMDISPLAY_MouseUp(display_, p.x(), p.y(), qt::button_bits(event->button()));
     refresh();
 }
 
 void TimeDisplay::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint p = canvas_->to_canvas(*this, event->position());
+    const QPoint p = toCanvas(event->position());
     VELMDISPLAY_MouseDblClick(display_, p.x(), p.y(), qt::button_bits(event->button()));
     refresh();
 }

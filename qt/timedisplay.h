@@ -14,17 +14,14 @@
 #define VELM_QT_TIMEDISPLAY_H
 
 #include <QTimer>
-#include <QWidget>
-#include <memory>
 
 #include "core/velmaudio.h"
+#include "qt/canvaswidget.h"
 #include "widgets/display/velmdisplay.h"
 
 namespace velm {
 
-namespace qt { class CanvasHost; }
-
-class TimeDisplay : public QWidget {
+class TimeDisplay : public CanvasWidget {
     Q_OBJECT
 
 public:
@@ -46,8 +43,7 @@ public slots:
     void refresh();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    int drawCanvas(VELMCANVAS canvas) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -55,7 +51,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::unique_ptr<qt::CanvasHost> canvas_;
     VELMDISPLAY display_ = nullptr;
     VELMAUDIO doc_ = nullptr;
     QTimer poll_;

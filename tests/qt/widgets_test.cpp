@@ -10,6 +10,7 @@
 
 #include "control/velminput.h"
 #include "edit/velmselection.h"
+#include "qt/graphview.h"
 #include "shell.hpp"
 #include "sound/sound_support.hpp"
 
@@ -150,6 +151,33 @@ TEST_F(QtShell, IdleViewPaintsNothingAndPointerFollowsObjects)
     VELMAUDIO_ZoomIn(doc);
     QTest::qWait(50);
     EXPECT_GE(counter.paints, 1);
+}
+
+TEST_F(QtShell, GraphViewZoomsToADraggedBox)
+{
+    velm::GraphView view;
+    VELMGRAPH graph = view.graph();
+    const int id = VELMGRAPH_CreateDataSet(graph, VELMGRAPH_KIND_REAL, 100);
+    std::vector<float> y(100);
+    for (size_t i = 0; i < y.size(); ++i) y[i] = static_cast<float>(std::sin(0.1 * static_cast<double>(i)));
+    ASSERT_TRUE(VELMGRAPH_SetRealData(graph, id, 0.0, 99.0, y.data(), 100));
+    VELMGRAPH_SetAutoScale(graph, 0, 1);
+    VELMGRAPH_SetAutoScale(graph, 1, 1);
+    VELMGRAPH_ResetZoom(graph);
+    view.resize(view.sizeHint());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(50);
+    const VELMGRAPHSTATE *state = VELMGRAPH_GetState(graph);
+    const double width = state->viewXMax - state->viewXMin;
+    const QPoint centre = view.rect().center();
+    QSignalSpy pressed(&view, &velm::GraphView::pressed);
+    QTest::mousePress(&view, Qt::LeftButton, {}, centre - QPoint(40, 20));
+    QTest::mouseMove(&view, centre + QPoint(40, 20));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, centre + QPoint(40, 20));
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0][0].toInt(), VELMGRAPH_OVER_PLOT);
+    EXPECT_LT(state->viewXMax - state->viewXMin, width);
 }
 
 } // namespace
