@@ -87,7 +87,8 @@ bool AudioView::event(QEvent *event)
 int AudioView::drawCanvas(VELMCANVAS canvas)
 {
     _VELMRECT changed{};
-    return document() ? VELMAUDIO_Draw(canvas, document(), &changed) : VELMCANVAS_Clear(canvas);
+    if (document()) return VELMAUDIO_Draw(canvas, document(), &changed);
+    return VELMCANVAS_SelectTarget(canvas, VELMCANVASTARGET_OUTPUT) && VELMCANVAS_Clear(canvas);
 }
 
 void AudioView::paintEvent(QPaintEvent *event)
