@@ -2,7 +2,6 @@
 // input forwarding.
 #include "qt/audioview.h"
 
-#include <QMouseEvent>
 #include <QNativeGestureEvent>
 
 #include "control/velminput.h"
@@ -99,32 +98,16 @@ void AudioView::paintEvent(QPaintEvent *event)
     follow_pointer();
 }
 
-void AudioView::mousePressEvent(QMouseEvent *event)
+void AudioView::pointer(Pointer kind, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
-    const QPoint p = toCanvas(event->position());
-    VELMAUDIO_MouseDown(document(), p.x(), p.y(), button_bits(event->button()) | modifier_bits(event->modifiers()));
+    const uint32_t flags = button_bits(buttons) | modifier_bits(modifiers);
+    switch (kind) {
+    case Pointer::Press: VELMAUDIO_MouseDown(document(), p.x(), p.y(), flags); break;
+    case Pointer::Move: VELMAUDIO_MouseMove(document(), p.x(), p.y(), flags); break;
+    case Pointer::Release: VELMAUDIO_MouseUp(document(), p.x(), p.y(), flags); break;
+    case Pointer::DoubleClick: VELMAUDIO_MouseDblClick(document(), p.x(), p.y(), flags); break;
+    }
     follow_pointer();
-}
-
-void AudioView::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    VELMAUDIO_MouseMove(document(), p.x(), p.y(), button_bits(event->buttons()) | modifier_bits(event->modifiers()));
-    follow_pointer();
-}
-
-void AudioView::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    VELMAUDIO_MouseUp(document(), p.x(), p.y(), button_bits(event->button()) | modifier_bits(event->modifiers()));
-    follow_pointer();
-}
-
-void AudioView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    VELMAUDIO_MouseDblClick(document(), p.x(), p.y(),
-                            button_bits(event->button()) | modifier_bits(event->modifiers()));
 }
 
 void AudioView::wheelEvent(QWheelEvent *event)

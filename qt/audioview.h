@@ -44,12 +44,9 @@ public:
 
 protected:
     int drawCanvas(VELMCANVAS canvas) override;
+    void pointer(Pointer kind, QPoint position, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -1,6 +1,8 @@
 // The shared canvas upkeep of the widgets.
 #include "qt/canvaswidget.h"
 
+#include <QMouseEvent>
+
 #include "qt/canvas_host.hpp"
 
 namespace velm {
@@ -34,6 +36,26 @@ void CanvasWidget::resizeEvent(QResizeEvent *event)
 {
     canvas_->fit(*this);
     QWidget::resizeEvent(event);
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent *event)
+{
+    pointer(Pointer::Press, toCanvas(event->position()), event->button(), event->modifiers());
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    pointer(Pointer::Move, toCanvas(event->position()), event->buttons(), event->modifiers());
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    pointer(Pointer::Release, toCanvas(event->position()), event->button(), event->modifiers());
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    pointer(Pointer::DoubleClick, toCanvas(event->position()), event->button(), event->modifiers());
 }
 
 } // namespace velm

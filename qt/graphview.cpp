@@ -2,7 +2,6 @@
 #include "qt/graphview.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 
 namespace velm {
@@ -50,52 +49,36 @@ int GraphView::handle(const BLNotifyEvent *event, void *self)
     return 1;
 }
 
-template <class Call> void GraphView::input(Call call)
-{
-    if (call()) update();
-}
-
 int GraphView::drawCanvas(VELMCANVAS canvas)
 {
     return VELMGRAPH_Draw(canvas, graph_);
 }
 
-void GraphView::mousePressEvent(QMouseEvent *event)
+void GraphView::pointer(Pointer kind, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers)
 {
-    const QPoint p = toCanvas(event->position());
-    input([&] { return VELMGRAPH_MouseDown(graph_, p.x(), p.y(), graph_buttons(event->button())); });
-}
-
-void GraphView::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    input([&] { return VELMGRAPH_MouseMove(graph_, p.x(), p.y(), graph_buttons(event->buttons())); });
-}
-
-void GraphView::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    input([&] { return VELMGRAPH_MouseUp(graph_, p.x(), p.y(), graph_buttons(event->button())); });
-}
-
-void GraphView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    input([&] { return VELMGRAPH_MouseDblClick(graph_, p.x(), p.y(), graph_buttons(event->button())); });
+    const int flags = graph_buttons(buttons);
+    int taken = 0;
+    switch (kind) {
+    case Pointer::Press: taken = VELMGRAPH_MouseDown(graph_, p.x(), p.y(), flags); break;
+    case Pointer::Move: taken = VELMGRAPH_MouseMove(graph_, p.x(), p.y(), flags); break;
+    case Pointer::Release: taken = VELMGRAPH_MouseUp(graph_, p.x(), p.y(), flags); break;
+    case Pointer::DoubleClick: taken = VELMGRAPH_MouseDblClick(graph_, p.x(), p.y(), flags); break;
+    }
+    if (taken) update();
 }
 
 void GraphView::keyPressEvent(QKeyEvent *event)
 {
     const int key = graph_key(event->key());
     if (!key || event->isAutoRepeat()) return QWidget::keyPressEvent(event);
-    input([&] { return VELMGRAPH_AccKeyDown(graph_, key); });
+    if (VELMGRAPH_AccKeyDown(graph_, key)) update();
 }
 
 void GraphView::keyReleaseEvent(QKeyEvent *event)
 {
     const int key = graph_key(event->key());
     if (!key || event->isAutoRepeat()) return QWidget::keyReleaseEvent(event);
-    input([&] { return VELMGRAPH_AccKeyUp(graph_, key); });
+    if (VELMGRAPH_AccKeyUp(graph_, key)) update();
 }
 
 } // namespace velm

@@ -33,17 +33,12 @@ signals:
 
 protected:
     int drawCanvas(VELMCANVAS canvas) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void pointer(Pointer kind, QPoint position, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     static int handle(const BLNotifyEvent *event, void *self);
-    // Runs one input call and repaints when it was taken.
-    template <class Call> void input(Call call);
 
     VELMGRAPH graph_ = nullptr;
 };

@@ -2,7 +2,6 @@
 #include "qt/timedisplay.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <cmath>
 
 #include "qt/input_bits.hpp"
@@ -72,30 +71,15 @@ int TimeDisplay::drawCanvas(VELMCANVAS canvas)
     return VELMDISPLAY_Draw(canvas, display_, nullptr);
 }
 
-void TimeDisplay::mousePressEvent(QMouseEvent *event)
+void TimeDisplay::pointer(Pointer kind, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers)
 {
-    const QPoint p = toCanvas(event->position());
-    VELMDISPLAY_MouseDown(display_, p.x(), p.y(), qt::button_bits(event->button()));
-    refresh();
-}
-
-void TimeDisplay::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    VELMDISPLAY_MouseMove(display_, p.x(), p.y(), qt::button_bits(event->buttons()));
-}
-
-void TimeDisplay::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    VELMDISPLAY_MouseUp(display_, p.x(), p.y(), qt::button_bits(event->button()));
-    refresh();
-}
-
-void TimeDisplay::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    const QPoint p = toCanvas(event->position());
-    VELMDISPLAY_MouseDblClick(display_, p.x(), p.y(), qt::button_bits(event->button()));
+    const uint32_t flags = qt::button_bits(buttons);
+    switch (kind) {
+    case Pointer::Press: VELMDISPLAY_MouseDown(display_, p.x(), p.y(), flags); break;
+    case Pointer::Move: VELMDISPLAY_MouseMove(display_, p.x(), p.y(), flags); return;
+    case Pointer::Release: VELMDISPLAY_MouseUp(display_, p.x(), p.y(), flags); break;
+    case Pointer::DoubleClick: VELMDISPLAY_MouseDblClick(display_, p.x(), p.y(), flags); break;
+    }
     refresh();
 }
 
