@@ -127,6 +127,7 @@
 /* VETO: an undo is about to go back past the saved point. */
 #define VELMEVENT_BEFORE_UNDO_PAST_SAVED  0x20026
 #define VELMEVENT_UNDONE                  0x20027
+#define VELMEVENT_REDONE                  0x20054 /* a redo was performed */
 
 /* ---- Pointer and keys (doc); the code is a VELMOBJECT_ code ------------- */
 /* The object under the pointer changed while no button is held; data 1:

@@ -14,7 +14,7 @@ namespace {
 
 void changed(VELMAUDIO doc)
 {
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_UNDO_STACK_CHANGED, nullptr, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20025, nullptr, nullptr);
 }
 
 // Whether an undo may go back past the saved point without asking.
@@ -163,7 +163,7 @@ int VELMAUDIO_Undo(VELMAUDIO doc)
     bool back_to_clean_allowed = true;
     if (script->state->changeStamp < doc->savedStamp) {
         if (must_ask_past_saved(doc)) {
-            if (!BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_BEFORE_UNDO_PAST_SAVED, nullptr, nullptr)) {
+            if (!BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20026, nullptr, nullptr)) {
                 VELMUNDO_PushUndoScript(doc, script);
                 return 0;
             }
@@ -181,7 +181,7 @@ int VELMAUDIO_Undo(VELMAUDIO doc)
         VELMSTATE_ResetChanges(doc);
         doc->savedStamp = doc->state->changeStamp;
     }
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_UNDONE, nullptr, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20027, nullptr, nullptr);
     VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_EVERYTHING);
     return 1;
 }
