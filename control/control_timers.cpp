@@ -19,8 +19,8 @@ int hover_tick(void *user)
     kill_timer(c.hoverTimer); // one shot
     if (!c.buttonReleased) return 1;
     int32_t position[2] = {c.pointerX, c.pointerY};
-    if (c.mouseOver & 0x10000u) send(d, 0x20038, VELMAUDIO_GetRegionOnFocus(d->document), position);
-    else send(d, 0x20037, &c.mouseOver, position);
+    if (c.mouseOver & 0x10000u) send(d, VELMEVENT_HOVER_REGION, VELMAUDIO_GetRegionOnFocus(d->document), position);
+    else send(d, VELMEVENT_HOVER, &c.mouseOver, position);
     return 1;
 }
 

@@ -61,7 +61,7 @@ int double_click(VELMDRAW d, int x, int y, uint32_t flags)
     const uint32_t code = c.mouseOver;
     VELMAUDIO doc = d->document;
     if (code & 0x10000u) {
-        send(d, 0x2003A, VELMAUDIO_GetRegionOnFocus(doc), nullptr);
+        send(d, VELMEVENT_REGION_DBLCLICKED, VELMAUDIO_GetRegionOnFocus(doc), nullptr);
         return 1;
     }
     if (code & 0x2000000u) {

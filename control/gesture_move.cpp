@@ -66,7 +66,7 @@ void move_selection(VELMDRAW d)
     const uint32_t keys = c.pressFlags & 0x1Fu;
     if (c.dragState == kIdle && keys == 2) {
         if (std::abs(c.pointerX - c.pressX) + std::abs(c.pointerY - c.pressY) <= 4) return;
-        if (BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2003B, &c.selectionUnderPointer, nullptr)) {
+        if (BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_SELECTION_DRAG_OUT, &c.selectionUnderPointer, nullptr)) {
             c.dragState = kIdle;
             c.buttonReleased = 1;
             c.keyState = 0;

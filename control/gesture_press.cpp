@@ -108,7 +108,7 @@ int press(VELMDRAW d, int x, int y, uint32_t flags)
     c.pressX = c.pointerX;
     c.pressY = c.pointerY;
     c.pressFlags = flags;
-    send(d, 0x20033, &c.mouseOver, nullptr);
+    send(d, VELMEVENT_POINTER_PRESSED, &c.mouseOver, nullptr);
     kill_timer(c.hoverTimer);
     const uint32_t code = c.mouseOver;
     const bool primary = (flags & kPrimary) != 0;

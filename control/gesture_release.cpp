@@ -35,7 +35,7 @@ void click_region(VELMDRAW d, uint32_t flags)
         }
         VELMAUDIO_ClearSelection(doc);
     }
-    send(d, 0x20039, focused, nullptr);
+    send(d, VELMEVENT_REGION_CLICKED, focused, nullptr);
 }
 
 void zoom_to_box(VELMDRAW d)
@@ -77,7 +77,7 @@ int release(VELMDRAW d, int x, int y, uint32_t flags)
     Interaction &c = d->control;
     c.buttonReleased = 1;
     point_at(d, x, y);
-    send(d, 0x20034, &c.mouseOver, nullptr);
+    send(d, VELMEVENT_POINTER_RELEASED, &c.mouseOver, nullptr);
     VELMAUDIO doc = d->document;
     const int64_t sample = display_sample(d, c.pointerX);
     switch (c.dragState) {

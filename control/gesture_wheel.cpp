@@ -86,7 +86,7 @@ int keys(VELMDRAW d, uint32_t bits, bool down)
     if (down) c.keyState |= bits;
     else c.keyState &= ~bits;
     const int result = smart_zoom_update(d);
-    send(d, down ? 0x20035 : 0x20036, &c.mouseOver, down ? &c.keyState : nullptr);
+    send(d, down ? VELMEVENT_KEY_DOWN : VELMEVENT_KEY_UP, &c.mouseOver, down ? &c.keyState : nullptr);
     return result;
 }
 

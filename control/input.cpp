@@ -51,3 +51,6 @@ int VELMAUDIO_ZoomGesture(VELMAUDIO doc, int x, int y, double factor)
 
 int VELMAUDIO_AccKeyDown(VELMAUDIO doc, uint32_t keys) { return VELMCONTROL_AccKeyDown(drawer_of(doc), keys); }
 int VELMAUDIO_AccKeyUp(VELMAUDIO doc, uint32_t keys) { return VELMCONTROL_AccKeyUp(drawer_of(doc), keys); }
+
+uint32_t VELMAUDIO_GetObjectAt(VELMAUDIO doc, int x, int y) { return VELMCONTROL_GetObjectAt(drawer_of(doc), x, y); }
+uint32_t VELMAUDIO_GetMouseOverObject(VELMAUDIO doc) { return VELMCONTROL_GetMouseOverObject(drawer_of(doc)); }

@@ -48,7 +48,7 @@ int VELMAUDIO_StartQuickBox(VELMAUDIO doc, int x, int y)
     VELMSTATE *s = view_state(doc);
     if (!s) return 0;
     s->quickBox = VELMQUICKBOX{x, y, 0, 0, x, y};
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2002F, &x, &y);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_QUICKBOX_STARTED, &x, &y);
     return 1;
 }
 
@@ -71,7 +71,7 @@ int VELMAUDIO_ClearQuickBox(VELMAUDIO doc)
     if (!s) return 0;
     s->quickBox = VELMQUICKBOX{};
     VELMSTATE_NotifyChanges(doc, 0);
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20030, nullptr, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_QUICKBOX_CLEARED, nullptr, nullptr);
     return 1;
 }
 

@@ -31,12 +31,16 @@ VELM_API int VELMCONTROL_IsSlidingSelectionBegin(VELMDRAW drawer, const VELMSELE
 VELM_API int VELMCONTROL_IsSlidingSelectionEnd(VELMDRAW drawer, const VELMSELECTION *selection);
 /* The sample the slid handle was last dragged to; -1 when none is slid. */
 VELM_API int64_t VELMCONTROL_GetSlidingSelectionSample(VELMDRAW drawer);
-/* The code of the object under the pointer (0 when none). */
+/* The code of the object under the pointer (0 when none); codes are the
+ * VELMOBJECT_ names of control/velminput.h. */
 VELM_API uint32_t VELMCONTROL_GetMouseOverObject(VELMDRAW drawer);
+/* The code of the object at (x, y) in the last layout, leaving the pointer
+ * state as it is (0 when none, for a null drawer or one not yet drawn). */
+VELM_API uint32_t VELMCONTROL_GetObjectAt(VELMDRAW drawer, int x, int y);
 
 /* The hit test: classifies the object of the last drawn layout under the
  * last pointer position and stores its code.  When the code changes while
- * no button is held, 0x20032 goes to the document's dispatcher with pointers
+ * no button is held, VELMEVENT_OBJECT_CHANGED goes to the dispatcher with pointers
  * to the new and the old code; a handler may rewrite the new one, and what
  * it leaves is stored.  The frame runs it after every draw.  0 without a
  * drawn view. */
@@ -52,8 +56,8 @@ VELM_API int VELMCONTROL_SetPointer(VELMDRAW drawer, int x, int y);
  * Move, release and keys return the smart-zoom update (1); a press returns
  * 0 when its preliminary move fails.  Wheel deltas are in eighths of a
  * degree; the low 3 bits carry over to the next event.  The hover timer
- * sends 0x20037 (code, position) or 0x20038 (region, position), the
- * position being two int32 values x, y. */
+ * sends VELMEVENT_HOVER (code, position) or VELMEVENT_HOVER_REGION (region,
+ * position), the position being two int32 values x, y. */
 VELM_API int VELMCONTROL_MouseMove(VELMDRAW drawer, int x, int y, uint32_t flags);
 VELM_API int VELMCONTROL_MouseDown(VELMDRAW drawer, int x, int y, uint32_t flags);
 VELM_API int VELMCONTROL_MouseUp(VELMDRAW drawer, int x, int y, uint32_t flags);
@@ -66,11 +70,12 @@ VELM_API int VELMCONTROL_AccKeyUp(VELMDRAW drawer, uint32_t bits);
 
 /* The quick (zoom) box and the scale-range selections of a document's view
  * state; each is 0 for a null document or one without view state, else 1.
- * Start sets origin and corner to (x, y) with size 0 x 0 and sends 0x2002F
- * with pointers to x and y; Update moves the corner, the size counting both
- * ends (negative when dragged up or left); Clear zeroes the box and sends
- * 0x20030.  The Start calls of the scale ranges set both ends and notify
- * nothing; the End calls move the end. */
+ * Start sets origin and corner to (x, y) with size 0 x 0 and sends
+ * VELMEVENT_QUICKBOX_STARTED with pointers to x and y; Update moves the
+ * corner, the size counting both ends (negative when dragged up or left);
+ * Clear zeroes the box and sends VELMEVENT_QUICKBOX_CLEARED.  The Start calls
+ * of the scale ranges set both ends and notify nothing; the End calls move
+ * the end. */
 VELM_API int VELMAUDIO_StartQuickBox(VELMAUDIO doc, int x, int y);
 VELM_API int VELMAUDIO_UpdateQuickBox(VELMAUDIO doc, int x, int y);
 VELM_API int VELMAUDIO_ClearQuickBox(VELMAUDIO doc);

@@ -40,7 +40,7 @@ int VELMAUDIO_SetCursorPosition(VELMAUDIO doc, int64_t p)
     VELMSELECTION_SetBegin(doc, &s->selecting, p);
     VELMSELECTION_SetEnd(doc, &s->selecting, p);
     VELMSTATE_NotifyChanges(doc, 0);
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2001C, &p, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_CURSOR_MOVED, &p, nullptr);
     return 1;
 }
 

@@ -212,7 +212,7 @@ int VELMAUDIO_Link(VELMAUDIO doc, const char *file_name, const char *format)
     velm::copy_text(doc->fileFormat, sizeof doc->fileFormat, format);
     doc->state->status = (doc->state->status | STATUS_HAS_FILE | STATUS_NOT_LOADED) & ~STATUS_UNRESOLVED_LINK;
     doc->fileStamp = BLUTIL_GetFileTime(doc->fileName, 2);
-    send_global(0x20001, doc, &doc->state->fileId);
+    send_global(VELMEVENT_FILE_LINKED, doc, &doc->state->fileId);
     return 1;
 }
 
@@ -244,7 +244,7 @@ int VELMAUDIO_OpenLink(VELMAUDIO doc)
     if (!signal) {
         velm::set_last_error(velm::map_signal_error(AUDIOSIGNAL_GetLastError()));
         state->status &= ~STATUS_BUSY;
-        send_global(0x20004, doc, nullptr);
+        send_global(VELMEVENT_FILE_LOAD_FAILED, doc, nullptr);
         return 0;
     }
 
@@ -263,9 +263,9 @@ int VELMAUDIO_OpenLink(VELMAUDIO doc)
     if (AUDIOSIGNAL_GetFormat(signal, &format) && format.bitsPerSample > 16) VELMAUDIO_SetDrawProperty(doc, 3, 3);
     doc->state->status &= ~(STATUS_NOT_LOADED | STATUS_BUSY);
     VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_EVERYTHING);
-    send_global(0x20003, doc, nullptr);
-    send_global(0x20005, doc, &doc->state->fileId);
-    if (!(doc->options & OPTION_HIDE_FROM_RECENT)) send_global(0x20007, doc, nullptr);
+    send_global(VELMEVENT_FILE_LOADED, doc, nullptr);
+    send_global(VELMEVENT_FILE_OPENED, doc, &doc->state->fileId);
+    if (!(doc->options & OPTION_HIDE_FROM_RECENT)) send_global(VELMEVENT_FILE_RECENT_OPENED, doc, nullptr);
     return 1;
 }
 
@@ -319,7 +319,7 @@ static int release_reference(VELMAUDIO doc)
     const bool paused = VELMAUDIO_GetPlayStatus(doc) == VELMPLAY_STATUS_PLAYING && VELMAUDIO_PlayPause(doc);
     if (doc->state->status & STATUS_MODIFIED) {
         doc->closeQuery = 1;
-        const int answer = BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20009, doc, nullptr);
+        const int answer = BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_CLOSE_MODIFIED, doc, nullptr);
         doc->closeQuery = 0;
         MutexLock(doc->referenceLock);
         if (answer != 1) ++doc->references;
@@ -379,9 +379,9 @@ int VELMAUDIO_SaveAs(VELMAUDIO doc, const char *file_name, const char *format)
     doc->state->status |= STATUS_HAS_FILE;
     VELMSTATE_ResetChanges(doc);
     doc->fileStamp = AUDIOSIGNAL_GetTimeStamp(doc->signal, 2);
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2002C, doc->fileName, doc->fileFormat);
-    send_global(0x20006, doc, &doc->state->fileId);
-    if (!(doc->options & OPTION_HIDE_FROM_RECENT)) send_global(0x20008, doc, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_SAVED, doc->fileName, doc->fileFormat);
+    send_global(VELMEVENT_FILE_SAVED, doc, &doc->state->fileId);
+    if (!(doc->options & OPTION_HIDE_FROM_RECENT)) send_global(VELMEVENT_FILE_RECENT_SAVED, doc, nullptr);
     return 1;
 }
 
@@ -420,7 +420,7 @@ int VELMAUDIO_RevertToSaved(VELMAUDIO doc)
     doc->state->changeStamp = doc->savedStamp = AUDIOSIGNAL_GetTimeStamp(fresh, 0);
     doc->fileStamp = AUDIOSIGNAL_GetTimeStamp(fresh, 2);
     VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_EVERYTHING);
-    send_global(0x20005, doc, &doc->state->fileId);
+    send_global(VELMEVENT_FILE_OPENED, doc, &doc->state->fileId);
     return 1;
 }
 

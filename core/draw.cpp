@@ -63,10 +63,10 @@ int VELMAUDIO_Draw(VELMCANVAS canvas, VELMAUDIO doc, _VELMRECT *changed)
         if (changed) std::memset(changed, 0, sizeof *changed);
         return 1;
     }
-    if (!BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2001E, nullptr, nullptr) || doc->closeAfterDraw) return 0;
+    if (!BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_BEFORE_DRAW, nullptr, nullptr) || doc->closeAfterDraw) return 0;
     const int result = VELMDRAW_UpdateDraw(doc->renderer, canvas, doc->state, changed);
     if (result) VELMSTATE_ResetVisualChanges(doc);
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2001F, nullptr, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_DRAWN, nullptr, nullptr);
     return result;
 }
 

@@ -99,7 +99,7 @@ int VELMAUDIO_SetDrawKindOption(VELMAUDIO doc, uint32_t kind)
     if (!has_state(doc)) return 0;
     doc->state->viewFlags = (doc->state->viewFlags & ~0x3u) | kind;
     VELMSTATE_NotifyChanges(doc, 0);
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20028, nullptr, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_DRAW_KIND_CHANGED, nullptr, nullptr);
     return 1;
 }
 
@@ -121,9 +121,9 @@ int VELMAUDIO_SetDrawProperty(VELMAUDIO doc, int kind, int32_t value)
         }
         raise_to_minimum(doc);
         return 1;
-    case 3: return set_scale_kind(doc, "vertscalekind", VELMCONFIG_EncodeVertScaleKind(value), 0x2002A, value);
-    case 4: return set_scale_kind(doc, "specscalekind", VELMCONFIG_EncodeSpecScaleKind(value), 0x2002B, value);
-    case 5: return set_scale_kind(doc, "horzscalekind", VELMCONFIG_EncodeHorzScaleKind(value), 0x20029, value);
+    case 3: return set_scale_kind(doc, "vertscalekind", VELMCONFIG_EncodeVertScaleKind(value), VELMEVENT_VERT_SCALE_CHANGED, value);
+    case 4: return set_scale_kind(doc, "specscalekind", VELMCONFIG_EncodeSpecScaleKind(value), VELMEVENT_SPEC_SCALE_CHANGED, value);
+    case 5: return set_scale_kind(doc, "horzscalekind", VELMCONFIG_EncodeHorzScaleKind(value), VELMEVENT_HORZ_SCALE_CHANGED, value);
     case 6: return set_wave_height(doc, value);
     case 7: store_size(doc, &VELMSTATE::navigatorHeight, value); return 1;
     default: return 1;

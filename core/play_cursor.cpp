@@ -43,7 +43,7 @@ bool muted(VELMAUDIO doc, int channel)
 
 void announce_play_cursor(VELMAUDIO doc, int64_t position)
 {
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2001D, &position, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_PLAY_CURSOR_MOVED, &position, nullptr);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 
 void send_modified(VELMAUDIO doc, int32_t modified)
 {
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20023, &modified, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_MODIFIED_CHANGED, &modified, nullptr);
 }
 
 } // namespace
@@ -34,7 +34,7 @@ int VELMSTATE_NotifyChanges(VELMAUDIO doc, uint32_t changes)
     // A handler may have replaced the state; read it again.
     doc->state->changes |= changes;
     doc->state->status |= STATUS_VISUAL_CHANGED;
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20024, nullptr, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_REDRAW_REQUEST, nullptr, nullptr);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "core/velm_api.h"
+#include "core/velmevents.h"
 #include "core/velmstate.h"
 #include "outside/base/blbase.h"
 #include "outside/signal/audioformat.h"
@@ -92,6 +93,8 @@ VELM_API uint32_t VELMDEFINES_DecodeVelmOptions(uint32_t flags, const char *text
 
 /* ---- Events ------------------------------------------------------------- */
 
+/* Handlers of the document's own events (core/velmevents.h names them,
+ * with their data and which ones a 0 answer refuses); 0 for a null document. */
 VELM_API int      VELMAUDIO_AddEventHandler(VELMAUDIO doc, BLNOTIFY_Handler handler, void *user);
 VELM_API int      VELMAUDIO_DelEventHandler(VELMAUDIO doc, BLNOTIFY_Handler handler, void *user);
 VELM_API BLNOTIFY VELMAUDIO_Dispatcher(VELMAUDIO doc);

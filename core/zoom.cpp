@@ -83,12 +83,12 @@ int VELMAUDIO_Zoom(VELMAUDIO doc, int64_t a, int64_t b)
     if (lo == hi) return 0;
     // hi < lo first: a request wholly outside the limits must not be subtracted.
     if (hi < lo || hi - lo < kMinimumWindow || (lo == doc->state->viewBegin && hi == doc->state->viewEnd)) return 1;
-    if (!send(doc, 0x20014, &lo, &hi)) return 0;
+    if (!send(doc, VELMEVENT_BEFORE_ZOOM, &lo, &hi)) return 0;
     if (lo == hi) return 0;
     doc->state->viewBegin = lo;
     doc->state->viewEnd = hi;
     VELMSTATE_NotifyChanges(doc, 0);
-    send(doc, 0x20015, &lo, &hi);
+    send(doc, VELMEVENT_ZOOMED, &lo, &hi);
     return 1;
 }
 
@@ -201,7 +201,7 @@ int VELMAUDIO_SetZoomLimits(VELMAUDIO doc, int64_t a, int64_t b)
         lo = std::min(a, b);
         hi = std::max(a, b);
     }
-    if (!send(doc, 0x20016, &lo, &hi)) return 0;
+    if (!send(doc, VELMEVENT_BEFORE_ZOOM_LIMITS, &lo, &hi)) return 0;
     const int64_t lower_limit = lo < 0 ? 0 : lo, upper_limit = std::min(hi, sample_count(doc));
     // Limits that leave no part of the signal would lock the window for good.
     if (upper_limit >= 0 && lower_limit >= upper_limit) return 0;
@@ -211,7 +211,7 @@ int VELMAUDIO_SetZoomLimits(VELMAUDIO doc, int64_t a, int64_t b)
     const int zoomed = VELMAUDIO_Zoom(doc, s->zoomLowerLimit, s->zoomUpperLimit);
     VELMSTATE_NotifyChanges(doc, 0);
     int64_t lower = doc->state->zoomLowerLimit, upper = doc->state->zoomUpperLimit;
-    send(doc, 0x20017, &lower, &upper);
+    send(doc, VELMEVENT_ZOOM_LIMITS_CHANGED, &lower, &upper);
     return zoomed;
 }
 
@@ -257,11 +257,11 @@ int VELMAUDIO_ZoomVertical(VELMAUDIO doc, float a, float b)
     if (!(lo < hi)) return 0;
     VELMSTATE *s = doc->state;
     if (lo == static_cast<float>(s->vertMin) && hi == static_cast<float>(s->vertMax)) return 1;
-    if (!send(doc, 0x20018, &hi, &lo)) return 0;
+    if (!send(doc, VELMEVENT_BEFORE_ZOOM_VERTICAL, &hi, &lo)) return 0;
     doc->state->vertMax = hi;
     doc->state->vertMin = lo;
     VELMSTATE_NotifyChanges(doc, 0);
-    send(doc, 0x20019, &hi, &lo);
+    send(doc, VELMEVENT_ZOOMED_VERTICAL, &hi, &lo);
     return 1;
 }
 
@@ -302,11 +302,11 @@ int VELMAUDIO_ZoomSpectral(VELMAUDIO doc, float a, float b)
     VELMSTATE *s = doc->state;
     if (lo == static_cast<float>(s->spectralMin) && hi == static_cast<float>(s->spectralMax)) return 1;
     if (!(hi - lo >= kMinimumSpectralSpan)) return 0; // NaN included
-    if (!send(doc, 0x2001A, &lo, &hi)) return 0;
+    if (!send(doc, VELMEVENT_BEFORE_ZOOM_SPECTRAL, &lo, &hi)) return 0;
     doc->state->spectralMin = lo;
     doc->state->spectralMax = hi;
     VELMSTATE_NotifyChanges(doc, 0);
-    send(doc, 0x2001B, &lo, &hi);
+    send(doc, VELMEVENT_ZOOMED_SPECTRAL, &lo, &hi);
     return 1;
 }
 

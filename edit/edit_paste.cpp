@@ -15,7 +15,7 @@ bool more_than_one_selection(VELMAUDIO doc)
 
 void tell_only_first_used(VELMAUDIO doc)
 {
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2000A, nullptr, nullptr);
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_PASTE_MULTIPLE, nullptr, nullptr);
 }
 
 // Opens a file as a signal for pasting or appending; null when it cannot.

@@ -131,11 +131,11 @@ int VELMAUDIO_ChangeAudioFormat(VELMAUDIO doc, const _audio_format *format, cons
     _audio_format wanted = *format;
     const bool same_quantizer = quantizer_unchanged(quantizer);
     if (current.sampleRate == wanted.sampleRate && current.numChannels == wanted.numChannels && same_quantizer) {
-        BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2002E, &current, nullptr);
+        BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_FORMAT_UNCHANGED, &current, nullptr);
         return 1;
     }
     if (!AUDIO_IsCompatible(&wanted, doc->formatCapabilities)) {
-        if (!BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x2002D, &wanted, &current)) return 0;
+        if (!BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_BEFORE_FORMAT_CHANGE, &wanted, &current)) return 0;
         doc->formatCapabilities = 0x7FFFFF00u;
         doc->state->status &= ~STATUS_HAS_FILE;
     }

@@ -97,10 +97,10 @@ int VELMAUDIO_SetFocusOnRegion(VELMAUDIO doc, const AUDIOREGION *region)
     if (velm::identity(region) == old && region) return 1;
     if (!region) {
         if (!old) return 1;
-        send(doc, 0x20022, old, nullptr);
+        send(doc, VELMEVENT_REGION_FOCUS_REMOVED, old, nullptr);
         doc->state->focusedRegion = VELMREGIONCOPY{};
     } else {
-        if (!send(doc, 0x20021, velm::identity(region), old)) return 1;
+        if (!send(doc, VELMEVENT_BEFORE_REGION_FOCUS, velm::identity(region), old)) return 1;
         doc->state->focusedRegion = copy_of(region);
     }
     VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_TRACK_COLORS);
@@ -115,7 +115,7 @@ int VELMAUDIO_SetCurrentRegion(VELMAUDIO doc, const AUDIOREGION *region)
     if (!region) {
         velm::clear_current(doc);
     } else {
-        if (!send(doc, 0x20020, velm::identity(region), old)) return 0;
+        if (!send(doc, VELMEVENT_BEFORE_CURRENT_REGION, velm::identity(region), old)) return 0;
         doc->state->currentRegion = copy_of(region);
     }
     VELMSTATE_NotifyChanges(doc, 0);

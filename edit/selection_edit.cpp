@@ -109,21 +109,21 @@ int VELMAUDIO_ClearSelection(VELMAUDIO doc)
 {
     if (!loaded(doc)) return 0;
     if (!doc->state->selections) return 1;
-    if (!send(doc, 0x2000F, nullptr, nullptr)) return 0;
+    if (!send(doc, VELMEVENT_BEFORE_CLEAR_SELECTION, nullptr, nullptr)) return 0;
     drop_all_selections(doc);
     VELMSTATE_NotifyChanges(doc, 0);
-    send(doc, 0x20010, nullptr, nullptr);
+    send(doc, VELMEVENT_SELECTION_CLEARED, nullptr, nullptr);
     return 1;
 }
 
 int VELMAUDIO_InvertSelection(VELMAUDIO doc)
 {
     if (!loaded(doc) || !doc->state->selections) return 0;
-    if (!send(doc, 0x20011, nullptr, nullptr)) return 0;
+    if (!send(doc, VELMEVENT_BEFORE_INVERT_SELECTION, nullptr, nullptr)) return 0;
     VELMSTATE *fresh = VELMSTATE_InvertSelection(doc->state, VELMAUDIO_Duration(doc));
     if (fresh) doc->state = fresh;
     VELMSTATE_NotifyChanges(doc, 0);
-    send(doc, 0x20012, nullptr, nullptr);
+    send(doc, VELMEVENT_SELECTION_INVERTED, nullptr, nullptr);
     return 1;
 }
 
@@ -141,14 +141,14 @@ int VELMAUDIO_AddSelection(VELMAUDIO doc, int64_t a, int64_t b)
         doc->state->cursor.position = cursor;
         return 1;
     }
-    if (!send(doc, 0x2000B, &tb, &te)) {
+    if (!send(doc, VELMEVENT_BEFORE_ADD_SELECTION, &tb, &te)) {
         VELMSTATE_NotifyChanges(doc, 0);
         return 0;
     }
     doc->state->cursor.shown = 0;
     doc->state->cursor.position = cursor;
     if (!merge_in(doc, tb, te)) return 0;
-    send(doc, 0x2000C, &tb, &te);
+    send(doc, VELMEVENT_SELECTION_ADDED, &tb, &te);
     VELMSTATE_NotifyChanges(doc, 0);
     return 1;
 }
@@ -161,7 +161,7 @@ int VELMAUDIO_DelSelection(VELMAUDIO doc, int64_t a, int64_t b)
     const int64_t hi = std::clamp<int64_t>(std::max(a, b), 0, count);
     double tb = VELMAUDIO_SampleToTime(doc, lo), te = VELMAUDIO_SampleToTime(doc, hi);
     if (tb == te) return 0;
-    if (!send(doc, 0x2000D, &tb, &te)) {
+    if (!send(doc, VELMEVENT_BEFORE_DEL_SELECTION, &tb, &te)) {
         VELMSTATE_NotifyChanges(doc, 0);
         return 0;
     }
@@ -170,7 +170,7 @@ int VELMAUDIO_DelSelection(VELMAUDIO doc, int64_t a, int64_t b)
         drop_all_selections(doc);
         doc->state->focusedRegion = VELMREGIONCOPY{};
     }
-    send(doc, 0x2000E, &tb, &te);
+    send(doc, VELMEVENT_SELECTION_DELETED, &tb, &te);
     VELMSTATE_NotifyChanges(doc, 0);
     return 1;
 }
@@ -221,7 +221,7 @@ int VELMAUDIO_UpdateSelecting(VELMAUDIO doc, int64_t a, int64_t b)
     s->cursor.shown = 0;
     s->cursor.position = std::clamp<int64_t>(b, 0, count);
     s->focusedRegion = VELMREGIONCOPY{};
-    send(doc, 0x20013, &lo, &hi);
+    send(doc, VELMEVENT_SELECTING, &lo, &hi);
     doc->state->status |= STATUS_VISUAL_CHANGED;
     VELMSTATE_NotifyChanges(doc, 0);
     return 1;

@@ -15,11 +15,6 @@ namespace velmdb {
 
 namespace {
 
-constexpr uint32_t EVENT_LINKED = 0x20001;
-constexpr uint32_t EVENT_FORMAT_REQUEST = 0x20002;
-constexpr uint32_t EVENT_OPENED = 0x20005;
-constexpr uint32_t EVENT_SAVED = 0x20006;
-
 class Locked {
 public:
     explicit Locked(BLMUTEX lock) : lock_(lock) { MutexLock(lock_); }
@@ -180,7 +175,8 @@ int record(Catalog &c, VELMAUDIO doc, const std::string &name, int64_t *slot)
 int handle_event(const BLNotifyEvent *event, void *user)
 {
     const uint32_t code = event->event;
-    if (code != EVENT_LINKED && code != EVENT_FORMAT_REQUEST && code != EVENT_OPENED && code != EVENT_SAVED)
+    if (code != VELMEVENT_FILE_LINKED && code != VELMEVENT_FILE_FORMAT_QUERY && code != VELMEVENT_FILE_OPENED &&
+        code != VELMEVENT_FILE_SAVED)
         return 1;
     Catalog &c = *static_cast<Catalog *>(user);
     Locked locked(c.lock);
@@ -188,11 +184,11 @@ int handle_event(const BLNotifyEvent *event, void *user)
     // Only live documents are read: a stale handle from a sender is refused.
     if (!doc || !event->data2 || !IsRegisteredObject(doc)) return 0;
     const std::string name = canonical_name(doc);
-    if (name.empty()) return code == EVENT_LINKED || code == EVENT_FORMAT_REQUEST ? 1 : 0;
+    if (name.empty()) return code == VELMEVENT_FILE_LINKED || code == VELMEVENT_FILE_FORMAT_QUERY ? 1 : 0;
     switch (code) {
-    case EVENT_LINKED:
+    case VELMEVENT_FILE_LINKED:
         return find_id(c, doc, name, static_cast<int64_t *>(event->data2));
-    case EVENT_FORMAT_REQUEST:
+    case VELMEVENT_FILE_FORMAT_QUERY:
         return find_format(c, doc, name, static_cast<const char **>(event->data2));
     default:
         return record(c, doc, name, static_cast<int64_t *>(event->data2));

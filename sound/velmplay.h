@@ -46,14 +46,14 @@ typedef struct _VELMPLAYER *VELMPLAYER;
 
 /* Notifications to the document's dispatcher; data 1 is the player unless
  * stated.  The first four are vetoes: a handler's 0 cancels. */
-#define VELMPLAY_NOTIFY_START     0x2003E
-#define VELMPLAY_NOTIFY_STOP      0x2003F
-#define VELMPLAY_NOTIFY_PAUSE     0x20040
-#define VELMPLAY_NOTIFY_RESUME    0x20041
-#define VELMPLAY_NOTIFY_DESTROYED 0x20042
+#define VELMPLAY_NOTIFY_START     VELMEVENT_BEFORE_PLAY
+#define VELMPLAY_NOTIFY_STOP      VELMEVENT_BEFORE_STOP
+#define VELMPLAY_NOTIFY_PAUSE     VELMEVENT_BEFORE_PAUSE
+#define VELMPLAY_NOTIFY_RESUME    VELMEVENT_BEFORE_RESUME
+#define VELMPLAY_NOTIFY_DESTROYED VELMEVENT_PLAYER_DESTROYED
 /* data 1: pointer to the int64_t position, data 2: the player.  A 0 answer
  * ends VELMPLAY_Wait's loop. */
-#define VELMPLAY_NOTIFY_POSITION  0x20043
+#define VELMPLAY_NOTIFY_POSITION  VELMEVENT_PLAY_POSITION
 
 /* What the update timer calls every 33 ms instead of the player's own
  * update (VELMPLAY_SetGUITimer); the result is what VELMPLAY_Wait sees. */

@@ -34,10 +34,10 @@ typedef struct _VELMRECORDER *VELMRECORDER;
 #define VELMRECORD_STATUS_STOPPED   3
 
 /* Events on the document's dispatcher. */
-#define VELMRECORD_NOTIFY_STOP      0x2003F /* before stopping, data 1: recorder; 0 vetoes */
-#define VELMRECORD_NOTIFY_START     0x20044 /* before starting, data 1: recorder; 0 vetoes */
-#define VELMRECORD_NOTIFY_DESTROYED 0x20046 /* data 1: recorder */
-#define VELMRECORD_NOTIFY_POSITION  0x20047 /* data 1: int64_t *position; data 2: the recorder
+#define VELMRECORD_NOTIFY_STOP      VELMEVENT_BEFORE_STOP /* before stopping, data 1: recorder; 0 vetoes */
+#define VELMRECORD_NOTIFY_START     VELMEVENT_BEFORE_RECORD /* before starting, data 1: recorder; 0 vetoes */
+#define VELMRECORD_NOTIFY_DESTROYED VELMEVENT_RECORDER_DESTROYED /* data 1: recorder */
+#define VELMRECORD_NOTIFY_POSITION  VELMEVENT_RECORD_POSITION /* data 1: int64_t *position; data 2: the recorder
                                                when sent by its update timer, else null */
 
 /* Registers the recording settings ("libvelm.record.viewwindowtime", 30 s,

@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #include "core/velm_api.h"
+#include "core/velmevents.h"
 #include "outside/signal/audioformat.h"
 
 VELM_EXTERN_C_BEGIN
@@ -25,8 +26,8 @@ VELM_EXTERN_C_BEGIN
 #define VELMSOUND_KIND_SYSTEM 1 /* the platform back-end: system devices and the virtual device */
 
 /* Notifications, sent to the global dispatcher. */
-#define VELMSOUND_NOTIFY_DEVICE_ADDED 0x2003C /* data 1: the new device's VELMSOUNDDEVICEINFO */
-#define VELMSOUND_NOTIFY_LIST_CHANGED 0x2003D /* devices were added or removed */
+#define VELMSOUND_NOTIFY_DEVICE_ADDED VELMEVENT_DEVICE_ADDED /* data 1: the new device's VELMSOUNDDEVICEINFO */
+#define VELMSOUND_NOTIFY_LIST_CHANGED VELMEVENT_DEVICE_LIST_CHANGED /* devices were added or removed */
 
 typedef struct _VELMSOUNDDEVICE *VELMSOUNDDEVICE;
 typedef struct _VELMSOUNDSTREAM *VELMSOUNDSTREAM;

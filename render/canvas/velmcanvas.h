@@ -207,7 +207,11 @@ VELM_API extern const VELMCOLORMAP VELMCOLORMAP_VIRIDIS;            /* perceptua
 
 /* A canvas on the Qt back-end.  Needs width > 0, height > 0 and a
  * QGuiApplication made by the host (the library never makes one); null
- * otherwise.  The native handle is stored but not used by this back-end. */
+ * otherwise.  The native handle is stored but not used by this back-end.
+ * The new canvas reports a size of 0 x 0 (VELMCANVAS_GetDimension) until
+ * the host calls VELMCANVAS_ResizeCanvas: call it once after creating and
+ * on every size change of the host's window, or the view draws into a
+ * 60 x 80 corner and the time display never clears its background. */
 VELM_API VELMCANVAS VELMCANVAS_CreateCanvasQT(void *native, int width, int height);
 /* Fills the 57 slots of ops with the Qt back-end's operations, for
  * VELMCANVAS_CreateCanvas; 1, or 0 for null.  Any thread. */
@@ -328,7 +332,7 @@ VELM_API int VELMCANVAS_BevelRect(VELMCANVAS canvas, int x, int y, int width, in
 /* The screen size, as the base services know it. */
 VELM_API int VELMCANVAS_GetDisplayWidth(void);
 VELM_API int VELMCANVAS_GetDisplayHeight(void);
-/* The shell's key and button bits as the library's pointer and key flags. */
+/* The same translation as VELMAUDIO_TranslateAccKeys (control/velmacckeys.h). */
 VELM_API uint32_t VELMCANVAS_TranslateAccKeys(uint32_t keys);
 
 VELM_EXTERN_C_END

@@ -50,7 +50,7 @@ int VELMDRAW_DrawCustomCanvas(VELMDRAW d, int first, int last)
     if (d->state->viewFlags & 0x800u) return 1;
     for (int t = 0; t < VELM_MAX_CUSTOM_TRACKS; ++t) {
         if (!d->trackShown[static_cast<size_t>(t)]) continue;
-        if (!BLNOTIFY_SendEvent(d->document->dispatcher, nullptr, 0, 0x20050, nullptr, nullptr)) continue;
+        if (!BLNOTIFY_SendEvent(d->document->dispatcher, nullptr, 0, VELMEVENT_BEFORE_CUSTOM_TRACK_DRAW, nullptr, nullptr)) continue;
         const _VELMRECT &a = d->trackAreas[static_cast<size_t>(t)];
         const int from = std::max(first, 0), to = std::min(last, a.width - 1);
         if (to < from) continue;

@@ -277,7 +277,7 @@ int draw_overlay_tail(VELMDRAW d, bool empty)
 void notify_size(VELMDRAW d)
 {
     int32_t width = d->state->drawWidth, height = d->state->drawHeight;
-    BLNOTIFY_SendEvent(d->document->dispatcher, nullptr, 0, 0x20031, &width, &height);
+    BLNOTIFY_SendEvent(d->document->dispatcher, nullptr, 0, VELMEVENT_VIEW_RESIZED, &width, &height);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/velmcontrol.h"
+#include "control/velminput.h"
 #include "core/document_internal.hpp"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
@@ -421,6 +422,30 @@ TEST_F(HitTest, EveryDrawRefreshesTheCode)
     EXPECT_EQ(VELMCONTROL_GetMouseOverObject(drawer()) & 0xFFFFFu, 0x3002u);
     ASSERT_EQ(listener.seen.size(), 1u);
     EXPECT_EQ(listener.seen[0].old, 0x3000u);
+}
+
+// The document's question about any point answers what the pointer would
+// find there, and leaves the pointer, its object and its listeners alone.
+TEST_F(HitTest, ObjectAtAPointLeavesThePointerAlone)
+{
+    const uint32_t here = at(lane_x(1), mid_y(lane(1).area));
+    listener.seen.clear();
+    const velm::control::Interaction before = drawer()->control;
+    for (int y = 0; y < 520; y += 7)
+        for (int x = 0; x < 800; x += 13) {
+            const uint32_t asked = VELMAUDIO_GetObjectAt(doc, x, y);
+            ASSERT_EQ(VELMAUDIO_GetMouseOverObject(doc), here);
+            ASSERT_EQ(asked, at(x, y)) << x << "," << y;
+            at(lane_x(1), mid_y(lane(1).area));
+        }
+    const _VELMRECT &h = drawer()->horzScale;
+    listener.seen.clear();
+    EXPECT_EQ(VELMAUDIO_GetObjectAt(doc, mid_x(h), mid_y(h)), VELMOBJECT_HORZ_SCALE);
+    EXPECT_TRUE(listener.seen.empty());
+    EXPECT_EQ(drawer()->control.pointerX, before.pointerX);
+    EXPECT_EQ(drawer()->control.pointerSample, before.pointerSample);
+    EXPECT_EQ(VELMAUDIO_GetObjectAt(nullptr, 1, 1), VELMOBJECT_NONE);
+    EXPECT_EQ(VELMAUDIO_GetMouseOverObject(nullptr), VELMOBJECT_NONE);
 }
 
 TEST_F(HitTest, RefusesNullAndReentry)

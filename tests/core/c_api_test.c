@@ -1,4 +1,5 @@
 /* The public headers compile as C, and the basic calls work from C. */
+#include "control/velminput.h"
 #include "core/velmaudio.h"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
@@ -9,6 +10,8 @@
 #include "edit/velmcustomtrack.h"
 #include "edit/velmselection.h"
 #include "sound/velmplay.h"
+#include "widgets/display/velmdisplay.h"
+#include "widgets/graph/velmgraph.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -23,8 +26,16 @@ static int failures = 0;
         }                                                             \
     } while (0)
 
+/* Refuses everything that can be refused, as a careless default would. */
+static int refuse_vetoes(const BLNotifyEvent *event, void *count)
+{
+    ++*(int *)count;
+    return VELMEVENT_IsVeto(event->event) ? 0 : 1;
+}
+
 int main(void)
 {
+    int events = 0;
     int major = 0;
     _audio_format format;
     VELMAUDIO doc;
@@ -45,6 +56,15 @@ int main(void)
     CHECK(VELMAUDIO_TimeToSample(doc, 0.5) == 4000);
     CHECK(VELMAUDIO_SampleToTimeString(doc, 4000, text, sizeof text) == 1);
     CHECK(strcmp(text, "0.500") == 0);
+    CHECK(VELMAUDIO_AddEventHandler(doc, refuse_vetoes, &events) == 1);
+    CHECK(VELMAUDIO_Zoom(doc, 0, 4000) == 0); /* VELMEVENT_BEFORE_ZOOM refused */
+    CHECK(VELMAUDIO_ViewLength(doc) == 1000);
+    CHECK(VELMAUDIO_SetCursorPosition(doc, 1500) >= 0); /* nothing to refuse */
+    CHECK(VELMAUDIO_GetCursorPosition(doc) == 1500);
+    CHECK(events > 1);
+    CHECK(VELMAUDIO_DelEventHandler(doc, refuse_vetoes, &events) == 1);
+    CHECK(VELMEVENT_IsVeto(VELMEVENT_CLOSE_MODIFIED) && !VELMEVENT_IsVeto(VELMEVENT_REDRAW_REQUEST));
+    CHECK(VELMAUDIO_GetObjectAt(doc, 10, 10) == VELMOBJECT_NONE); /* never drawn */
     CHECK(VELMAUDIO_AddCustomTrack(doc, "words") == 1);
     CHECK(VELMAUDIO_IsPlaying(doc) == 0);
     CHECK(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0) == 0);

@@ -1,5 +1,6 @@
 // Drawing the display: gradients, the digit read-out in the current unit,
 // the unit labels and the signal's rate and channel layout.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/velmtimeconv.h"
@@ -144,5 +145,19 @@ int VELMDISPLAY_Draw(VELMCANVAS canvas, VELMDISPLAY display, _VELMRECT *out)
     display->ever_drawn = true;
     if (out)
         *out = display->layout.widget;
+    return 1;
+}
+
+int VELMDISPLAY_GetPreferredSize(VELMCANVAS canvas, VELMDISPLAY display, int *width, int *height)
+{
+    if (!canvas || !display || !width || !height || !VELMCANVAS_SelectTarget(canvas, VELMCANVASTARGET_OUTPUT))
+        return 0;
+    display_layout(canvas, display, 0, 0);
+    const VELMCONFIGFONT &font = display->config.audioFormatFont;
+    select_font(canvas, font, font.color);
+    // The widest texts of the format area: a high rate and a channel count.
+    const int format = std::max(VELMCANVAS_TextWidth(canvas, "192000 Hz"), VELMCANVAS_TextWidth(canvas, "8 channels"));
+    *width = display->layout.format.left + format + 10;
+    *height = std::max(kDigitTop + kDigitHeight + kLabelHeight, 15 + VELMCANVAS_TextHeight(canvas, "8")) + 4;
     return 1;
 }

@@ -21,11 +21,11 @@ VELM_EXTERN_C_BEGIN
 typedef struct _VELMDISPLAY *VELMDISPLAY;
 
 /* Notifications on the global dispatcher. */
-#define VELMDISPLAY_EVENT_BLINK       0x20048u
-#define VELMDISPLAY_EVENT_EDITSTARTED 0x20049u
-#define VELMDISPLAY_EVENT_EDITENDED   0x2004Au
-#define VELMDISPLAY_EVENT_BEFOREEDIT  0x2004Bu /* a handler answering 0 refuses */
-#define VELMDISPLAY_EVENT_FORMATCLICK 0x2004Du
+#define VELMDISPLAY_EVENT_BLINK       VELMEVENT_DISPLAY_BLINK
+#define VELMDISPLAY_EVENT_EDITSTARTED VELMEVENT_DISPLAY_EDIT_STARTED
+#define VELMDISPLAY_EVENT_EDITENDED   VELMEVENT_DISPLAY_EDIT_ENDED
+#define VELMDISPLAY_EVENT_BEFOREEDIT  VELMEVENT_DISPLAY_BEFORE_EDIT /* a handler answering 0 refuses */
+#define VELMDISPLAY_EVENT_FORMATCLICK VELMEVENT_DISPLAY_FORMAT_CLICKED
 
 /* Option bits (VELMDISPLAY_GetOptions). */
 #define VELMDISPLAY_OPTION_REMAINING 0x1u
@@ -40,11 +40,21 @@ VELM_API VELMDISPLAY VELMDISPLAY_Create(void);
 VELM_API int VELMDISPLAY_Destroy(VELMDISPLAY display);
 
 VELM_API int VELMDISPLAY_SetVelmAudio(VELMDISPLAY display, VELMAUDIO doc);
+/* Reads the position, status and format from the document; call it on the
+ * shell's timer (every 30-50 ms) and repaint when RedrawNeeded says so. */
 VELM_API int VELMDISPLAY_Update(VELMDISPLAY display);
 VELM_API int VELMDISPLAY_RedrawNeeded(VELMDISPLAY display);
-/* Draws the whole widget on the canvas's size; out (may be null) receives
+/* Draws the whole widget on the canvas's size (size the canvas first:
+ * a new canvas is 0 x 0 until VELMCANVAS_ResizeCanvas); out (may be null) receives
  * the widget rectangle. */
 VELM_API int VELMDISPLAY_Draw(VELMCANVAS canvas, VELMDISPLAY display, _VELMRECT *out);
+/* The size at which everything shows with the display's fonts, measured
+ * on the canvas, which must be between VELMCANVAS_BeginDraw and _EndDraw
+ * (a host's sizeHint).  0 when an argument is null. */
+VELM_API int VELMDISPLAY_GetPreferredSize(VELMCANVAS canvas, VELMDISPLAY display, int *width, int *height);
+/* The power mark: on when created.  The next VELMDISPLAY_Update copies it
+ * into the shown values, so switching it makes RedrawNeeded true once;
+ * nothing else depends on it.  A shell may ignore both calls. */
 VELM_API int VELMDISPLAY_Turnon(VELMDISPLAY display);
 VELM_API int VELMDISPLAY_Turnoff(VELMDISPLAY display);
 

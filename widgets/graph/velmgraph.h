@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include "core/velm_api.h"
+#include "core/velmevents.h"
 #include "outside/base/blbase.h"
 #include "render/canvas/velmcanvas.h"
 
@@ -35,8 +36,8 @@ typedef struct _VELMGRAPHDRAW *VELMGRAPHDRAW;
 #define VELMGRAPH_OVER_HSCALE_BOTTOM 0x112
 #define VELMGRAPH_OVER_VSCALE_LEFT 0x121
 #define VELMGRAPH_OVER_VSCALE_RIGHT 0x122
-#define VELMGRAPH_EVENT_MOUSEOVER 0x20052 /* data1: kind, data2: key state */
-#define VELMGRAPH_EVENT_MOUSEDOWN 0x20053 /* data1: kind, data2: button flags */
+#define VELMGRAPH_EVENT_MOUSEOVER VELMEVENT_GRAPH_POINTER /* data1: kind, data2: key state */
+#define VELMGRAPH_EVENT_MOUSEDOWN VELMEVENT_GRAPH_PRESSED /* data1: kind, data2: button flags */
 #define VELMGRAPH_BUTTON_LEFT 32
 #define VELMGRAPH_KEY_PAN 2
 #define VELMGRAPH_KEY_TRACK 4

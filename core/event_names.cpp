@@ -1,0 +1,24 @@
+// Which events a handler can refuse by answering 0.
+#include <algorithm>
+#include <iterator>
+
+#include "core/velmevents.h"
+
+namespace {
+
+constexpr uint32_t kVetoes[] = {
+    VELMEVENT_CLOSE_MODIFIED,          VELMEVENT_BEFORE_FORMAT_CHANGE,    VELMEVENT_BEFORE_ADD_SELECTION,
+    VELMEVENT_BEFORE_DEL_SELECTION,    VELMEVENT_BEFORE_CLEAR_SELECTION,  VELMEVENT_BEFORE_INVERT_SELECTION,
+    VELMEVENT_BEFORE_ZOOM,             VELMEVENT_BEFORE_ZOOM_LIMITS,      VELMEVENT_BEFORE_ZOOM_VERTICAL,
+    VELMEVENT_BEFORE_ZOOM_SPECTRAL,    VELMEVENT_BEFORE_DRAW,             VELMEVENT_BEFORE_CUSTOM_TRACK_DRAW,
+    VELMEVENT_BEFORE_CURRENT_REGION,   VELMEVENT_BEFORE_REGION_FOCUS,     VELMEVENT_BEFORE_UNDO_PAST_SAVED,
+    VELMEVENT_BEFORE_PLAY,             VELMEVENT_BEFORE_STOP,             VELMEVENT_BEFORE_PAUSE,
+    VELMEVENT_BEFORE_RESUME,           VELMEVENT_BEFORE_RECORD,           VELMEVENT_DISPLAY_BEFORE_EDIT,
+};
+
+} // namespace
+
+int VELMEVENT_IsVeto(uint32_t code)
+{
+    return std::find(std::begin(kVetoes), std::end(kVetoes), code) != std::end(kVetoes) ? 1 : 0;
+}
