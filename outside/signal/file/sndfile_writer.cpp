@@ -22,6 +22,7 @@
 #include "outside/signal/file/sfmap_internal.hpp"
 #include "outside/signal/file/unique_fd_internal.hpp"
 #include "outside/signal/file/vfile_internal.hpp"
+#include "outside/signal/file/wave_header_internal.hpp"
 
 namespace velmsig {
 
@@ -99,6 +100,7 @@ public:
         if (!sf_) return vfile_.failed() ? AUDIO_ERROR_WRITE : AUDIO_ERROR_UNSUPPORTED_FORMAT;
         sf_command(sf_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
         // Files under 4 GB stay plain WAVE; larger ones become RF64.
+        wave_ = rf64;
         if (rf64) sf_command(sf_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
         if (quality >= 0) sf_command(sf_, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
         metadata_to_sndfile(sf_, meta);
@@ -118,7 +120,9 @@ public:
         if (!sf_ || failed_) return fail();
         int closed = sf_close(sf_);
         sf_ = nullptr;
-        if (closed != 0 || vfile_.failed() || fsync(fd_.get()) != 0 || !fd_.reset()) return fail();
+        if (closed != 0 || vfile_.failed()) return fail();
+        if (wave_ && !plain_wave_header(fd_.get())) return fail();
+        if (fsync(fd_.get()) != 0 || !fd_.reset()) return fail();
         if (rename(temp_.c_str(), target_.c_str()) != 0) {
             int e = errno;
             fail();
@@ -149,6 +153,7 @@ private:
     UniqueFd fd_;
     VirtualFile vfile_;
     SNDFILE *sf_ = nullptr;
+    bool wave_ = false;  // a RIFF file under 4 GB may get the plain header
     bool failed_ = false;
     bool committed_ = false;
 };
