@@ -1,4 +1,5 @@
-/* The shell's key and button bits turned into the library's pointer and key
+/** @file
+ * The shell's key and button bits turned into the library's pointer and key
  * flags (0x20 primary button, 0x40/0x10 other buttons, 0x02 add, 0x08 extend,
  * 0x04 region-to-selection, 0x80 zoom-box modifier). */
 #ifndef VELMACCKEYS_H

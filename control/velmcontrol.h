@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * The pointer controller's state inside a document's view drawer: what the
  * user is dragging, the object under the pointer and the settings that time
  * gestures.  The renderer asks these queries to draw overlays in their
@@ -14,13 +15,13 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* Clears every interaction field and reads "libvelm.draw.hovertime",
+/** Clears every interaction field and reads "libvelm.draw.hovertime",
  * "libvelm.draw.mousedowntime" and "libvelm.draw.AudioDragActive". */
 VELM_API int VELMCONTROL_Reset(VELMDRAW drawer);
-/* Forgets the busy mark and kills the repeat and hover timers. */
+/** Forgets the busy mark and kills the repeat and hover timers. */
 VELM_API int VELMCONTROL_Stop(VELMDRAW drawer);
 
-/* Each is 0 for a null drawer or one that has not drawn yet. */
+/** Each is 0 for a null drawer or one that has not drawn yet. */
 VELM_API int VELMCONTROL_IsInteracting(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsSelecting(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsMovingCursor(VELMDRAW drawer);
@@ -29,24 +30,24 @@ VELM_API int VELMCONTROL_IsSlidingSelection(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsGrabbingRegion(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsSlidingSelectionBegin(VELMDRAW drawer, const VELMSELECTION *selection);
 VELM_API int VELMCONTROL_IsSlidingSelectionEnd(VELMDRAW drawer, const VELMSELECTION *selection);
-/* The sample the slid handle was last dragged to; -1 when none is slid. */
+/** The sample the slid handle was last dragged to; -1 when none is slid. */
 VELM_API int64_t VELMCONTROL_GetSlidingSelectionSample(VELMDRAW drawer);
-/* The code of the object under the pointer (0 when none). */
+/** The code of the object under the pointer (0 when none). */
 VELM_API uint32_t VELMCONTROL_GetMouseOverObject(VELMDRAW drawer);
 
-/* The hit test: classifies the object of the last drawn layout under the
+/** The hit test: classifies the object of the last drawn layout under the
  * last pointer position and stores its code.  When the code changes while
  * no button is held, 0x20032 goes to the document's dispatcher with pointers
  * to the new and the old code; a handler may rewrite the new one, and what
  * it leaves is stored.  The frame runs it after every draw.  0 without a
  * drawn view. */
 VELM_API int VELMCONTROL_UpdateMouseOverObject(VELMDRAW drawer);
-/* Records the pointer position (canvas pixels) and runs the hit test: the
+/** Records the pointer position (canvas pixels) and runs the hit test: the
  * step every pointer handler starts with.  0 for a null drawer, one not yet
  * drawn, or while another controller call is running. */
 VELM_API int VELMCONTROL_SetPointer(VELMDRAW drawer, int x, int y);
 
-/* The gesture handlers (the shell reaches them through control/velminput.h).
+/** The gesture handlers (the shell reaches them through control/velminput.h).
  * Every one returns 0 for a null drawer, one not yet drawn, a document
  * without audio, or while another controller call or timer is running.
  * Move, release and keys return the smart-zoom update (1); a press returns
@@ -64,7 +65,7 @@ VELM_API int VELMCONTROL_ZoomGesture(VELMDRAW drawer, int x, int y, double facto
 VELM_API int VELMCONTROL_AccKeyDown(VELMDRAW drawer, uint32_t bits);
 VELM_API int VELMCONTROL_AccKeyUp(VELMDRAW drawer, uint32_t bits);
 
-/* The quick (zoom) box and the scale-range selections of a document's view
+/** The quick (zoom) box and the scale-range selections of a document's view
  * state; each is 0 for a null document or one without view state, else 1.
  * Start sets origin and corner to (x, y) with size 0 x 0 and sends 0x2002F
  * with pointers to x and y; Update moves the corner, the size counting both
@@ -79,7 +80,7 @@ VELM_API int VELMAUDIO_EndVerticalScaleSelection(VELMAUDIO doc, double value);
 VELM_API int VELMAUDIO_StartSpecScaleSelection(VELMAUDIO doc, double value);
 VELM_API int VELMAUDIO_EndSpecScaleSelection(VELMAUDIO doc, double value);
 
-/* The document's renderer's answers; 0 without a renderer. */
+/** The document's renderer's answers; 0 without a renderer. */
 VELM_API int VELMAUDIO_IsInteracting(VELMAUDIO doc);
 VELM_API int VELMAUDIO_IsSelecting(VELMAUDIO doc);
 VELM_API int VELMAUDIO_IsMovingCursor(VELMAUDIO doc);

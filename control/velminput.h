@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * The pointer and key input of a document's view, as the shell delivers it.
  * Each call returns 0 for a null document, one without a drawn view or
  * without audio, and while another input call is running; otherwise
@@ -20,11 +21,11 @@ VELM_API int VELMAUDIO_MouseMove(VELMAUDIO doc, int x, int y, uint32_t flags);
 VELM_API int VELMAUDIO_MouseDown(VELMAUDIO doc, int x, int y, uint32_t flags);
 VELM_API int VELMAUDIO_MouseUp(VELMAUDIO doc, int x, int y, uint32_t flags);
 VELM_API int VELMAUDIO_MouseDblClick(VELMAUDIO doc, int x, int y, uint32_t flags);
-/* delta in eighths of a degree (120 is one notch), truncated toward zero;
+/** delta in eighths of a degree (120 is one notch), truncated toward zero;
  * a delta that is not a finite number counts as 0. */
 VELM_API int VELMAUDIO_MouseWheel(VELMAUDIO doc, int x, int y, double delta, uint32_t flags);
 VELM_API int VELMAUDIO_MouseHWheel(VELMAUDIO doc, int x, int y, double delta, uint32_t flags);
-/* Zooms around the sample under x by factor (as VELMAUDIO_ZoomByFactor);
+/** Zooms around the sample under x by factor (as VELMAUDIO_ZoomByFactor);
  * 0 for a factor that is not a finite number. */
 VELM_API int VELMAUDIO_ZoomGesture(VELMAUDIO doc, int x, int y, double factor);
 VELM_API int VELMAUDIO_AccKeyDown(VELMAUDIO doc, uint32_t keys);

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * The audio document: one open sound with its view state, signal, events and
  * settings, reached through a VELMAUDIO handle.  Every call accepts a null
  * handle and answers its failure value (0, false, null, or -1 for 64-bit ids).
@@ -17,17 +18,17 @@
 VELM_EXTERN_C_BEGIN
 
 
-/* Document option flags. */
+/** Document option flags. */
 #define OPTION_EDITABLE               0x1u
 #define OPTION_HIDE_FROM_RECENT       0x2u
 #define OPTION_EXTERNAL_REGION_EDITOR 0x4u
 
-/* Sizes of the document's fixed texts, terminating NUL included. */
+/** Sizes of the document's fixed texts, terminating NUL included. */
 #define VELM_FILENAME_SIZE   1024
 #define VELM_FORMAT_SIZE     4096
 #define VELM_TRACKNAME_SIZE  256
 
-/* Document-layer error codes (VELMAUDIO_GetLastError). */
+/** Document-layer error codes (VELMAUDIO_GetLastError). */
 #define VELM_ERROR_NONE               0
 #define VELM_ERROR_FILE_NOT_FOUND     1
 #define VELM_ERROR_UNSUPPORTED_FORMAT 2
@@ -59,7 +60,7 @@ VELM_API void VELMAUDIO_ResetLastError(void);
 /* ---- Closing and saving ------------------------------------------------- */
 
 VELM_API int VELMAUDIO_Close(VELMAUDIO doc);
-/* mode 0: release a reference; mode 1: unload the audio of an unmodified file. */
+/** mode 0: release a reference; mode 1: unload the audio of an unmodified file. */
 VELM_API int VELMAUDIO_CloseEx(VELMAUDIO doc, int mode);
 VELM_API int VELMAUDIO_Save(VELMAUDIO doc);
 VELM_API int VELMAUDIO_SaveAs(VELMAUDIO doc, const char *file_name, const char *format);
@@ -68,7 +69,7 @@ VELM_API int VELMAUDIO_RevertToSaved(VELMAUDIO doc);
 
 /* ---- Signal and state --------------------------------------------------- */
 
-/* Installs a new signal (or none) and returns the previous one, now the caller's. */
+/** Installs a new signal (or none) and returns the previous one, now the caller's. */
 VELM_API AUDIOSIGNAL *VELMAUDIO_SetAudioSignal(VELMAUDIO doc, AUDIOSIGNAL *signal);
 VELM_API AUDIOSIGNAL *VELMAUDIO_GetAudioSignal(VELMAUDIO doc);
 VELM_API VELMSTATE *VELMAUDIO_GetState(VELMAUDIO doc);
@@ -87,7 +88,7 @@ VELM_API int VELMAUDIO_ShowInRecent(VELMAUDIO doc);
 VELM_API int VELMAUDIO_SetShowInRecent(VELMAUDIO doc, int show);
 VELM_API int VELMAUDIO_IsExternalRegionEditorVisible(VELMAUDIO doc);
 VELM_API int VELMAUDIO_SetExternalRegionEditorVisible(VELMAUDIO doc, int visible);
-/* "EDITABLE|NOEDITABLE" words, case and spaces and underscores ignored. */
+/** "EDITABLE|NOEDITABLE" words, case and spaces and underscores ignored. */
 VELM_API uint32_t VELMDEFINES_DecodeVelmOptions(uint32_t flags, const char *text);
 
 /* ---- Events ------------------------------------------------------------- */

@@ -1,4 +1,5 @@
-/* Configuration: the defaults of every "libvelm." setting, the text forms of
+/** @file
+ * Configuration: the defaults of every "libvelm." setting, the text forms of
  * scale kinds, window types and colour schemes, the draw configuration
  * records, and the document entry points for draw options and properties. */
 #ifndef VELMCONFIG_H
@@ -52,7 +53,7 @@ VELM_API int VELMCONFIG_GetDrawConfig(VELMDRAWCONFIG *config);
 VELM_API int VELMCONFIG_InitDisplayDrawConfig(VELMDISPLAYDRAWCONFIG *config);
 VELM_API int VELMCONFIG_GetDisplayDrawConfig(VELMDISPLAYDRAWCONFIG *config);
 
-/* Decoding compares the whole text (case matters) and answers the default
+/** Decoding compares the whole text (case matters) and answers the default
  * for anything else; encoding answers "undef" for unknown values. */
 VELM_API const char *VELMCONFIG_EncodeWinType(int value);
 VELM_API int         VELMCONFIG_DecodeWinType(const char *text, int default_value);
@@ -65,7 +66,7 @@ VELM_API int         VELMCONFIG_DecodeSpecScaleKind(const char *text, int defaul
 VELM_API const char *VELMCONFIG_EncodeColorScheme(const struct VELMCOLORMAP *colormap);
 VELM_API const struct VELMCOLORMAP *VELMCONFIG_DecodeColorScheme(const char *text, const struct VELMCOLORMAP *default_map);
 
-/* Draw options (the view flags) and draw properties of a document. */
+/** Draw options (the view flags) and draw properties of a document. */
 VELM_API int      VELMAUDIO_ChkDrawOption(VELMAUDIO doc, uint32_t mask);
 VELM_API int      VELMAUDIO_SetDrawOption(VELMAUDIO doc, uint32_t mask);
 VELM_API int      VELMAUDIO_ClrDrawOption(VELMAUDIO doc, uint32_t mask);

@@ -1,4 +1,5 @@
-/* Moving the audio view: the visible window inside the zoom limits, the
+/** @file
+ * Moving the audio view: the visible window inside the zoom limits, the
  * amplitude and frequency ranges, the edit and play cursors, the channels
  * shown and a few optional controls. */
 #ifndef VELMNAVIGATION_H
@@ -11,7 +12,7 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* ---- Window and limits ---- */
+/** ---- Window and limits ---- */
 VELM_API int64_t VELMAUDIO_ViewBegin(VELMAUDIO doc);
 VELM_API int64_t VELMAUDIO_ViewEnd(VELMAUDIO doc);
 VELM_API int64_t VELMAUDIO_ViewLength(VELMAUDIO doc);
@@ -33,14 +34,14 @@ VELM_API int VELMAUDIO_ResetZoomLimits(VELMAUDIO doc);
 VELM_API int VELMAUDIO_SetZoomLimitsToView(VELMAUDIO doc);
 VELM_API int VELMAUDIO_SetZoomLimitsToSelection(VELMAUDIO doc);
 VELM_API int VELMAUDIO_ZoomSelection(VELMAUDIO doc);
-/* Samples per pixel column of the drawn view; -1 for a null document, 0 before the first draw. */
+/** Samples per pixel column of the drawn view; -1 for a null document, 0 before the first draw. */
 VELM_API int32_t VELMAUDIO_SamplesPerPixel(VELMAUDIO doc);
 VELM_API int VELMAUDIO_CanZoomIn(VELMAUDIO doc);
 VELM_API int VELMAUDIO_CanZoomOut(VELMAUDIO doc);
 VELM_API int VELMAUDIO_HasZoom(VELMAUDIO doc);
 VELM_API int VELMAUDIO_HasZoomLimit(VELMAUDIO doc);
 
-/* ---- Vertical and spectral ranges ---- */
+/** ---- Vertical and spectral ranges ---- */
 VELM_API int VELMAUDIO_ZoomVertical(VELMAUDIO doc, float a, float b);
 VELM_API int VELMAUDIO_ZoomVerticalReset(VELMAUDIO doc);
 VELM_API int VELMAUDIO_ZoomVerticalFactor(VELMAUDIO doc, double factor);
@@ -53,7 +54,7 @@ VELM_API int VELMAUDIO_ZoomSpectralFactor(VELMAUDIO doc, double factor);
 VELM_API int VELMAUDIO_ZoomSpectralFactorAround(VELMAUDIO doc, float centre, double factor);
 VELM_API int VELMAUDIO_ScrollSpectral(VELMAUDIO doc, float delta);
 
-/* ---- Edit cursor ---- */
+/** ---- Edit cursor ---- */
 VELM_API int     VELMAUDIO_SetCursorPosition(VELMAUDIO doc, int64_t position);
 VELM_API int64_t VELMAUDIO_GetCursorPosition(VELMAUDIO doc);
 VELM_API int     VELMAUDIO_CursorPositionChanged(VELMAUDIO doc);
@@ -65,13 +66,13 @@ VELM_API int     VELMAUDIO_ShowMainCursor(VELMAUDIO doc);
 VELM_API int     VELMAUDIO_HideMainCursor(VELMAUDIO doc);
 VELM_API int     VELMAUDIO_ScrollToKeepCursorVisible(VELMAUDIO doc);
 
-/* ---- Positions along the horizontal scale (0 without a renderer) ---- */
+/** ---- Positions along the horizontal scale (0 without a renderer) ---- */
 VELM_API int64_t VELMAUDIO_GetNextPosition(VELMAUDIO doc, int64_t position);
 VELM_API int64_t VELMAUDIO_GetPrevPosition(VELMAUDIO doc, int64_t position);
 VELM_API int64_t VELMAUDIO_GetNextTickPosition(VELMAUDIO doc, int64_t position);
 VELM_API int64_t VELMAUDIO_GetPrevTickPosition(VELMAUDIO doc, int64_t position);
 
-/* ---- Channels and controls ---- */
+/** ---- Channels and controls ---- */
 VELM_API int      VELMAUDIO_SetChannelMask(VELMAUDIO doc, uint32_t mask);
 VELM_API uint32_t VELMAUDIO_ActiveChannelMask(VELMAUDIO doc);
 VELM_API uint32_t VELMAUDIO_DisabledChannelMask(VELMAUDIO doc);
@@ -81,7 +82,7 @@ VELM_API int VELMAUDIO_IsControlVisible(VELMAUDIO doc, uint32_t mask);
 VELM_API int VELMAUDIO_ChangeChannelControlVisibility(VELMAUDIO doc, int slot, int control, int show);
 VELM_API int VELMAUDIO_IsChannelControlVisible(VELMAUDIO doc, int slot, uint32_t mask);
 
-/* The play cursor: its position while shown (else -1), whether it is shown,
+/** The play cursor: its position while shown (else -1), whether it is shown,
  * showing and hiding it.  Showing needs a live player.  Set (the user moves
  * it; playback follows) and Update (playback advances it) answer the
  * previous position, 0 when nothing changed, -1 when no shown play cursor of
@@ -92,7 +93,7 @@ VELM_API int     VELMAUDIO_ShowPlayCursor(VELMAUDIO doc);
 VELM_API int     VELMAUDIO_HidePlayCursor(VELMAUDIO doc);
 VELM_API int64_t VELMAUDIO_SetPlayCursorPosition(VELMAUDIO doc, int64_t position);
 VELM_API int64_t VELMAUDIO_UpdatePlayCursorPosition(VELMAUDIO doc, int64_t position);
-/* Shows the mute indicator of each waveform display of an active channel
+/** Shows the mute indicator of each waveform display of an active channel
  * whose playback gain is zero (all of them with force); needs a renderer. */
 VELM_API int     VELMAUDIO_UpdateMuteChannelControlsVisibility(VELMAUDIO doc, int force);
 

@@ -1,4 +1,5 @@
-/* What a document answers about its file and signal: properties, metadata,
+/** @file
+ * What a document answers about its file and signal: properties, metadata,
  * the external-change check, memory, statistics, sums and extremes. */
 #ifndef VELMQUERIES_H
 #define VELMQUERIES_H
@@ -11,10 +12,10 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* External-change codes (VELMAUDIO_GetExternalChangeStatus). */
+/** External-change codes (VELMAUDIO_GetExternalChangeStatus). */
 #define VELM_FILE_UNCHANGED          1
 #define VELM_FILE_CHANGED            2
-#define VELM_FILE_CHANGED_MODIFIED   3 /* changed on disk while the document has unsaved changes */
+#define VELM_FILE_CHANGED_MODIFIED   3 /**< changed on disk while the document has unsaved changes */
 #define VELM_FILE_MISSING            4
 #define VELM_FILE_MISSING_MODIFIED   5
 
@@ -33,7 +34,7 @@ VELM_API int         VELMAUDIO_SampleRate(VELMAUDIO doc);
 VELM_API int         VELMAUDIO_NumChannels(VELMAUDIO doc);
 VELM_API int         VELMAUDIO_NumActiveChannels(VELMAUDIO doc);
 VELM_API uint32_t    VELMAUDIO_ActiveChannelsMask(VELMAUDIO doc);
-/* kind 0 rate, 1 channels, 2 active channels, 3 bits per sample, 4 the signal
+/** kind 0 rate, 1 channels, 2 active channels, 3 bits per sample, 4 the signal
  * handle (written through a pointer-sized out value). */
 VELM_API int         VELMAUDIO_GetAudioProperty(VELMAUDIO doc, int kind, void *out);
 VELM_API _audio_format *VELMAUDIO_GetSignalFormat(_audio_format *out, VELMAUDIO doc);

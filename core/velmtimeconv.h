@@ -1,4 +1,5 @@
-/* Conversions between samples, seconds and frames through a document's format,
+/** @file
+ * Conversions between samples, seconds and frames through a document's format,
  * and position texts in the unit of its horizontal scale. */
 #ifndef VELMTIMECONV_H
 #define VELMTIMECONV_H
@@ -10,7 +11,7 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* -1.0 / -1 for a document without a signal. */
+/** -1.0 / -1 for a document without a signal. */
 VELM_API double  VELMAUDIO_SampleToTime(VELMAUDIO doc, int64_t sample);
 VELM_API int64_t VELMAUDIO_TimeToSample(VELMAUDIO doc, double seconds);
 VELM_API double  VELMAUDIO_Duration(VELMAUDIO doc);

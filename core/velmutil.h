@@ -1,4 +1,5 @@
-/* Small pure helpers: millisecond and sample texts, typed-time parsing,
+/** @file
+ * Small pure helpers: millisecond and sample texts, typed-time parsing,
  * rectangles and the real-to-pixel mapping of drawing areas. */
 #ifndef VELMUTIL_H
 #define VELMUTIL_H
@@ -11,10 +12,10 @@
 VELM_EXTERN_C_BEGIN
 
 VELM_API void    VELMUTIL_DecomposeMsTime(int64_t ms, int *hours, int *minutes, int *seconds, int *milliseconds);
-/* The precision follows the reference: "hh:mm:ss.mmm", "mm:ss.mmm", "s.mmm" or "0.mmm". */
+/** The precision follows the reference: "hh:mm:ss.mmm", "mm:ss.mmm", "s.mmm" or "0.mmm". */
 VELM_API int     VELMUTIL_MsTimeToBuffer(int64_t ms, int64_t reference_ms, char *buffer, int size);
 VELM_API int     VELMUTIL_SamplesToTimeString(int64_t sample, int64_t reference, int32_t rate, char *buffer, int size);
-/* Parses "h:m:s.fff" and its shorter forms.  The text is split in place (every
+/** Parses "h:m:s.fff" and its shorter forms.  The text is split in place (every
  * ':' and '.' becomes a NUL), so callers pass a writable copy.  Fields that are
  * not numbers read as 0; a null text gives all zeros and returns 0. */
 VELM_API int     VELMUTIL_DecomposeStringTime(char *text, int *hours, int *minutes, int *seconds, int *milliseconds);
@@ -25,7 +26,7 @@ VELM_API int64_t VELMUTIL_TimeStringToSample(const char *text, int32_t rate);
 
 typedef double (*VELMAREA_Mapping)(double value);
 
-/* The coordinates of a drawing area: its rectangle, the pixel row and column
+/** The coordinates of a drawing area: its rectangle, the pixel row and column
  * of the real value 0, the real ranges its height and width span, and
  * optional mappings between display and real values. */
 typedef struct _VELMAREA {
@@ -40,7 +41,7 @@ typedef struct _VELMAREA {
     VELMAREA_Mapping displayToRealX;
 } VELMAREA;
 
-/* Border masks of VELMUTIL_IsOverRectBorder. */
+/** Border masks of VELMUTIL_IsOverRectBorder. */
 #define VELMUTIL_BORDER_LEFT   1
 #define VELMUTIL_BORDER_RIGHT  2
 #define VELMUTIL_BORDER_TOP    4
@@ -51,7 +52,7 @@ VELM_API int VELMUTIL_IsInsideArea(const VELMAREA *area, int x, int y);
 VELM_API int VELMUTIL_IsOverRectBorder(const _VELMRECT *rect, int mask, int x, int y);
 VELM_API int VELMUTIL_IsOverAreaBorder(const VELMAREA *area, int mask, int x, int y);
 VELM_API int VELMUTIL_CompareRect(const _VELMRECT *a, const _VELMRECT *b);
-/* mode 2: width and height from the corners (1 when both are positive);
+/** mode 2: width and height from the corners (1 when both are positive);
  * mode 4: right and bottom from the size; mode 1: left and top from the size. */
 VELM_API int VELMUTIL_EvalDimensions(_VELMRECT *rect, int mode);
 VELM_API _VELMRECT *VELMUTIL_DefineRect(_VELMRECT *out, int left, int top, int width, int height);

@@ -1,4 +1,5 @@
-/* Custom tracks: up to eight named lanes of regions per document, and the
+/** @file
+ * Custom tracks: up to eight named lanes of regions per document, and the
  * text form of their option flags. */
 #ifndef VELMCUSTOMTRACK_H
 #define VELMCUSTOMTRACK_H
@@ -12,7 +13,7 @@ VELM_EXTERN_C_BEGIN
 
 typedef struct VELMCUSTOMTRACK VELMCUSTOMTRACK;
 
-/* Track option flags. */
+/** Track option flags. */
 #define VELMTRACK_NOHORZGRID             0x00001u
 #define VELMTRACK_FIRST_VISIBLE          0x00002u
 #define VELMTRACK_LAST_VISIBLE           0x00004u
@@ -39,12 +40,12 @@ VELM_API int  VELMAUDIO_NumCustomTracks(VELMAUDIO doc);
 VELM_API const VELMCUSTOMTRACK *VELMAUDIO_CustomTrackInPosition(VELMAUDIO doc, int position);
 VELM_API const char *VELMAUDIO_CustomTrackIdentifierInPosition(VELMAUDIO doc, int position);
 
-/* The label of the track at a position, from the process-wide settings. */
+/** The label of the track at a position, from the process-wide settings. */
 VELM_API const char *VELMAUDIO_CustomTrackLabelInPosition(VELMAUDIO doc, int position);
-/* Display properties 0..9 of a track number (see the view state's track entries). */
+/** Display properties 0..9 of a track number (see the view state's track entries). */
 VELM_API int32_t VELMAUDIO_GetCustomTrackProperty(VELMAUDIO doc, int track, int property);
 
-/* Per-track switches, kept in the document's settings under
+/** Per-track switches, kept in the document's settings under
  * "libvelm.customtrack.<identifier>."; 0 for an unknown identifier. */
 VELM_API int VELMAUDIO_VisibleCustomTrack(VELMAUDIO doc, const char *identifier);
 VELM_API int VELMAUDIO_ShowCustomTrack(VELMAUDIO doc, const char *identifier);

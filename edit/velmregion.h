@@ -1,4 +1,5 @@
-/* Regions at the document level: queries, region files, focus and current
+/** @file
+ * Regions at the document level: queries, region files, focus and current
  * region, selection, and undoable edits guarded by the track's editability. */
 #ifndef VELMREGION_H
 #define VELMREGION_H
@@ -11,9 +12,9 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* DeleteRegionEx / UndeleteRegionEx flag: an internal call, no track check, no undo. */
+/** DeleteRegionEx / UndeleteRegionEx flag: an internal call, no track check, no undo. */
 #define VELMREGION_INTERNAL     0x08
-/* CreateRegionEx flags: no undo step / merge into the newest step. */
+/** CreateRegionEx flags: no undo step / merge into the newest step. */
 #define VELMREGION_NO_UNDO      0x20
 #define VELMREGION_MERGE_UNDO   0x40
 

@@ -1,4 +1,5 @@
-/* Selection records: one time range in seconds, converted to samples through
+/** @file
+ * Selection records: one time range in seconds, converted to samples through
  * the document's format. */
 #ifndef VELMSELECTION_H
 #define VELMSELECTION_H
@@ -27,7 +28,7 @@ VELM_API int     VELMSELECTION_Compare(const VELMSELECTION *a, const VELMSELECTI
 
 VELM_API int      VELMAUDIO_HasSelection(VELMAUDIO doc);
 VELM_API int64_t  VELMAUDIO_SelectionLength(VELMAUDIO doc);
-/* -1 without selections (0 on failure). */
+/** -1 without selections (0 on failure). */
 VELM_API int64_t  VELMAUDIO_SelectionBegin(VELMAUDIO doc);
 VELM_API int64_t  VELMAUDIO_SelectionEnd(VELMAUDIO doc);
 VELM_API int      VELMAUDIO_SelectionChunkCount(VELMAUDIO doc);
@@ -40,7 +41,7 @@ VELM_API int64_t  VELMAUDIO_GetSelectingAnchor(VELMAUDIO doc);
 
 VELM_API int VELMAUDIO_ClearSelection(VELMAUDIO doc);
 VELM_API int VELMAUDIO_InvertSelection(VELMAUDIO doc);
-/* The second sample is where the edit cursor goes. */
+/** The second sample is where the edit cursor goes. */
 VELM_API int VELMAUDIO_AddSelection(VELMAUDIO doc, int64_t a, int64_t b);
 VELM_API int VELMAUDIO_DelSelection(VELMAUDIO doc, int64_t a, int64_t b);
 VELM_API int VELMAUDIO_SelectAudio(VELMAUDIO doc, int64_t a, int64_t b);

@@ -1,4 +1,5 @@
-/* The undo history: a bounded stack of scripts per document.  A script holds
+/** @file
+ * The undo history: a bounded stack of scripts per document.  A script holds
  * a label, the view state before a change and the actions that revert the
  * signal and its regions.  There is no redo. */
 #ifndef VELMUNDO_H
@@ -27,14 +28,14 @@ VELM_API int VELMUNDO_AddRevertAllRegionsState(VELMUNDOSCRIPT *script, AUDIOSIGN
 VELM_API int VELMUNDO_AddRevertRegionState(VELMUNDOSCRIPT *script, AUDIOREGION *region);
 VELM_API int VELMUNDO_AddRevertRegionGroupState(VELMUNDOSCRIPT *script, AUDIOREGION *region);
 VELM_API int VELMUNDO_AddRevertCreateRegion(VELMUNDOSCRIPT *script, AUDIOREGION *region);
-/* The script takes the earlier signal and gives it back on undo. */
+/** The script takes the earlier signal and gives it back on undo. */
 VELM_API int VELMUNDO_ReplaceSignal(VELMUNDOSCRIPT *script, AUDIOSIGNAL *earlier);
 VELM_API int VELMUNDO_AddChangeRegionComment(VELMUNDOSCRIPT *script, AUDIOREGION *region, const char *previous);
 VELM_API int VELMUNDO_AddChangeRegionLabel(VELMUNDOSCRIPT *script, AUDIOREGION *region, const char *previous);
 VELM_API int VELMUNDO_AddSetSampleRate(VELMUNDOSCRIPT *script, int32_t previous_rate);
 VELM_API int VELMUNDO_AddSwapChannels(VELMUNDOSCRIPT *script);
 
-/* A script without actions is destroyed and refused (0). */
+/** A script without actions is destroyed and refused (0). */
 VELM_API int  VELMUNDO_PushUndoScript(VELMAUDIO doc, VELMUNDOSCRIPT *script);
 VELM_API VELMUNDOSCRIPT *VELMUNDO_PopUndoScript(VELMAUDIO doc);
 VELM_API int  VELMUNDO_DestroyStack(VELMAUDIO doc);

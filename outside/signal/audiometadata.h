@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * Audio signal library: descriptive metadata of a sound (title, artist...),
  * free text entries and binary entries.
  *
@@ -22,7 +23,7 @@ typedef struct _audio_metadata AUDIOMETADATA;
 AUDIO_API AUDIOMETADATA *AUDIOMETADATA_Create(void);
 AUDIO_API AUDIOMETADATA *AUDIOMETADATA_Duplicate(const AUDIOMETADATA *meta);
 AUDIO_API int AUDIOMETADATA_Destroy(AUDIOMETADATA *meta);
-/* 1 when no entry is set. */
+/** 1 when no entry is set. */
 AUDIO_API int AUDIOMETADATA_IsEmpty(const AUDIOMETADATA *meta);
 
 AUDIO_API int AUDIOMETADATA_SetTitle(AUDIOMETADATA *meta, const char *text);
@@ -47,12 +48,12 @@ AUDIO_API const char *AUDIOMETADATA_GetDiscNum(const AUDIOMETADATA *meta);
 AUDIO_API const char *AUDIOMETADATA_GetTotalAlbumDiscs(const AUDIOMETADATA *meta);
 AUDIO_API const char *AUDIOMETADATA_GetGenre(const AUDIOMETADATA *meta);
 
-/* Free text entries under any key (keys compare without regard to case).
+/** Free text entries under any key (keys compare without regard to case).
  * The keys "comment", "copyright", "date", "software" and "license" are the
  * ones files carry besides the named fields.  A null value removes the entry. */
 AUDIO_API int AUDIOMETADATA_SetMetaData(AUDIOMETADATA *meta, const char *key, const char *value);
 AUDIO_API const char *AUDIOMETADATA_GetMetaData(const AUDIOMETADATA *meta, const char *key);
-/* Binary entries (at most 16 MiB each); kept in memory only, never written
+/** Binary entries (at most 16 MiB each); kept in memory only, never written
  * to files.  A null data removes the entry. */
 #define AUDIOMETADATA_MAX_BINARY_SIZE (16 * 1024 * 1024)
 AUDIO_API int AUDIOMETADATA_SetBinaryMetaData(AUDIOMETADATA *meta, const char *key,
