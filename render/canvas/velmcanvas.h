@@ -7,9 +7,13 @@
  * to the table; a null canvas, table, back-end data or table slot answers 0
  * (null, or -1.0 for VELMCANVAS_SetAlphaFactor) and calls nothing.
  *
- * Calling order: create; per paint VELMCANVAS_BeginDraw with the host's
+ * Calling order: create; VELMCANVAS_ResizeCanvas (a new canvas reports a
+ * size of 0 x 0 until then) and again on every resize; per paint
+ * VELMCANVAS_BeginDraw with the host's
  * painter, VELMCANVAS_SelectTarget, any drawing calls, VELMCANVAS_EndDraw;
  * VELMCANVAS_GetOutputHandle gives the host what to show; destroy.
+ *
+ * A canvas is used by one thread at a time: the host's GUI thread.
  *
  * Colours are 0x00BBGGRR words (red in the lowest byte); where a call honours
  * a top byte it is an alpha, 255 opaque.
@@ -213,9 +217,11 @@ VELM_API VELMCANVAS VELMCANVAS_CreateCanvas(const _VELMCANVASOPS *ops, void *nat
                                             int height);
 /** Destroys the back-end data, then frees the record; 1, or 0 for null. */
 VELM_API int VELMCANVAS_DestroyCanvas(VELMCANVAS canvas);
-/** Shows width x max(height, 80); grows the allocated size (re-creating the
- * back-end data) when the request exceeds it.  A failed re-creation leaves
- * the canvas inert until destroyed. */
+/** Sets the visible size: width x max(height, 80).  A new canvas reports
+ * 0 x 0 until this is called, so a host calls it right after creating the
+ * canvas and on every resize of its widget.  Grows the allocated size
+ * (re-creating the back-end data) when the request exceeds it; a failed
+ * re-creation leaves the canvas inert until destroyed.  1, 0 on failure. */
 VELM_API int VELMCANVAS_ResizeCanvas(VELMCANVAS canvas, int width, int height);
 
 /** An image decoded (PNG or any format Qt reads) from bytes; null when the
@@ -224,48 +230,80 @@ VELM_API VELMCANVASIMAGE VELMCANVAS_LoadImageQT(const void *bytes, int64_t lengt
 
 /* ---- Forwarded operations --------------------------------------------- */
 
-VELM_API void *VELMCANVAS_GetOutputHandle(VELMCANVAS canvas); /**< Qt: the output QPixmap* */
+/** What the host shows: for the Qt back-end the output QPixmap*.  Null for
+ * an unusable canvas. */
+VELM_API void *VELMCANVAS_GetOutputHandle(VELMCANVAS canvas);
+/** The host object stored with VELMCANVAS_SetDrawObject (null at first). */
 VELM_API void *VELMCANVAS_GetDrawObject(VELMCANVAS canvas);
+/** Stores a host object with the canvas (not used by the library); 1, 0 for a null object. */
 VELM_API int VELMCANVAS_SetDrawObject(VELMCANVAS canvas, void *object);
+/** Makes one of the VELMCANVASTARGET surfaces the one drawn on; 0 outside VELMCANVAS_BeginDraw. */
 VELM_API int VELMCANVAS_SelectTarget(VELMCANVAS canvas, int target);
 /** Qt: painter is a QPainter* owned by the host; it is ended if active. */
 VELM_API int VELMCANVAS_BeginDraw(VELMCANVAS canvas, void *painter);
+/** Ends the drawing window begun with VELMCANVAS_BeginDraw and gives the painter back; 1, 0 when not drawing. */
 VELM_API int VELMCANVAS_EndDraw(VELMCANVAS canvas);
 /** Low profile: no antialiasing and no smooth scaling. */
 VELM_API int VELMCANVAS_UseLowProfile(VELMCANVAS canvas, int on);
+/** Copies the whole source target onto the destination target (VELMCANVASTARGET values). */
 VELM_API int VELMCANVAS_CopyCanvas(VELMCANVAS canvas, int source, int destination);
+/** Opens a line path: VELMCANVAS_LineTo draws only inside one.  0 when one is already open. */
 VELM_API int VELMCANVAS_InitPath(VELMCANVAS canvas);
+/** Closes the line path; 0 when none is open. */
 VELM_API int VELMCANVAS_ClosePath(VELMCANVAS canvas);
+/** Fills the current target with transparent pixels. */
 VELM_API int VELMCANVAS_Clear(VELMCANVAS canvas);
+/** Clips drawing to everything but rect (inside the area set with VELMCANVAS_SetDrawArea when one is set); undone by VELMCANVAS_ClearDrawArea.  0 for a null rect. */
 VELM_API int VELMCANVAS_ProtectDrawArea(VELMCANVAS canvas, const _VELMRECT *rect);
+/** Clips drawing to rect until VELMCANVAS_ClearDrawArea; 0 for a null rect. */
 VELM_API int VELMCANVAS_SetDrawArea(VELMCANVAS canvas, const _VELMRECT *rect);
+/** Undoes the last VELMCANVAS_SetDrawArea or VELMCANVAS_ProtectDrawArea (an outer draw area comes back); 1. */
 VELM_API int VELMCANVAS_ClearDrawArea(VELMCANVAS canvas);
+/** The visible size into width and height.  A new canvas reports 0 x 0 until VELMCANVAS_ResizeCanvas is called: hosts call it after creating the canvas and on every resize.  0 for null pointers. */
 VELM_API int VELMCANVAS_GetDimension(VELMCANVAS canvas, int *width, int *height);
+/** The allocated size (the largest requested so far) into width and height; 0 for null pointers. */
 VELM_API int VELMCANVAS_GetMaxDimension(VELMCANVAS canvas, int *width, int *height);
+/** One pixel in color (0x00BBGGRR, opaque); 0 outside the allocated size. */
 VELM_API int VELMCANVAS_DrawPoint(VELMCANVAS canvas, int x, int y, uint32_t color);
+/** Sets the current point; 1. */
 VELM_API int VELMCANVAS_MoveTo(VELMCANVAS canvas, int x, int y);
+/** A line in the current colour from the current point, which moves to (x, y); 0 outside a path. */
 VELM_API int VELMCANVAS_LineTo(VELMCANVAS canvas, int x, int y);
 /** An envelope: the first half of the points along the top edge left to
  * right, the second half back along the bottom; fill alpha 0 means opaque. */
 VELM_API int VELMCANVAS_DrawPolygon(VELMCANVAS canvas, const int *xs, const int *ys, int count,
                                     uint32_t fill);
+/** Lines through count points (xs[i], ys[i]) in the current colour; 0 for null arrays or count < 2. */
 VELM_API int VELMCANVAS_DrawPolyline(VELMCANVAS canvas, const int *xs, const int *ys, int count);
+/** A line in the current colour; the current point moves to (x2, y2). */
 VELM_API int VELMCANVAS_DrawLine(VELMCANVAS canvas, int x1, int y1, int x2, int y2);
 /** Texts are Latin-1 with backslash escapes for phonetic symbols. */
 VELM_API int VELMCANVAS_TextOut(VELMCANVAS canvas, int x, int y, const char *text);
+/** Text in the current font running downwards from (x, y), rotated 90 degrees. */
 VELM_API int VELMCANVAS_TextOutVertical(VELMCANVAS canvas, int x, int y, const char *text);
+/** Copies output pixels of the rectangle to the overlay target, so that VELMCANVAS_RestoreOverlay can put them back after an overlay is drawn. */
 VELM_API int VELMCANVAS_SaveOverlay(VELMCANVAS canvas, int x, int y, int width, int height);
+/** VELMCANVAS_SaveOverlay of a rectangle record; 0 for a null rect. */
 VELM_API int VELMCANVAS_SaveOverlayRect(VELMCANVAS canvas, const _VELMRECT *rect);
+/** The rectangle last saved with VELMCANVAS_SaveOverlay (all six fields); 0 when nothing is saved. */
 VELM_API int VELMCANVAS_GetOverlayRect(VELMCANVAS canvas, _VELMRECT *rect);
+/** Copies the saved overlay pixels back onto the output target. */
 VELM_API int VELMCANVAS_RestoreOverlay(VELMCANVAS canvas);
+/** A new image of width x height (both at least 1), owned by the caller (VELMCANVAS_DestroyImage); null on failure. */
 VELM_API VELMCANVASIMAGE VELMCANVAS_CreateImage(VELMCANVAS canvas, int width, int height);
+/** Copies the rectangle of the current target into image; 0 for a null image or an empty rectangle. */
 VELM_API int VELMCANVAS_CopyImage(VELMCANVAS canvas, int x, int y, int width, int height,
                                   VELMCANVASIMAGE image);
+/** Draws image at (x, y) in its own size; 0 for a null image. */
 VELM_API int VELMCANVAS_PasteImage(VELMCANVAS canvas, VELMCANVASIMAGE image, int x, int y);
+/** Draws image scaled into the rectangle; 0 for a null image. */
 VELM_API int VELMCANVAS_PasteImageScaled(VELMCANVAS canvas, VELMCANVASIMAGE image, int x, int y,
                                          int width, int height);
+/** Frees an image made by VELMCANVAS_CreateImage or VELMCANVAS_LoadImageQT; 0 for null. */
 VELM_API int VELMCANVAS_DestroyImage(VELMCANVAS canvas, VELMCANVASIMAGE image);
+/** The image width in pixels; 0 for a null image. */
 VELM_API int VELMCANVAS_ImageWidth(VELMCANVAS canvas, VELMCANVASIMAGE image);
+/** The image height in pixels; 0 for a null image. */
 VELM_API int VELMCANVAS_ImageHeight(VELMCANVAS canvas, VELMCANVASIMAGE image);
 /** Source rows are counted from the bottom of the image. */
 VELM_API int VELMCANVAS_PutImage(VELMCANVAS canvas, int x, int y, int width, int height,
@@ -274,29 +312,44 @@ VELM_API int VELMCANVAS_PutImage(VELMCANVAS canvas, int x, int y, int width, int
 /** options: VELMCANVASRECTOPT word (corner size in bits 0-9). */
 VELM_API int VELMCANVAS_FillRect(VELMCANVAS canvas, int x, int y, int width, int height,
                                  uint32_t options);
+/** The outline of the rectangle in the current colour; options as VELMCANVAS_FillRect. */
 VELM_API int VELMCANVAS_BorderRect(VELMCANVAS canvas, int x, int y, int width, int height,
                                    uint32_t options);
+/** Fills the rectangle with the VELMCANVAS_SelectGradient colours from left to right; options as VELMCANVAS_FillRect. */
 VELM_API int VELMCANVAS_FillHorzGradientRect(VELMCANVAS canvas, int x, int y, int width,
                                              int height, uint32_t options);
+/** Fills the rectangle with the VELMCANVAS_SelectGradient colours from top to bottom; options as VELMCANVAS_FillRect. */
 VELM_API int VELMCANVAS_FillVertGradientRect(VELMCANVAS canvas, int x, int y, int width,
                                              int height, uint32_t options);
+/** A soft shadow size pixels wide around the rectangle in the shadow colour; options give the corner size, the sides and corners left out and the opacity (bits 24-31).  0 for size < 1. */
 VELM_API int VELMCANVAS_ShadowRect(VELMCANVAS canvas, int x, int y, int width, int height,
                                    int size, uint32_t options);
+/** Sets the pen and fill colour (0x00BBGGRR, opaque). */
 VELM_API int VELMCANVAS_SelectColor(VELMCANVAS canvas, uint32_t color);
+/** Sets the 256-entry colour map used by 8-bit VELMCANVAS_PutImage pixels; 0 for null. */
 VELM_API int VELMCANVAS_SelectColorMap(VELMCANVAS canvas, const VELMCOLORMAP *map);
+/** Sets the colour of VELMCANVAS_ShadowRect and of shadowed text; 1. */
 VELM_API int VELMCANVAS_SelectShadowColor(VELMCANVAS canvas, uint32_t color);
+/** Sets the text font from the record (family, size, style bits, colour); 0 for null. */
 VELM_API int VELMCANVAS_SelectFont(VELMCANVAS canvas, const _VELMCANVASFONT *font);
+/** Sets the text colour (0x00BBGGRR). */
 VELM_API int VELMCANVAS_SelectFontColor(VELMCANVAS canvas, uint32_t color);
+/** Sets the two colours of the gradient fills; 1. */
 VELM_API int VELMCANVAS_SelectGradient(VELMCANVAS canvas, uint32_t first, uint32_t second);
 /** Only FillRect honours the factor.  Returns the previous factor, or -1.0
  * (changing nothing) unless 0 <= factor <= 1. */
 VELM_API float VELMCANVAS_SetAlphaFactor(VELMCANVAS canvas, float factor);
+/** Moves the pixels of a rectangle of the current target to (dest_x, dest_y); 0 for an empty rectangle. */
 VELM_API int VELMCANVAS_MoveBlock(VELMCANVAS canvas, int x, int y, int width, int height,
                                   int dest_x, int dest_y);
+/** Copies a rectangle of the source target to (dest_x, dest_y) on the destination target; 0 for an empty rectangle. */
 VELM_API int VELMCANVAS_MoveBlock2(VELMCANVAS canvas, int source, int x, int y, int width,
                                    int height, int destination, int dest_x, int dest_y);
+/** The width in pixels of text in the current font; 0 for null. */
 VELM_API int VELMCANVAS_TextWidth(VELMCANVAS canvas, const char *text);
+/** The height in pixels of text in the current font; 0 for null. */
 VELM_API int VELMCANVAS_TextHeight(VELMCANVAS canvas, const char *text);
+/** Fills the rectangle with a black-to-transparent gradient of the VELMCANVASALPHAOBJECT kind; 0 for an unknown kind or an empty rectangle. */
 VELM_API int VELMCANVAS_DrawAlphaRect(VELMCANVAS canvas, int x, int y, int width, int height,
                                       int kind);
 /** Loads the image file at path and fits it into the rectangle, keeping its
@@ -321,9 +374,11 @@ VELM_API int VELMCANVAS_DrawChar(VELMCANVAS canvas, int x, int y, char character
  * the canvas like a shape with corner size 32. */
 VELM_API int VELMCANVAS_BevelRect(VELMCANVAS canvas, int x, int y, int width, int height);
 
+/** @{ */
 /** The screen size, as the base services know it. */
 VELM_API int VELMCANVAS_GetDisplayWidth(void);
 VELM_API int VELMCANVAS_GetDisplayHeight(void);
+/** @} */
 /** The shell's key and button bits as the library's pointer and key flags. */
 VELM_API uint32_t VELMCANVAS_TranslateAccKeys(uint32_t keys);
 
