@@ -3,7 +3,8 @@
  * The pointer controller's state inside a document's view drawer: what the
  * user is dragging, the object under the pointer and the settings that time
  * gestures.  The renderer asks these queries to draw overlays in their
- * dragged state; the document forwards a few of them.
+ * dragged state; the document forwards a few of them.  Everything runs on
+ * the shell's GUI thread, where the document draws.
  */
 #ifndef VELMCONTROL_H
 #define VELMCONTROL_H
@@ -21,7 +22,11 @@ VELM_API int VELMCONTROL_Reset(VELMDRAW drawer);
 /** Forgets the busy mark and kills the repeat and hover timers. */
 VELM_API int VELMCONTROL_Stop(VELMDRAW drawer);
 
-/** Each is 0 for a null drawer or one that has not drawn yet. */
+/** @{ */
+/** What the user is doing in the view: any interaction, building a
+ * selection, moving the edit or play cursor, sliding a selection (or one
+ * selection's begin or end handle), grabbing a region.  Each is 0 for a null
+ * drawer or one that has not drawn yet. */
 VELM_API int VELMCONTROL_IsInteracting(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsSelecting(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsMovingCursor(VELMDRAW drawer);
@@ -30,6 +35,7 @@ VELM_API int VELMCONTROL_IsSlidingSelection(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsGrabbingRegion(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsSlidingSelectionBegin(VELMDRAW drawer, const VELMSELECTION *selection);
 VELM_API int VELMCONTROL_IsSlidingSelectionEnd(VELMDRAW drawer, const VELMSELECTION *selection);
+/** @} */
 /** The sample the slid handle was last dragged to; -1 when none is slid. */
 VELM_API int64_t VELMCONTROL_GetSlidingSelectionSample(VELMDRAW drawer);
 /** The code of the object under the pointer (0 when none). */
@@ -47,6 +53,7 @@ VELM_API int VELMCONTROL_UpdateMouseOverObject(VELMDRAW drawer);
  * drawn, or while another controller call is running. */
 VELM_API int VELMCONTROL_SetPointer(VELMDRAW drawer, int x, int y);
 
+/** @{ */
 /** The gesture handlers (the shell reaches them through control/velminput.h).
  * Every one returns 0 for a null drawer, one not yet drawn, a document
  * without audio, or while another controller call or timer is running.
@@ -64,7 +71,9 @@ VELM_API int VELMCONTROL_MouseHWheel(VELMDRAW drawer, int x, int y, int delta, u
 VELM_API int VELMCONTROL_ZoomGesture(VELMDRAW drawer, int x, int y, double factor);
 VELM_API int VELMCONTROL_AccKeyDown(VELMDRAW drawer, uint32_t bits);
 VELM_API int VELMCONTROL_AccKeyUp(VELMDRAW drawer, uint32_t bits);
+/** @} */
 
+/** @{ */
 /** The quick (zoom) box and the scale-range selections of a document's view
  * state; each is 0 for a null document or one without view state, else 1.
  * Start sets origin and corner to (x, y) with size 0 x 0 and sends 0x2002F
@@ -79,12 +88,16 @@ VELM_API int VELMAUDIO_StartVerticalScaleSelection(VELMAUDIO doc, double value);
 VELM_API int VELMAUDIO_EndVerticalScaleSelection(VELMAUDIO doc, double value);
 VELM_API int VELMAUDIO_StartSpecScaleSelection(VELMAUDIO doc, double value);
 VELM_API int VELMAUDIO_EndSpecScaleSelection(VELMAUDIO doc, double value);
+/** @} */
 
-/** The document's renderer's answers; 0 without a renderer. */
+/** @{ */
+/** The VELMCONTROL_Is... answers of the document's renderer; 0 without a
+ * renderer (before the first draw). */
 VELM_API int VELMAUDIO_IsInteracting(VELMAUDIO doc);
 VELM_API int VELMAUDIO_IsSelecting(VELMAUDIO doc);
 VELM_API int VELMAUDIO_IsMovingCursor(VELMAUDIO doc);
 VELM_API int VELMAUDIO_IsMovingPlayCursor(VELMAUDIO doc);
+/** @} */
 
 VELM_EXTERN_C_END
 
