@@ -41,11 +41,13 @@ typedef struct _VELMRECORDER *VELMRECORDER;
 #define VELMRECORD_NOTIFY_POSITION  0x20047 /* data 1: int64_t *position; data 2: the recorder
                                                when sent by its update timer, else null */
 
+/** @{ */
 /** Registers the recording settings ("libvelm.record.viewwindowtime", 30 s,
  * and "libvelm.record.osbuffersize", the device latency, 0.05 s) and starts
  * the sound layer.  Finalize frees every recorder, then stops the layer. */
 VELM_API int  VELMRECORD_Initialize(void);
 VELM_API void VELMRECORD_Finalize(void);
+/** @} */
 
 /** A recorder into doc's signal at min(position, sample count); null for a
  * document without a signal, one that is not editable, or without sound
@@ -64,6 +66,8 @@ VELM_API int VELMRECORD_DestroyRecorder(VELMRECORDER recorder);
 
 /** The next signal position to be written while recording, else -1. */
 VELM_API int64_t VELMRECORD_RecordPosition(VELMRECORDER recorder);
+/** The recorder's status (created, recording, stopped; -1 failed); 0 for a
+ * null recorder. */
 VELM_API int VELMRECORD_GetStatus(VELMRECORDER recorder);
 /** 1 while the device captures. */
 VELM_API int VELMRECORD_IsRecording(VELMRECORDER recorder);
@@ -74,6 +78,7 @@ VELM_API int VELMRECORD_SetGUITimer(VELMRECORDER recorder, VELMTIMER_Callback ca
  * for the system's choice); 0 when not recording. */
 VELM_API int VELMRECORD_ChangeDevice(VELMRECORDER recorder, const char *device_name);
 
+/** @{ */
 /** Not supported: they change nothing and return 0. */
 VELM_API VELMRECORDER VELMRECORD_CreateFileRecorder(const char *file_name, const char *format);
 VELM_API int VELMRECORD_AddEffect(VELMRECORDER recorder, const char *effect);
@@ -81,7 +86,9 @@ VELM_API int VELMRECORD_RemoveEffect(VELMRECORDER recorder, const char *effect);
 VELM_API int VELMRECORD_Pause(VELMRECORDER recorder);
 VELM_API int VELMRECORD_Resume(VELMRECORDER recorder);
 VELM_API int VELMRECORD_IsPaused(VELMRECORDER recorder);
+/** @} */
 
+/** @{ */
 /** The document's recorder.  RecordStart stops and frees a running one (null
  * when that stop is vetoed), then records at the cursor; with
  * VELMRECORD_FLAG_UNDO and a label an undo step comes first.  RecordStop
@@ -90,14 +97,21 @@ VELM_API int VELMRECORD_IsPaused(VELMRECORDER recorder);
  * (undo, revert) end the recording first. */
 VELM_API VELMRECORDER VELMAUDIO_RecordStart(VELMAUDIO doc, uint32_t flags, const char *undo_label);
 VELM_API int VELMAUDIO_RecordStop(VELMAUDIO doc);
+/** @} */
+/** Non-zero while the document's recorder captures. */
 VELM_API int VELMAUDIO_IsRecording(VELMAUDIO doc);
+/** Makes recorder the document's, only when it has none; 0 otherwise. */
 VELM_API int VELMAUDIO_LinkRecorder(VELMAUDIO doc, VELMRECORDER recorder);
+/** Forgets the document's recorder when it is recorder; 0 otherwise. */
 VELM_API int VELMAUDIO_UnlinkRecorder(VELMAUDIO doc, VELMRECORDER recorder);
 
-/** The recording range of the view state. */
+/** @{ */
+/** The recording range of the view state: its start, the current end, and
+ * the stop mark (at the current end); 0 for a null document. */
 VELM_API int VELMAUDIO_SetStartRecordPosition(VELMAUDIO doc, int64_t position);
 VELM_API int VELMAUDIO_SetRecordPosition(VELMAUDIO doc, int64_t position);
 VELM_API int VELMAUDIO_SetStopRecordPosition(VELMAUDIO doc);
+/** @} */
 
 VELM_EXTERN_C_END
 

@@ -62,6 +62,7 @@ VELM_API extern int32_t VelmSoundDeviceInfoCount;
 /** Initialises on the first call, then refreshes the list; the result is
  * VELMSOUND_UpdateDeviceList's. */
 VELM_API int VELMSOUND_Initialize(void);
+/** Closes the back-ends and empties the device list. */
 VELM_API void VELMSOUND_Finalize(void);
 
 /** Re-enumerates the devices; 1 when one was added or removed. */
@@ -71,37 +72,62 @@ VELM_API int VELMSOUND_UpdateDeviceList(void);
  * a null name or "default", which let selection choose. */
 VELM_API VELMSOUNDDEVICE VELMSOUND_GetSoundDeviceByName(const char *name, int capture);
 
+/** @{ */
 /** Choose a device (the given one when it fits, else the default, else any)
  * and adjust format in place to one the device supports; null on failure. */
 VELM_API VELMSOUNDDEVICE VELMSOUND_SelectPlaybackDevice(VELMSOUNDDEVICE device, _audio_format *format);
 VELM_API VELMSOUNDDEVICE VELMSOUND_SelectCaptureDevice(VELMSOUNDDEVICE device, _audio_format *format);
+/** @} */
 
+/** @{ */
+/** Non-zero when some listed device can play, respectively capture. */
 VELM_API int VELMSOUND_SupportPlayback(void);
 VELM_API int VELMSOUND_SupportCapture(void);
+/** @} */
 
-/** buffer_time is the device latency in seconds; format must be 16-bit. */
+/** @{ */
+/** Opens a stream on the device that calls callback(user, buffer, bytes)
+ * on the device's worker thread once started.  buffer_time is the device
+ * latency in seconds; format must be 16-bit.  Null when the device cannot
+ * open the format. */
 VELM_API VELMSOUNDSTREAM VELMSOUND_OpenPlayback(VELMSOUNDDEVICE device, float buffer_time,
                                                 VELMSOUND_StreamCallback callback, void *user,
                                                 const _audio_format *format);
 VELM_API VELMSOUNDSTREAM VELMSOUND_OpenCapture(VELMSOUNDDEVICE device, float buffer_time,
                                                VELMSOUND_StreamCallback callback, void *user,
                                                const _audio_format *format);
+/** @} */
 
+/** @{ */
+/** Starts, stops, pauses or closes (and frees) a stream; 0 for a null
+ * stream or a state the step does not apply to.  From the thread that
+ * opened the stream, never from its callback. */
 VELM_API int VELMSOUND_Start(VELMSOUNDSTREAM stream);
 VELM_API int VELMSOUND_Stop(VELMSOUNDSTREAM stream);
 VELM_API int VELMSOUND_Pause(VELMSOUNDSTREAM stream);
 VELM_API int VELMSOUND_Close(VELMSOUNDSTREAM stream);
+/** @} */
 
-/** Frames played so far; 0 for capture, -1 for a null stream. */
+/** @{ */
+/** Frames played, respectively captured, so far; 0 for a stream of the
+ * other direction, -1 for a null stream. */
 VELM_API int64_t VELMSOUND_PlayCursorPosition(VELMSOUNDSTREAM stream);
 VELM_API int64_t VELMSOUND_CaptureCursorPosition(VELMSOUNDSTREAM stream);
+/** @{ */
+/** Non-zero while a playback, respectively capture, stream runs. */
 VELM_API int VELMSOUND_IsPlaying(VELMSOUNDSTREAM stream);
 VELM_API int VELMSOUND_IsCapturing(VELMSOUNDSTREAM stream);
+/** @} */
+/** @} */
 
-/** The platform back-end the list is filled from. */
+/** @{ */
+/** The platform back-end the list is filled from (ALSA devices and the
+ * virtual device): start, stop, and enumerate into list (at most count
+ * handles), answering the number written. */
 VELM_API int VELMSOUND_WINDOWS_DIRECTSOUND_Initialize(void);
 VELM_API int VELMSOUND_WINDOWS_DIRECTSOUND_Finalize(void);
 VELM_API int VELMSOUND_WINDOWS_DIRECTSOUND_EnumerateDevices(VELMSOUNDDEVICE *list, int count);
+/** @} */
 
 /** The test back-end: one timer-driven device writing to and reading from
  * files.  Refreshes never call it. */
