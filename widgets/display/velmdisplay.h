@@ -37,33 +37,67 @@ typedef struct _VELMDISPLAY *VELMDISPLAY;
 /** Pointer flag of the primary button. */
 #define VELMDISPLAY_BUTTON_PRIMARY 0x20u
 
+/** A new time display without document (it shows zeros at 8000 Hz mono),
+ * switched on; null when out of memory.  It fills the canvas it draws on:
+ * the digits take a box 38 pixels tall at the top left (11 digit widths of
+ * the display font, 6 pixels in), the rate and channel layout the width
+ * right of it. */
 VELM_API VELMDISPLAY VELMDISPLAY_Create(void);
+/** Ends edit mode (and its blink timer) and frees the display; 0 for null. */
 VELM_API int VELMDISPLAY_Destroy(VELMDISPLAY display);
 
+/** Shows doc's play position (the cursor when nothing plays), or nothing for
+ * null.  Detach it (null) before closing the document.  Changing the
+ * document leaves edit mode.  1, 0 for a null display. */
 VELM_API int VELMDISPLAY_SetVelmAudio(VELMDISPLAY display, VELMAUDIO doc);
+/** Reads the document's position, status, format and unit; call it on the
+ * shell's timer (e.g. every 33 ms), then repaint when
+ * VELMDISPLAY_RedrawNeeded answers non-zero.  0 for null. */
 VELM_API int VELMDISPLAY_Update(VELMDISPLAY display);
+/** Non-zero when what the last update read differs from what was drawn
+ * (always before the first draw). */
 VELM_API int VELMDISPLAY_RedrawNeeded(VELMDISPLAY display);
 /** Draws the whole widget on the canvas's size; out (may be null) receives
  * the widget rectangle. */
 VELM_API int VELMDISPLAY_Draw(VELMCANVAS canvas, VELMDISPLAY display, _VELMRECT *out);
+/** @{ */
+/** Switches the display's power mark on or off (on after create).  The mark
+ * only feeds VELMDISPLAY_RedrawNeeded: a change makes the next update ask
+ * for one redraw; the picture is the same.  1, 0 for null. */
 VELM_API int VELMDISPLAY_Turnon(VELMDISPLAY display);
 VELM_API int VELMDISPLAY_Turnoff(VELMDISPLAY display);
+/** @} */
 
+/** @{ */
 /** Properties 0 and 1 are kept for the shell; others are refused.  Set
  * answers 0 in every case, Get answers 0 for other properties. */
 VELM_API int VELMDISPLAY_SetDrawProperty(VELMDISPLAY display, int property, uint32_t value);
 VELM_API uint32_t VELMDISPLAY_GetDrawProperty(VELMDISPLAY display, int property);
+/** @} */
 
-/** What the display shows after its last update. */
+/** @{ */
+/** What the display shows after its last update: the position in samples,
+ * the value typed in edit mode, the VELMDISPLAY_OPTION_ bits, the unit (the
+ * document's horizontal scale kind: 0 samples, 1 time, 2 frames, 3-5 the
+ * same relative to the view) and the typed text (owned by the display).
+ * 0 (null text) for a null display. */
 VELM_API int64_t  VELMDISPLAY_GetPosition(VELMDISPLAY display);
 VELM_API int64_t  VELMDISPLAY_GetEditValue(VELMDISPLAY display);
 VELM_API uint32_t VELMDISPLAY_GetOptions(VELMDISPLAY display);
 VELM_API int      VELMDISPLAY_GetUnit(VELMDISPLAY display);
 VELM_API const char *VELMDISPLAY_GetEditText(VELMDISPLAY display);
+/** @} */
 
+/** Non-zero in edit mode (the user types a position). */
 VELM_API int VELMDISPLAY_IsEditing(VELMDISPLAY display);
+/** Enters edit mode: sends 0x2004B (a 0 answer refuses), starts the 500 ms
+ * blink timer (0x20048 on each tick) and sends 0x20049.  0 without a
+ * document, when already editing or when refused. */
 VELM_API int VELMDISPLAY_EnterEdit(VELMDISPLAY display);
+/** Leaves edit mode moving the document's cursor to the typed position (and
+ * the view to it); sends 0x2004A.  0 when not editing. */
 VELM_API int VELMDISPLAY_ApplyEdit(VELMDISPLAY display);
+/** Leaves edit mode without a change; sends 0x2004A.  0 when not editing. */
 VELM_API int VELMDISPLAY_CancelEdit(VELMDISPLAY display);
 /** True when the character was taken; a refused one changes nothing. */
 VELM_API int VELMDISPLAY_KeyPressed(VELMDISPLAY display, int character);
@@ -72,14 +106,26 @@ VELM_API int VELMDISPLAY_KeyPressed(VELMDISPLAY display, int character);
  * label under the milliseconds, 0x4 the labels under hours, minutes and
  * seconds, 0x8 the sign, 0x10 the samples field; 0 elsewhere. */
 VELM_API uint32_t VELMDISPLAY_GetPointerArea(VELMDISPLAY display);
+/** @{ */
+/** Pointer input in canvas pixels; flags as for the audio view (0x20 the
+ * primary button).  A click on the sign toggles remaining time, on the
+ * labels steps the unit, a double click enters edit mode (on the format
+ * area it sends 0x2004D).  0 for a null display. */
 VELM_API int VELMDISPLAY_MouseMove(VELMDISPLAY display, int x, int y, uint32_t flags);
 VELM_API int VELMDISPLAY_MouseDown(VELMDISPLAY display, int x, int y, uint32_t flags);
 VELM_API int VELMDISPLAY_MouseUp(VELMDISPLAY display, int x, int y, uint32_t flags);
 VELM_API int VELMDISPLAY_MouseDblClick(VELMDISPLAY display, int x, int y, uint32_t flags);
+/** @} */
+/** @{ */
+/** Wheels do nothing; non-zero when a document is set. */
 VELM_API int VELMDISPLAY_MouseWheel(VELMDISPLAY display, int x, int y, uint32_t flags);
 VELM_API int VELMDISPLAY_MouseHWheel(VELMDISPLAY display, int x, int y, uint32_t flags);
+/** @} */
+/** @{ */
+/** Do nothing: typed characters go to VELMDISPLAY_KeyPressed. */
 VELM_API int VELMDISPLAY_AccKeyDown(VELMDISPLAY display, int key, uint32_t flags);
 VELM_API int VELMDISPLAY_AccKeyUp(VELMDISPLAY display, int key, uint32_t flags);
+/** @} */
 
 VELM_EXTERN_C_END
 
