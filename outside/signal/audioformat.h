@@ -148,16 +148,20 @@ typedef struct _audio_format_descr {
 /** Opaque audio file opened by AUDIO_LoadFile or AUDIO_CreateFileEx. */
 typedef struct _audio_file AUDIO_FILE;
 
+/** @{ */
 /** Start and stop the library: counted; Finalize answers 0 when nothing was
  * started.  The calls of this header work without them. */
 AUDIO_API int  AUDIO_Initialize(void);
 AUDIO_API int  AUDIO_Finalize(void);
+/** @} */
 
+/** @{ */
 /** Format records.  InitFormat leaves the container at AUDIO_CONTAINER_NONE
  * and picks the coding from the depth: 32 bits are floats, 8 to 24 bits
  * integers.  NullFormat is all zeros. */
 AUDIO_API _audio_format AUDIO_InitFormat(int sampleRate, int numChannels, int bitsPerSample);
 AUDIO_API _audio_format AUDIO_NullFormat(void);
+/** @} */
 /** 1 when the record describes samples that can exist: rate and channels in
  * range, bits 0 (unspecified: saved as 16) to 64. */
 AUDIO_API int AUDIO_IsValidFormat(const _audio_format *format);
@@ -168,25 +172,38 @@ AUDIO_API const char *AUDIO_ComposeFormatString(const _audio_format *format);
 /** Descriptors: the file type of format->containerKind; *index (may be null)
  * receives the entry matching the coding.  Null when the container is unknown. */
 AUDIO_API const AUDIO_FORMAT_DESCR *AUDIO_GetFormatDescr(const _audio_format *format, int *index);
+/** The file type that lists the format name (e.g. "WAVE", "FLAC");
+ * *index (may be null) receives the entry of that name.  Null when no type
+ * lists it. */
 AUDIO_API const AUDIO_FORMAT_DESCR *AUDIO_GetFormatDescrByName(const char *name, int *index);
+/** The number of file types. */
 AUDIO_API int AUDIO_NumFormatDescrs(void);
+/** Type i of 0 .. AUDIO_NumFormatDescrs() - 1; null outside that range. */
 AUDIO_API const AUDIO_FORMAT_DESCR *AUDIO_GetFormatDescrByIndex(int i);
+/** The format filter mask bits that describe format (rate, channels, depth);
+ * 0 for a null or invalid format. */
 AUDIO_API uint32_t AUDIO_FormatFilterMaskFromAudioFormat(const _audio_format *format);
 /** 1 when a file type with capability flags `mask` can hold `format`. */
 AUDIO_API int AUDIO_IsCompatible(const _audio_format *format, uint32_t mask);
+/** @{ */
 /** Labels for people; null for an unknown kind. */
 AUDIO_API const char *AUDIODEF_ContainerString(int containerKind);
 AUDIO_API const char *AUDIODEF_AudioFormatString(int audioFormatKind);
+/** @} */
 
+/** @{ */
 /** Time and samples: Time2Sample rounds to the nearest frame; both answer -1
  * for a null format or a format without a rate. */
 AUDIO_API int64_t AUDIO_Time2Sample(const _audio_format *format, double seconds);
 AUDIO_API double  AUDIO_Sample2Time(const _audio_format *format, int64_t sample);
+/** @} */
 
+/** @{ */
 /** 16-bit conversions: float 1.0 is 32768, so -1.0 .. 32767/32768 maps onto the
  * whole 16-bit range; floats are rounded to nearest and clamped.  Return n. */
 AUDIO_API int AUDIO_Word16ToFloatIEEE(const int16_t *in, float *out, int n);
 AUDIO_API int AUDIO_IEEEFloatToWord16(const float *in, int16_t *out, int n);
+/** @} */
 /** Frames of 16-bit samples of `format` in `bytes` bytes (-1 for a bad format). */
 AUDIO_API int64_t AUDIO_SamplesSize16(const _audio_format *format, int64_t bytes);
 
@@ -213,16 +230,20 @@ AUDIO_API int AUDIO_CloseFile(AUDIO_FILE *file);
  * exactly 1.0 when the work succeeds.  The callback runs on the calling
  * thread, inside the call; null turns reporting off.  Returns 1. */
 typedef void (*AUDIO_PROGRESS_CALLBACK)(void *user, double fraction);
+/** Sets the calling thread's progress callback (above); null turns it off. */
 AUDIO_API int AUDIO_SetProgressCallback(AUDIO_PROGRESS_CALLBACK callback, void *user);
 
+/** @{ */
 /** The calling thread's last error (AUDIO_ERROR_* bits; 0 after a reset).
  * Calls that fail set it; calls that succeed leave it alone. */
 AUDIO_API int  AUDIOSIGNAL_GetLastError(void);
 AUDIO_API void AUDIOSIGNAL_ResetLastError(void);
+/** @} */
 /** 1 when the file opens with this format string, reading its header only;
  * with AUDIO_CANOPEN_DECODE the first frames are decoded too.  On failure
  * the last error says why. */
 #define AUDIO_CANOPEN_DECODE 0x1
+/** Non-zero when path opens with formatText (see the comment above). */
 AUDIO_API int  AUDIOSIGNAL_CanOpen(const char *path, const char *formatText, int flags);
 
 #ifdef __cplusplus

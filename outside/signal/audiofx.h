@@ -100,6 +100,7 @@ AUDIO_API _audio_format AUDIOFX_GetOutputFormat(const AUDIOFX *path);
  * through every rate change (rounded); -1 for a null path or a negative count. */
 AUDIO_API int64_t AUDIOFX_MapOutputToInput(const AUDIOFX *path, int64_t frames);
 
+/** Frees a path and its stages; 0 for null. */
 AUDIO_API int AUDIOFX_DestroyPath(AUDIOFX *path);
 
 /** Multiplies frames of interleaved samples by per-channel gains that move

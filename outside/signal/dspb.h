@@ -65,12 +65,14 @@ DSPB_API double DSPB_GetWindowNormFactor(const float *window, int length);
 
 typedef struct _DSPB_FFTPROC DSPB_FFTPROC;
 
+/** @{ */
 /** A processor for one FFT length; null for a refused length.  One processor
  * may be used from several threads at once (a call that finds the
  * processor's buffers busy works in buffers of its own); one processor per
  * thread avoids that cost.  Destroy it once no thread uses it any more. */
 DSPB_API DSPB_FFTPROC *DSPB_FFTProcCreate(int fftLength);
 DSPB_API void          DSPB_FFTProcDestroy(DSPB_FFTPROC *proc);
+/** @} */
 /** Power spectrum of in[0 .. N-1] (left untouched): out[k] = |X[k]|^2 for
  * k = 0 .. N/2, unscaled.  Returns the bin count N/2 + 1, or 0 on bad
  * arguments or when no memory was left. */
@@ -96,10 +98,12 @@ DSPB_API int DSPB_PSDtoDB(int fftLength, const float *in, float *out, const floa
 
 /* ---- Mel scale -------------------------------------------------------- */
 
+/** @{ */
 /** mel = 2595 log10(1 + f / 700), and its inverse; negative values mirror
  * positive ones, so no frequency gives NaN. */
 DSPB_API double DSPBUTIL_Freq2Mels(double frequency);
 DSPB_API double DSPBUTIL_Mels2Freq(double mels);
+/** @} */
 
 /* ---- Cubic splines ---------------------------------------------------- */
 
@@ -118,10 +122,12 @@ DSPB_API float DSPBSPLINE_Interpolate(const float *xs, const float *ys, const fl
 
 /* ---- Vectors ---------------------------------------------------------- */
 
+/** @{ */
 /** Smallest and largest of values[0 .. n-1], NaNs ignored; 0 for a null
  * vector, n < 1 or only NaNs. */
 DSPB_API float FVectorMin(const float *values, int64_t n);
 DSPB_API float FVectorMax(const float *values, int64_t n);
+/** @} */
 
 #ifdef __cplusplus
 }
