@@ -51,7 +51,7 @@ typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 /** Time stamp kinds (AUDIOSIGNAL_GetTimeStamp). */
 #define AUDIOSIGNAL_STAMP_CHANGES 0 /**< grows with every change of samples, format or regions */
 #define AUDIOSIGNAL_STAMP_REGIONS 1 /**< grows with every change of the regions */
-#define AUDIOSIGNAL_STAMP_FILE    2 /* modification time of the file at the last open or save,
+#define AUDIOSIGNAL_STAMP_FILE    2 /**< modification time of the file at the last open or save,
                                        nanoseconds since the epoch; 0 without a file */
 #define AUDIOSIGNAL_STAMP_SAMPLES 3 /**< grows with every change of samples or format */
 
@@ -68,16 +68,19 @@ typedef int (*AUDIOSIGNAL_CALLBACK)(void *parent, int code, void *data1, void *d
 
 /* ---- Creation and lifetime -------------------------------------------- */
 
+/** @{ */
 /** An empty signal of the format's rate and channels (1 .. 32 channels, a
- * positive rate). */
+ * positive rate); the caller owns it.  Null for a null or invalid format. */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_New(const AUDIO_FORMAT *format);
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_NewEx(const AUDIO_FORMAT *format);
+/** @} */
 /** A signal of frames silent frames (at most 2^36); silence takes no sample
  * memory. */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CreateSilence(const AUDIO_FORMAT *format, int64_t frames);
 /** A copy sharing every block; format, masks, metadata, regions, stamps and
  * hash are copied, the parent object is not.  flags are reserved (pass 0). */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_DuplicateEx(AUDIOSIGNAL *signal, int flags);
+/** Frees the signal (blocks still shared by duplicates or saved states stay with them); 0 for null.  Not while another thread reads it. */
 AUDIO_API int          AUDIOSIGNAL_Destroy(AUDIOSIGNAL *signal);
 
 /** Opens a file (format text as for the AUDIO_ calls, "AUTO" detects).  PCM
@@ -91,24 +94,35 @@ AUDIO_API int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const
 
 /* ---- Format and properties -------------------------------------------- */
 
+/** The signal's format into out; 1, 0 for a null signal or out. */
 AUDIO_API int         AUDIOSIGNAL_GetFormat(const AUDIOSIGNAL *signal, AUDIO_FORMAT *out);
 /** The format with the channel count of the active channels only: the
  * format of what AUDIOSIGNAL_GetMaskedSamples gives for the active mask. */
 AUDIO_API int         AUDIOSIGNAL_GetActiveFormat(const AUDIOSIGNAL *signal, AUDIO_FORMAT *out);
+/** @{ */
+/** Length in frames, channel count and rate; 0 for a
+ * null signal. */
 AUDIO_API int64_t     AUDIOSIGNAL_NumSamples(const AUDIOSIGNAL *signal);
 AUDIO_API int         AUDIOSIGNAL_NumChannels(const AUDIOSIGNAL *signal);
 AUDIO_API int         AUDIOSIGNAL_SampleRate(const AUDIOSIGNAL *signal);
+/** @} */
 /** The format text of the last open or save ("AUTO" replaced by the detected
  * format's name); empty for a new signal.  Cut to size; 1, or 0 on failure. */
 AUDIO_API int         AUDIOSIGNAL_GetFormatString(const AUDIOSIGNAL *signal, char *buffer, int size);
 /** The file of the last open or save, or null. */
 AUDIO_API const char *AUDIOSIGNAL_GetFileName(const AUDIOSIGNAL *signal);
+/** @{ */
+/** The read-only mark: edits of a read-only signal fail.  The setter
+ * answers 1, 0 for null. */
 AUDIO_API int         AUDIOSIGNAL_ReadOnly(const AUDIOSIGNAL *signal);
 AUDIO_API int         AUDIOSIGNAL_SetReadOnly(AUDIOSIGNAL *signal, int read_only);
+/** @} */
 /** The metadata object, owned by the signal, or null.  SetMetaData hands an
  * object to the signal (which destroys the one it had); duplicates get a
  * copy. */
 AUDIO_API AUDIOMETADATA *AUDIOSIGNAL_GetMetaData(const AUDIOSIGNAL *signal);
+/** Gives the signal a metadata object (see AUDIOSIGNAL_GetMetaData); 0 for
+ * a null signal. */
 AUDIO_API int            AUDIOSIGNAL_SetMetaData(AUDIOSIGNAL *signal, AUDIOMETADATA *metadata);
 
 /** Relabels the samples with a new rate (no conversion). */
@@ -116,10 +130,13 @@ AUDIO_API int AUDIOSIGNAL_SetSampleRate(AUDIOSIGNAL *signal, int sample_rate);
 
 /* ---- Changes, stamps, hash, memory ------------------------------------ */
 
+/** A stamp that grows with every change of the kind asked (AUDIOSIGNAL_STAMP_*); 0 for null. */
 AUDIO_API uint64_t AUDIOSIGNAL_GetTimeStamp(const AUDIOSIGNAL *signal, int kind);
+/** @{ */
 /** Marks the current state as unchanged; HasChanges tells whether it moved since. */
 AUDIO_API int      AUDIOSIGNAL_ResetChanges(AUDIOSIGNAL *signal);
 AUDIO_API int      AUDIOSIGNAL_HasChanges(const AUDIOSIGNAL *signal);
+/** @} */
 /** Moves the change stamp for changes made outside the signal calls (what:
  * AUDIOSIGNAL_CHANGED_*). */
 AUDIO_API int      AUDIOSIGNAL_NotifyChange(AUDIOSIGNAL *signal, int what);
@@ -144,25 +161,40 @@ AUDIO_API int     AUDIOSIGNAL_FreeDataMemory(AUDIOSIGNAL *signal);
 
 /* ---- Parent object ---------------------------------------------------- */
 
+/** The object told about the signal's changes through callback (a document
+ * sets itself); null detaches.  1, 0 for a null signal. */
 AUDIO_API int AUDIOSIGNAL_SetParentObject(AUDIOSIGNAL *signal, void *parent, AUDIOSIGNAL_CALLBACK callback);
+/** The parent object, or null. */
 AUDIO_API void *AUDIOSIGNAL_GetParentObject(const AUDIOSIGNAL *signal);
 
 /* ---- Channels --------------------------------------------------------- */
 
-/** Enable and Disable answer 1 only when the channel's state changed. */
+/** Makes a channel active or inactive; they answer 1 only when the
+ * channel's state changed. */
+/** @{ */
 AUDIO_API int      AUDIOSIGNAL_EnableChannel(AUDIOSIGNAL *signal, int channel);
 AUDIO_API int      AUDIOSIGNAL_DisableChannel(AUDIOSIGNAL *signal, int channel);
+/** @} */
+/** Non-zero when the channel is active (edits act on it). */
 AUDIO_API int      AUDIOSIGNAL_ChannelActive(const AUDIOSIGNAL *signal, int channel);
+/** The number of active channels; 0 for null. */
 AUDIO_API int      AUDIOSIGNAL_NumActiveChannels(const AUDIOSIGNAL *signal);
+/** @{ */
+/** The active, respectively disabled, channels as a bit mask (bit c for
+ * channel c); 0 for null. */
 AUDIO_API uint32_t AUDIOSIGNAL_GetActiveChannelMask(const AUDIOSIGNAL *signal);
 AUDIO_API uint32_t AUDIOSIGNAL_GetDisabledChannelMask(const AUDIOSIGNAL *signal);
+/** @} */
 
 /* ---- Read access ------------------------------------------------------ */
 
-/** Shared access for a whole drawing frame; never waits.  1 when taken, 0
- * while an edit or pipe append holds the signal. */
+/** @{ */
+/** Shared access for a whole drawing frame, taken and released on the same
+ * thread; never waits.  1 when taken, 0 while an edit or pipe append holds
+ * the signal. */
 AUDIO_API int AUDIOSIGNAL_TryReadAccess(AUDIOSIGNAL *signal);
 AUDIO_API int AUDIOSIGNAL_ReleaseReadAccess(AUDIOSIGNAL *signal);
+/** @} */
 
 /* ---- Reading ---------------------------------------------------------- */
 
@@ -191,6 +223,8 @@ typedef struct _audio_pointer {
     float cache[256];
 } AUDIOPOINTER;
 
+/** Places pointer on a channel at a position; 0 for a null signal or
+ * pointer or a bad channel. */
 AUDIO_API int     AUDIOSIGNAL_InitAudioPointer(AUDIOSIGNAL *signal, AUDIOPOINTER *pointer,
                                                int64_t start, int channel);
 /** Exact extremes of the next count samples; advances the pointer.  Returns
@@ -202,9 +236,11 @@ AUDIO_API int64_t AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(AUDIOSIGNAL *sign
  * no sample.  min or max may be null. */
 AUDIO_API int     AUDIOSIGNAL_GetChannelMinMax(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count,
                                                float *min, float *max);
+/** @{ */
 /** Sum and sum of squares of count samples from first (for DC removal). */
 AUDIO_API double  AUDIOSIGNAL_GetChannelSamplesSum(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count);
 AUDIO_API double  AUDIOSIGNAL_GetChannelSamplesSum2(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count);
+/** @} */
 
 /* ---- Statistics ------------------------------------------------------- */
 
@@ -268,6 +304,8 @@ AUDIO_API int AUDIOSIGNAL_CalculateStatsAcc(AUDIOSIGNAL_STATSACC *acc, AUDIOSIGN
                                             const AUDIOSIGNAL_STATSRANGE *range);
 /** total += part (same channel layout). */
 AUDIO_API int AUDIOSIGNAL_MergeStatsAcc(AUDIOSIGNAL_STATSACC *total, const AUDIOSIGNAL_STATSACC *part);
+/** The statistics (peaks, RMS, DC, clipping per channel) of an accumulator
+ * into out; 0 for null arguments. */
 AUDIO_API int AUDIOSIGNAL_GetStatisticsFromAcc(AUDIOSIGNAL_STATISTICS *out, AUDIOSIGNAL *signal,
                                                const AUDIOSIGNAL_STATSACC *acc);
 
@@ -284,6 +322,7 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CopyEx(AUDIOSIGNAL *signal, AUDIOSIGNAL *resu
 /** CopyEx, then removes the range. */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CutEx(AUDIOSIGNAL *signal, AUDIOSIGNAL *result, int flags,
                                          int64_t begin, int64_t end);
+/** Removes begin..end; 1, 0 on failure. */
 AUDIO_API int AUDIOSIGNAL_ClearEx(AUDIOSIGNAL *signal, int flags, int64_t begin, int64_t end);
 /** Replaces begin..end by the source (an insertion when begin == end).
  * Source channels map to the active channels in order, repeating the source
@@ -296,7 +335,9 @@ AUDIO_API int AUDIOSIGNAL_PasteEx(AUDIOSIGNAL *signal, AUDIOSIGNAL *source, int 
  * frames mixed. */
 AUDIO_API int AUDIOSIGNAL_MixPasteEx(AUDIOSIGNAL *signal, AUDIOSIGNAL *source, int flags,
                                      int64_t begin, int64_t end, double gain, int64_t *length);
+/** Replaces begin..end by silence of the same length; 1, 0 on failure. */
 AUDIO_API int AUDIOSIGNAL_SilenceEx(AUDIOSIGNAL *signal, int flags, int64_t begin, int64_t end);
+/** Reverses begin..end in time; 1, 0 on failure. */
 AUDIO_API int AUDIOSIGNAL_ReverseEx(AUDIOSIGNAL *signal, int flags, int64_t begin, int64_t end);
 /** Runs begin..end of the active channels through an effect script (see
  * audiofx.h) that keeps the rate and channel count; the result replaces
@@ -329,6 +370,8 @@ typedef struct _audio_signal_state {
     AUDIOBLOCKSLIST *blocksList[AUDIOSIGNAL_MAX_CHANNELS];
 } AUDIOSIGNAL_STATE;
 
+/** Keeps the signal's current samples in state (sharing the blocks, so it
+ * costs no copy); 0 for null arguments. */
 AUDIO_API int AUDIOSIGNAL_SaveState(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE *state);
 /** Makes the saved samples the signal's samples again (moving the change
  * stamp) and empties the state.  The state must come from a signal with the
@@ -340,6 +383,7 @@ AUDIO_API int AUDIOSIGNAL_ClearState(AUDIOSIGNAL_STATE *state);
 /** The current list of a channel: valid while it stays the signal's list or
  * a saved state holds it.  Every edit gives a changed channel a new list. */
 AUDIO_API AUDIOBLOCKSLIST *AUDIOSIGNAL_GetChannelBlocksList(AUDIOSIGNAL *signal, int channel);
+/** @{ */
 /** Lists never change once made (every edit gives a changed channel a new
  * list), so Desactive has nothing to freeze.  Lists are freed when neither
  * a signal uses them nor a saved state holds them (AUDIOSIGNAL_ClearState),
@@ -347,8 +391,10 @@ AUDIO_API AUDIOBLOCKSLIST *AUDIOSIGNAL_GetChannelBlocksList(AUDIOSIGNAL *signal,
  * for a list, 0 for null. */
 AUDIO_API int     AUDIOBLOCKSLIST_Desactive(AUDIOBLOCKSLIST *list);
 AUDIO_API int     AUDIOBLOCKSLIST_Destroy(AUDIOBLOCKSLIST *list);
+/** @} */
 /** The list's share of sample memory (see AUDIOSIGNAL_SizeInMemory). */
 AUDIO_API int64_t AUDIOBLOCKSLIST_SizeInMemory(const AUDIOBLOCKSLIST *list);
+/** The list's length in samples; 0 for null. */
 AUDIO_API int64_t AUDIOBLOCKSLIST_NumSamples(const AUDIOBLOCKSLIST *list);
 
 /* ---- Recording pipes -------------------------------------------------- */
@@ -359,6 +405,7 @@ AUDIO_API AUDIOSIGNAL_PIPE *AUDIOSIGNAL_CreatePipe(AUDIOSIGNAL *signal, int64_t 
 /** interleaved: frames of the signal's channel count.  Returns frames
  * appended, -1 on failure. */
 AUDIO_API int64_t AUDIOSIGNAL_AppendToPipe(AUDIOSIGNAL_PIPE *pipe, const float *interleaved, int64_t frames);
+/** Ends the pipe and frees it; the appended frames stay.  0 for null. */
 AUDIO_API int     AUDIOSIGNAL_ClosePipe(AUDIOSIGNAL_PIPE *pipe);
 
 #ifdef __cplusplus
