@@ -141,20 +141,38 @@ typedef struct _VELMSTATE {
     uint64_t settingsStamp;
 } VELMSTATE;
 
+/** A new view state with the defaults, in its own pool; null when out of
+ * memory. */
 VELM_API VELMSTATE *VELMSTATE_Create(void);
+/** Frees a view state (with its pool and selections when it owns its pool);
+ * nothing for null. */
 VELM_API void       VELMSTATE_Destroy(VELMSTATE *state);
 /** Copies into pool (null: a private pool owned by the copy). */
 VELM_API VELMSTATE *VELMSTATE_CreateCopy(BLMEM pool, const VELMSTATE *state);
 /** Replaces *destination by source, keeping the destination's display
  * configuration, draw size and play cursor. */
 VELM_API int        VELMSTATE_Assign(const VELMSTATE *source, VELMSTATE **destination);
-/** These two rebuild the record; the caller stores the returned one. */
+/** @{ */
+/** Removes every selection, respectively replaces them by their complement
+ * in 0 .. duration seconds.  These two rebuild the record; the caller stores
+ * the returned one in place of the old (null for a null state). */
 VELM_API VELMSTATE *VELMSTATE_ClearSelection(VELMSTATE *state);
 VELM_API VELMSTATE *VELMSTATE_InvertSelection(VELMSTATE *state, double duration);
+/** @} */
+/** The total length of the state's selections in samples of doc's rate; 0
+ * without selections. */
 VELM_API int64_t    VELMSTATE_SelectionSize(VELMAUDIO doc, const VELMSTATE *state);
+/** The change bits (what must be redrawn) between two states of doc. */
 VELM_API uint32_t   VELMSTATE_EvalChanges(VELMAUDIO doc, const VELMSTATE *current, const VELMSTATE *previous);
+/** Records a change of what the view shows: sets STATUS_VISUAL_CHANGED, ORs
+ * changes into the state, re-evaluates the modified state (0x20023) and
+ * sends the repaint request 0x20024.  The one way every part of the library
+ * schedules a repaint.  0 for a null document. */
 VELM_API int        VELMSTATE_NotifyChanges(VELMAUDIO doc, uint32_t changes);
+/** Marks the document as equal to its file (after a load or save); sends
+ * 0x20023.  0 for a null document. */
 VELM_API int        VELMSTATE_ResetChanges(VELMAUDIO doc);
+/** Clears the pending visual change after a completed draw. */
 VELM_API int        VELMSTATE_ResetVisualChanges(VELMAUDIO doc);
 
 VELM_EXTERN_C_END
