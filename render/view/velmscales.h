@@ -30,9 +30,11 @@ VELM_API int     VELMDRAW_HorzScalePrepareDisplayData(VELMDRAW drawer);
 VELM_API int64_t VELMDRAW_GetHorzScaleStep(VELMDRAW drawer);
 /** The column of a sample, interpolated between the ticks; -1 outside them. */
 VELM_API int     VELMDRAW_HorzScaleGetDisplayXPos(VELMDRAW drawer, int64_t sample);
+/** @{ */
 /** The scale strip and the grid lines through the lanes, columns first .. last. */
 VELM_API int     VELMDRAW_DrawHorzScale(VELMDRAW drawer, int first, int last);
 VELM_API int     VELMDRAW_DrawHorzScaleGrid(VELMDRAW drawer, int first, int last);
+/** @} */
 
 /** Vertical (value) scale kinds of waveform lanes. */
 #define VELMDRAW_VERT_SAMPLE     0
@@ -44,20 +46,25 @@ VELM_API int     VELMDRAW_DrawHorzScaleGrid(VELMDRAW drawer, int first, int last
 #define VELMDRAW_SPEC_HERTZ 0
 #define VELMDRAW_SPEC_MELS  1
 
+/** @{ */
 /** Every lane's value scale, and the zero and grid lines through the
  * waveform lanes over columns first .. last. */
 VELM_API int    VELMDRAW_DrawVertScale(VELMDRAW drawer);
 VELM_API int    VELMDRAW_DrawVertScaleGrid(VELMDRAW drawer, int first, int last);
+/** @} */
 /** Step in the kind's units (sample values of the given bits, decibels and
  * normalised amplitudes alike, percent) that puts grid lines closest to 30
  * pixels apart in a waveform lane; 0 for another lane or kind. */
 VELM_API double VELMDRAW_CalculateVertScaleStep(VELMDRAW drawer, int lane, int kind, int bits);
 /** The same in hertz or Mels for a spectrogram lane. */
 VELM_API double VELMDRAW_CalculateSpecScaleStep(VELMDRAW drawer, int lane, int kind);
-/** Row inside the lane of a value in a kind's units; -1 for a lane of the
- * other sort or an unknown kind. */
+/** @{ */
+/** Row inside the lane of a value in a kind's units (vertical scale kinds
+ * for waveform lanes, spectral ones for spectrogram lanes); -1 for a lane of
+ * the other sort or an unknown kind. */
 VELM_API int    VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(VELMDRAW drawer, int lane, int kind, double value);
 VELM_API int    VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(VELMDRAW drawer, int lane, int kind, double value);
+/** @} */
 
 VELM_EXTERN_C_END
 
