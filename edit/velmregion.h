@@ -30,9 +30,9 @@ VELM_API int VELMAUDIO_GetSelectedRegions(VELMAUDIO doc, int track, AUDIOREGION 
 VELM_API int VELMAUDIO_CountVisibleRegions(VELMAUDIO doc, int64_t begin, int64_t end, uint32_t tracks,
                                            uint32_t skip_flags, AUDIOREGION_Filter filter);
 VELM_API int VELMAUDIO_GetVisibleRegions(VELMAUDIO doc, int64_t begin, int64_t end, uint32_t tracks,
-/** @} */
                                          uint32_t skip_flags, AUDIOREGION_Filter filter, AUDIOREGION **array,
                                          int max);
+/** @} */
 /** Non-zero when the region meets the visible window (wholly inside it with full). */
 VELM_API int VELMAUDIO_IsRegionVisible(VELMAUDIO doc, const AUDIOREGION *region, int full);
 /** @{ */
