@@ -134,7 +134,9 @@ TEST_P(WaveHeader, IsPlainPcmUpToTwoChannelsOf16Bits) {
     size_t fmt = head.find("fmt ");
     ASSERT_NE(fmt, std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(head[fmt + 8]) | static_cast<unsigned char>(head[fmt + 9]) << 8, c.tag);
-    if (c.tag == 1) EXPECT_EQ(fmt, 12u);  // the canonical place: the tag at byte 20
+    if (c.tag == 1) {
+        EXPECT_EQ(fmt, 12u);  // the canonical place: the tag at byte 20
+    }
     auto reader = open_reader(path.c_str(), "AUTO");
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->format().bitsPerSample, c.bits);
