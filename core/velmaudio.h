@@ -199,8 +199,8 @@ VELM_API const char *VELMAUDIO_GetFileFormatString(VELMAUDIO doc);
 /* ---- Options ------------------------------------------------------------ */
 
 /** @{ */
-/** Whether edits are allowed (OPTION_EDITABLE, set at creation); the setter
- * returns 1, 0 for a null document. */
+/** Whether edits are allowed (OPTION_EDITABLE, set at creation); both
+ * answer 0 for a document without a signal, the setter 1 otherwise. */
 VELM_API int VELMAUDIO_Editable(VELMAUDIO doc);
 VELM_API int VELMAUDIO_SetEditable(VELMAUDIO doc, int editable);
 /** @} */
