@@ -83,12 +83,19 @@ VELM_API AUDIOREGION *VELMAUDIO_GetLastRegion(VELMAUDIO doc, const char *identif
 VELM_API AUDIOREGION *VELMAUDIO_FindRegion(VELMAUDIO doc, const char *identifier, int64_t begin, int64_t end,
                                            const char *label, const char *comment, int match);
 
-/** Reads regions from a region file (format as AUDIOSIGNAL_ReadRegions) and makes it the document's regions file, saved by VELMAUDIO_Save.  0 for null texts or when reading fails. */
+/** @{ */
+/** Region files, in the formats of AUDIOSIGNAL_ReadRegions ("LABELS", "WAVE",
+ * "VRGN", "SRT", "VTT", "AUTO"; the optional "[track=NAME]").
+ * ReadRegions adds the file's regions and binds the document to the file,
+ * which SaveRegions then writes (and reloading reads); a document not loaded
+ * is bound at once and read when it loads.  A file that cannot be read
+ * (missing, malformed subtitles...) gives 0 and leaves the regions and the
+ * binding as they were.  SaveRegionsAs writes any file without binding.
+ * 1 / 0. */
 VELM_API int VELMAUDIO_ReadRegions(VELMAUDIO doc, const char *file_name, const char *format);
-/** Writes the regions to the document's regions file; 1 when it has none (nothing to do), 0 when writing fails. */
 VELM_API int VELMAUDIO_SaveRegions(VELMAUDIO doc);
-/** Writes the regions to a file in format (AUDIOSIGNAL_WriteRegions). */
 VELM_API int VELMAUDIO_SaveRegionsAs(VELMAUDIO doc, const char *file_name, const char *format);
+/** @} */
 
 /** @{ */
 /** The region with the focus (under the pointer), respectively the current one; null when none. */

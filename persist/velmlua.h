@@ -5,6 +5,10 @@
  *   libvelm:new([format = "AUTO[sr=8000,nc=1]"]) -> document, nil | nil, message
  *     (the format is the second argument: call it with a colon)
  *   document:save([name [, format]])          -> true | nil, message
+ *   document:undo()                           -> true | nil, "Nothing to undo"
+ *   document:redo()                           -> true | nil, "Nothing to redo"
+ *   document:undolabel(), document:redolabel() -> the label of the step that
+ *     undo or redo would take, or nil
  *   tostring(document)                        -> "VELMAUDIO object at 0x..."
  * A document object owns its document, which is closed when Lua collects it.
  */
