@@ -9,6 +9,15 @@ foreach(t velmbase velmsignal)
   endif()
 endforeach()
 
+# Installed programs and libraries find the libraries beside them through a
+# relative run path, so an install into any prefix runs without LD_LIBRARY_PATH.
+# libvelm is also the Lua module, loaded from wherever package.cpath finds it.
+file(RELATIVE_PATH velm_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+set_target_properties(${velm_install_targets} PROPERTIES INSTALL_RPATH "$ORIGIN")
+if(TARGET velm_tool)
+  set_target_properties(velm_tool PROPERTIES INSTALL_RPATH "$ORIGIN/${velm_bin_to_lib}")
+endif()
+
 install(TARGETS ${velm_install_targets} EXPORT velmTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -20,7 +29,11 @@ file(GLOB_RECURSE velm_public_headers RELATIVE ${PROJECT_SOURCE_DIR}
   ${PROJECT_SOURCE_DIR}/outside/*.h ${PROJECT_SOURCE_DIR}/core/*.h ${PROJECT_SOURCE_DIR}/edit/*.h
   ${PROJECT_SOURCE_DIR}/render/*.h ${PROJECT_SOURCE_DIR}/control/*.h ${PROJECT_SOURCE_DIR}/sound/*.h
   ${PROJECT_SOURCE_DIR}/widgets/*.h ${PROJECT_SOURCE_DIR}/persist/*.h ${PROJECT_SOURCE_DIR}/platform/*.h)
-list(FILTER velm_public_headers EXCLUDE REGEX "(/internal/|_internal\\.h$|/private/)")
+# Headers for the library's own sources only; scripts/reference.sh reads the same list.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/private_headers.txt velm_private_patterns)
+foreach(p ${velm_private_patterns})
+  list(FILTER velm_public_headers EXCLUDE REGEX "${p}")
+endforeach()
 foreach(h ${velm_public_headers})
   get_filename_component(d ${h} DIRECTORY)
   install(FILES ${h} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velm/${d})
@@ -35,5 +48,6 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/velmConfigVersion.c
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velmConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/velmConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/velm)
 
+file(RELATIVE_PATH velm_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/velm.pc.in ${CMAKE_CURRENT_BINARY_DIR}/velm.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velm.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

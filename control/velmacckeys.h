@@ -1,4 +1,4 @@
-/*
+/** @file
  * The button and modifier bits of pointer and key input.
  *
  * VELMAUDIO_Mouse*, VELMAUDIO_AccKeyDown / _AccKeyUp (control/velminput.h)
@@ -43,10 +43,12 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* VELMSHELLKEY_ bits -> VELMKEY_ bits (0 gives 0).  VELMAUDIO_TranslateAccKeys
+/** @{ */
+/** VELMSHELLKEY_ bits -> VELMKEY_ bits (0 gives 0).  VELMAUDIO_TranslateAccKeys
  * and VELMCANVAS_TranslateAccKeys answer the same. */
 VELM_API uint32_t VELMDEFINES_TranslateAccKeys(uint32_t keys);
 VELM_API uint32_t VELMAUDIO_TranslateAccKeys(uint32_t keys);
+/** @} */
 
 VELM_EXTERN_C_END
 

@@ -1,8 +1,10 @@
-/*
+/**
+ * @file
  * The pointer controller's state inside a document's view drawer: what the
  * user is dragging, the object under the pointer and the settings that time
  * gestures.  The renderer asks these queries to draw overlays in their
- * dragged state; the document forwards a few of them.
+ * dragged state; the document forwards a few of them.  Everything runs on
+ * the shell's GUI thread, where the document draws.
  */
 #ifndef VELMCONTROL_H
 #define VELMCONTROL_H
@@ -14,13 +16,17 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* Clears every interaction field and reads "libvelm.draw.hovertime",
+/** Clears every interaction field and reads "libvelm.draw.hovertime",
  * "libvelm.draw.mousedowntime" and "libvelm.draw.AudioDragActive". */
 VELM_API int VELMCONTROL_Reset(VELMDRAW drawer);
-/* Forgets the busy mark and kills the repeat and hover timers. */
+/** Forgets the busy mark and kills the repeat and hover timers. */
 VELM_API int VELMCONTROL_Stop(VELMDRAW drawer);
 
-/* Each is 0 for a null drawer or one that has not drawn yet. */
+/** @{ */
+/** What the user is doing in the view: any interaction, building a
+ * selection, moving the edit or play cursor, sliding a selection (or one
+ * selection's begin or end handle), grabbing a region.  Each is 0 for a null
+ * drawer or one that has not drawn yet. */
 VELM_API int VELMCONTROL_IsInteracting(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsSelecting(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsMovingCursor(VELMDRAW drawer);
@@ -29,28 +35,30 @@ VELM_API int VELMCONTROL_IsSlidingSelection(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsGrabbingRegion(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsSlidingSelectionBegin(VELMDRAW drawer, const VELMSELECTION *selection);
 VELM_API int VELMCONTROL_IsSlidingSelectionEnd(VELMDRAW drawer, const VELMSELECTION *selection);
-/* The sample the slid handle was last dragged to; -1 when none is slid. */
+/** @} */
+/** The sample the slid handle was last dragged to; -1 when none is slid. */
 VELM_API int64_t VELMCONTROL_GetSlidingSelectionSample(VELMDRAW drawer);
-/* The code of the object under the pointer (0 when none); codes are the
+/** The code of the object under the pointer (0 when none); codes are the
  * VELMOBJECT_ names of control/velminput.h. */
 VELM_API uint32_t VELMCONTROL_GetMouseOverObject(VELMDRAW drawer);
 /* The code of the object at (x, y) in the last layout, leaving the pointer
  * state as it is (0 when none, for a null drawer or one not yet drawn). */
 VELM_API uint32_t VELMCONTROL_GetObjectAt(VELMDRAW drawer, int x, int y);
 
-/* The hit test: classifies the object of the last drawn layout under the
+/** The hit test: classifies the object of the last drawn layout under the
  * last pointer position and stores its code.  When the code changes while
  * no button is held, VELMEVENT_OBJECT_CHANGED goes to the dispatcher with pointers
  * to the new and the old code; a handler may rewrite the new one, and what
  * it leaves is stored.  The frame runs it after every draw.  0 without a
  * drawn view. */
 VELM_API int VELMCONTROL_UpdateMouseOverObject(VELMDRAW drawer);
-/* Records the pointer position (canvas pixels) and runs the hit test: the
+/** Records the pointer position (canvas pixels) and runs the hit test: the
  * step every pointer handler starts with.  0 for a null drawer, one not yet
  * drawn, or while another controller call is running. */
 VELM_API int VELMCONTROL_SetPointer(VELMDRAW drawer, int x, int y);
 
-/* The gesture handlers (the shell reaches them through control/velminput.h).
+/** @{ */
+/** The gesture handlers (the shell reaches them through control/velminput.h).
  * Every one returns 0 for a null drawer, one not yet drawn, a document
  * without audio, or while another controller call or timer is running.
  * Move, release and keys return the smart-zoom update (1); a press returns
@@ -67,8 +75,10 @@ VELM_API int VELMCONTROL_MouseHWheel(VELMDRAW drawer, int x, int y, int delta, u
 VELM_API int VELMCONTROL_ZoomGesture(VELMDRAW drawer, int x, int y, double factor);
 VELM_API int VELMCONTROL_AccKeyDown(VELMDRAW drawer, uint32_t bits);
 VELM_API int VELMCONTROL_AccKeyUp(VELMDRAW drawer, uint32_t bits);
+/** @} */
 
-/* The quick (zoom) box and the scale-range selections of a document's view
+/** @{ */
+/** The quick (zoom) box and the scale-range selections of a document's view
  * state; each is 0 for a null document or one without view state, else 1.
  * Start sets origin and corner to (x, y) with size 0 x 0 and sends
  * VELMEVENT_QUICKBOX_STARTED with pointers to x and y; Update moves the
@@ -83,12 +93,16 @@ VELM_API int VELMAUDIO_StartVerticalScaleSelection(VELMAUDIO doc, double value);
 VELM_API int VELMAUDIO_EndVerticalScaleSelection(VELMAUDIO doc, double value);
 VELM_API int VELMAUDIO_StartSpecScaleSelection(VELMAUDIO doc, double value);
 VELM_API int VELMAUDIO_EndSpecScaleSelection(VELMAUDIO doc, double value);
+/** @} */
 
-/* The document's renderer's answers; 0 without a renderer. */
+/** @{ */
+/** The VELMCONTROL_Is... answers of the document's renderer; 0 without a
+ * renderer (before the first draw). */
 VELM_API int VELMAUDIO_IsInteracting(VELMAUDIO doc);
 VELM_API int VELMAUDIO_IsSelecting(VELMAUDIO doc);
 VELM_API int VELMAUDIO_IsMovingCursor(VELMAUDIO doc);
 VELM_API int VELMAUDIO_IsMovingPlayCursor(VELMAUDIO doc);
+/** @} */
 
 VELM_EXTERN_C_END
 

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * The view state: everything about how a document is shown and where the user
  * is in it, in one flat record that the renderer and the undo history copy.
  */
@@ -15,7 +16,7 @@ VELM_EXTERN_C_BEGIN
 typedef struct _VELMAUDIO *VELMAUDIO;
 struct VELMCOLORMAP;
 
-/* Document status flags, kept in the view state. */
+/** Document status flags, kept in the view state. */
 #define STATUS_VISUAL_CHANGED   0x01u
 #define STATUS_MODIFIED         0x02u
 #define STATUS_HAS_FILE         0x04u
@@ -24,7 +25,7 @@ struct VELMCOLORMAP;
 #define STATUS_BUSY             0x40u
 #define STATUS_HAS_REGIONS_FILE 0x80u
 
-/* Change bits: what must be redrawn.  Bit 31 asks for a full rebuild. */
+/** Change bits: what must be redrawn.  Bit 31 asks for a full rebuild. */
 #define VELMSTATE_CHANGE_SCROLL          0x00000001u
 #define VELMSTATE_CHANGE_SELECTING       0x00000002u
 #define VELMSTATE_CHANGE_SELECTIONS      0x00000004u
@@ -41,7 +42,7 @@ struct VELMCOLORMAP;
 #define VELMSTATE_CHANGE_FULL            0x80000000u
 #define VELMSTATE_CHANGE_EVERYTHING      0x80001C18u
 
-/* Selecting kinds: how the selection being dragged is committed. */
+/** Selecting kinds: how the selection being dragged is committed. */
 #define SELECTING_REPLACE  1
 #define SELECTING_ADD      2
 #define SELECTING_SUBTRACT 3
@@ -49,7 +50,7 @@ struct VELMCOLORMAP;
 #define VELM_MAX_CUSTOM_TRACKS 8
 #define VELM_MAX_CHANNEL_SLOTS 7
 
-/* One time selection, in seconds; committed selections form a list. */
+/** One time selection, in seconds; committed selections form a list. */
 typedef struct _VELMSELECTION {
     double begin;
     double end;
@@ -57,21 +58,21 @@ typedef struct _VELMSELECTION {
 } VELMSELECTION;
 
 typedef struct _VELMCURSOR {
-    int32_t kind;             /* 0 edit cursor, 1 play cursor */
+    int32_t kind;             /**< 0 edit cursor, 1 play cursor */
     int64_t position;
-    int64_t secondPosition;   /* play cursor: where it was last set */
-    uint8_t changed;          /* moved and not yet read */
+    int64_t secondPosition;   /**< play cursor: where it was last set */
+    uint8_t changed;          /**< moved and not yet read */
     uint8_t shown;
     uint8_t flag;
 } VELMCURSOR;
 
-/* A snapshot of a region as it was when the state was written: comparing two
+/** A snapshot of a region as it was when the state was written: comparing two
  * snapshots tells whether the region moved or changed length. */
 typedef struct _VELMREGIONCOPY {
-    void    *region;            /* the region's handle; null when none */
-    double   begin;             /* seconds */
-    double   length;            /* seconds */
-    uint32_t flags;             /* low four bits: custom track */
+    void    *region;            /**< the region's handle; null when none */
+    double   begin;             /**< seconds */
+    double   length;            /**< seconds */
+    uint32_t flags;             /**< low four bits: custom track */
 } VELMREGIONCOPY;
 
 typedef struct _VELMQUICKBOX {
@@ -85,8 +86,8 @@ typedef struct _VELMSPECTRALCONFIG {
     int32_t windowSize;
     int32_t windowType;
     uint8_t normalize;
-    const struct VELMCOLORMAP *colorScheme; /* 256-entry colour map */
-    uint8_t average;          /* 1: a column wider than a transform shows the mean power of
+    const struct VELMCOLORMAP *colorScheme; /**< 256-entry colour map */
+    uint8_t average;          /**< 1: a column wider than a transform shows the mean power of
                                  up to 32 transforms spread over it; 0: one transform at its start */
 } VELMSPECTRALCONFIG;
 
@@ -105,23 +106,23 @@ typedef struct _VELMTRACKDISPLAY {
 typedef struct _VELMSTATE {
     BLMEM   pool;
     uint8_t ownsPool;
-    int64_t fileId;            /* catalogue id; -1 once the content left the saved file */
-    uint32_t status;           /* STATUS_* */
-    uint32_t changes;          /* pending change bits since the last finished draw */
-    int32_t selectingKind;     /* SELECTING_* */
-    VELMSELECTION selecting;   /* the selection being dragged */
-    VELMSELECTION *selections; /* committed selections, ascending, disjoint */
+    int64_t fileId;            /**< catalogue id; -1 once the content left the saved file */
+    uint32_t status;           /**< STATUS_* */
+    uint32_t changes;          /**< pending change bits since the last finished draw */
+    int32_t selectingKind;     /**< SELECTING_* */
+    VELMSELECTION selecting;   /**< the selection being dragged */
+    VELMSELECTION *selections; /**< committed selections, ascending, disjoint */
     VELMCURSOR cursor;
     VELMCURSOR playCursor;
-    uint32_t controls;                               /* 0x1 smart zoom, 0x2 zoom-limit control */
-    uint32_t channelControls[VELM_MAX_CHANNEL_SLOTS]; /* mute indicators per channel slot */
+    uint32_t controls;                               /**< 0x1 smart zoom, 0x2 zoom-limit control */
+    uint32_t channelControls[VELM_MAX_CHANNEL_SLOTS]; /**< mute indicators per channel slot */
     int32_t smartZoomAction;
     uint32_t channelMask;
     int64_t viewBegin, viewEnd;
     int64_t zoomLowerLimit, zoomUpperLimit;
     double  vertMax, vertMin;
     double  spectralMin, spectralMax;
-    int32_t scaleFrameLength;  /* milliseconds */
+    int32_t scaleFrameLength;  /**< milliseconds */
     VELMREGIONCOPY focusedRegion;
     VELMREGIONCOPY focusedTopParent;
     VELMREGIONCOPY currentRegion;
@@ -142,20 +143,38 @@ typedef struct _VELMSTATE {
     uint64_t settingsStamp;
 } VELMSTATE;
 
+/** A new view state with the defaults, in its own pool; null when out of
+ * memory. */
 VELM_API VELMSTATE *VELMSTATE_Create(void);
+/** Frees a view state (with its pool and selections when it owns its pool);
+ * nothing for null. */
 VELM_API void       VELMSTATE_Destroy(VELMSTATE *state);
-/* Copies into pool (null: a private pool owned by the copy). */
+/** Copies into pool (null: a private pool owned by the copy). */
 VELM_API VELMSTATE *VELMSTATE_CreateCopy(BLMEM pool, const VELMSTATE *state);
-/* Replaces *destination by source, keeping the destination's display
+/** Replaces *destination by source, keeping the destination's display
  * configuration, draw size and play cursor. */
 VELM_API int        VELMSTATE_Assign(const VELMSTATE *source, VELMSTATE **destination);
-/* These two rebuild the record; the caller stores the returned one. */
+/** @{ */
+/** Removes every selection, respectively replaces them by their complement
+ * in 0 .. duration seconds.  These two rebuild the record; the caller stores
+ * the returned one in place of the old (null for a null state). */
 VELM_API VELMSTATE *VELMSTATE_ClearSelection(VELMSTATE *state);
 VELM_API VELMSTATE *VELMSTATE_InvertSelection(VELMSTATE *state, double duration);
+/** @} */
+/** The total length of the state's selections in samples of doc's rate; 0
+ * without selections. */
 VELM_API int64_t    VELMSTATE_SelectionSize(VELMAUDIO doc, const VELMSTATE *state);
+/** The change bits (what must be redrawn) between two states of doc. */
 VELM_API uint32_t   VELMSTATE_EvalChanges(VELMAUDIO doc, const VELMSTATE *current, const VELMSTATE *previous);
+/** Records a change of what the view shows: sets STATUS_VISUAL_CHANGED, ORs
+ * changes into the state, re-evaluates the modified state (0x20023) and
+ * sends the repaint request 0x20024.  The one way every part of the library
+ * schedules a repaint.  0 for a null document. */
 VELM_API int        VELMSTATE_NotifyChanges(VELMAUDIO doc, uint32_t changes);
+/** Marks the document as equal to its file (after a load or save); sends
+ * 0x20023.  0 for a null document. */
 VELM_API int        VELMSTATE_ResetChanges(VELMAUDIO doc);
+/** Clears the pending visual change after a completed draw. */
 VELM_API int        VELMSTATE_ResetVisualChanges(VELMAUDIO doc);
 
 VELM_EXTERN_C_END

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * The file catalogue: one SQLite database per process that remembers every
  * audio file a document opened, linked or saved (canonical name, file time,
  * duration, format text, rate, channels, last access and access count).
@@ -18,14 +19,14 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* 1 when the catalogue at path is open (also when it already was), 0 when
+/** 1 when the catalogue at path is open (also when it already was), 0 when
  * path is null or the file cannot serve as a catalogue: a missing folder, a
  * read-only, foreign or damaged file (a database holding any table besides
  * the catalogue's, of this or an earlier release) is left untouched and one
  * message goes to the log.  The library works on without a catalogue. */
 VELM_API int VELMDB_OpenDatabase(const char *path);
 
-/* 1 when the catalogue was closed, 0 when none was open or closing failed. */
+/** 1 when the catalogue was closed, 0 when none was open or closing failed. */
 VELM_API int VELMDB_CloseDatabase(void);
 
 VELM_EXTERN_C_END

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * The Lua 5.1 module "libvelm" (require "libvelm"):
  *   libvelm.open(name [, format = "AUTO"])   -> document, nil | nil, message
  *   libvelm:new([format = "AUTO[sr=8000,nc=1]"]) -> document, nil | nil, message
@@ -20,7 +21,7 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* Loads the base library's module first, then leaves the "libvelm" table on
+/** Loads the base library's module first, then leaves the "libvelm" table on
  * the stack.  Returns 1. */
 VELM_API int luaopen_libvelm(lua_State *L);
 

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * Sound devices: one process-wide list of playback and capture devices,
  * device and format selection, and playback and capture streams.
  *
@@ -21,89 +22,115 @@ VELM_EXTERN_C_BEGIN
 #define VELMSOUND_MAX_DEVICES 128
 #define VELMSOUND_NAME_SIZE   256
 
-/* Device kinds. */
-#define VELMSOUND_KIND_TEST   0 /* the test back-end (VELMSOUND_TEST_EnumerateDevices) */
-#define VELMSOUND_KIND_SYSTEM 1 /* the platform back-end: system devices and the virtual device */
+/** Device kinds. */
+#define VELMSOUND_KIND_TEST   0 /**< the test back-end (VELMSOUND_TEST_EnumerateDevices) */
+#define VELMSOUND_KIND_SYSTEM 1 /**< the platform back-end: system devices and the virtual device */
 
-/* Notifications, sent to the global dispatcher. */
-#define VELMSOUND_NOTIFY_DEVICE_ADDED VELMEVENT_DEVICE_ADDED /* data 1: the new device's VELMSOUNDDEVICEINFO */
-#define VELMSOUND_NOTIFY_LIST_CHANGED VELMEVENT_DEVICE_LIST_CHANGED /* devices were added or removed */
+/** Notifications, sent to the global dispatcher. */
+#define VELMSOUND_NOTIFY_DEVICE_ADDED VELMEVENT_DEVICE_ADDED /**< data 1: the new device's VELMSOUNDDEVICEINFO */
+#define VELMSOUND_NOTIFY_LIST_CHANGED VELMEVENT_DEVICE_LIST_CHANGED /**< devices were added or removed */
 
 typedef struct _VELMSOUNDDEVICE *VELMSOUNDDEVICE;
 typedef struct _VELMSOUNDSTREAM *VELMSOUNDSTREAM;
 
-/* Playback: fill up to bytes bytes of buffer, return how many were written
+/** Playback: fill up to bytes bytes of buffer, return how many were written
  * (0: no more data).  Capture: consume the bytes and return exactly bytes
  * to keep capturing.  Runs on the device's worker thread. */
 typedef int32_t (*VELMSOUND_StreamCallback)(void *user, void *buffer, int32_t bytes);
 
-/* The public part of a device, as the shell reads it from the list. */
+/** The public part of a device, as the shell reads it from the list. */
 typedef struct _VELMSOUNDDEVICEINFO {
-    VELMSOUNDDEVICE handle;     /* the value the rest of the API takes */
+    VELMSOUNDDEVICE handle;     /**< the value the rest of the API takes */
     uint8_t  playback;
     uint8_t  defaultPlayback;
     uint8_t  capture;
     uint8_t  defaultCapture;
-    uint32_t kind;              /* VELMSOUND_KIND_* */
-    uint32_t maxPlaybackRate;   /* Hz */
-    uint32_t maxCaptureRate;    /* Hz */
-    uint32_t playbackFormats;   /* format filter mask of playable formats */
-    uint32_t captureFormats;    /* format filter mask of recordable formats */
+    uint32_t kind;              /**< VELMSOUND_KIND_* */
+    uint32_t maxPlaybackRate;   /**< Hz */
+    uint32_t maxCaptureRate;    /**< Hz */
+    uint32_t playbackFormats;   /**< format filter mask of playable formats */
+    uint32_t captureFormats;    /**< format filter mask of recordable formats */
     const char *name;
     const char *description;
     char nameBuffer[VELMSOUND_NAME_SIZE];
     char descriptionBuffer[VELMSOUND_NAME_SIZE];
 } VELMSOUNDDEVICEINFO;
 
-/* The published list, in list order; rebuilt by every refresh. */
+/** The published list, in list order; rebuilt by every refresh. */
 VELM_API extern VELMSOUNDDEVICEINFO *VelmSoundDeviceInfoList[VELMSOUND_MAX_DEVICES];
 VELM_API extern int32_t VelmSoundDeviceInfoCount;
 
-/* Initialises on the first call, then refreshes the list; the result is
+/** Initialises on the first call, then refreshes the list; the result is
  * VELMSOUND_UpdateDeviceList's. */
 VELM_API int VELMSOUND_Initialize(void);
+/** Closes the back-ends and empties the device list. */
 VELM_API void VELMSOUND_Finalize(void);
 
-/* Re-enumerates the devices; 1 when one was added or removed. */
+/** Re-enumerates the devices; 1 when one was added or removed. */
 VELM_API int VELMSOUND_UpdateDeviceList(void);
 
-/* The first device named exactly name that supports the direction; null for
+/** The first device named exactly name that supports the direction; null for
  * a null name or "default", which let selection choose. */
 VELM_API VELMSOUNDDEVICE VELMSOUND_GetSoundDeviceByName(const char *name, int capture);
 
-/* Choose a device (the given one when it fits, else the default, else any)
+/** @{ */
+/** Choose a device (the given one when it fits, else the default, else any)
  * and adjust format in place to one the device supports; null on failure. */
 VELM_API VELMSOUNDDEVICE VELMSOUND_SelectPlaybackDevice(VELMSOUNDDEVICE device, _audio_format *format);
 VELM_API VELMSOUNDDEVICE VELMSOUND_SelectCaptureDevice(VELMSOUNDDEVICE device, _audio_format *format);
+/** @} */
 
+/** @{ */
+/** Non-zero when some listed device can play, respectively capture. */
 VELM_API int VELMSOUND_SupportPlayback(void);
 VELM_API int VELMSOUND_SupportCapture(void);
+/** @} */
 
-/* buffer_time is the device latency in seconds; format must be 16-bit. */
+/** @{ */
+/** Opens a stream on the device that calls callback(user, buffer, bytes)
+ * on the device's worker thread once started.  buffer_time is the device
+ * latency in seconds; format must be 16-bit.  Null when the device cannot
+ * open the format. */
 VELM_API VELMSOUNDSTREAM VELMSOUND_OpenPlayback(VELMSOUNDDEVICE device, float buffer_time,
                                                 VELMSOUND_StreamCallback callback, void *user,
                                                 const _audio_format *format);
 VELM_API VELMSOUNDSTREAM VELMSOUND_OpenCapture(VELMSOUNDDEVICE device, float buffer_time,
                                                VELMSOUND_StreamCallback callback, void *user,
                                                const _audio_format *format);
+/** @} */
 
+/** @{ */
+/** Starts, stops, pauses or closes (and frees) a stream; 0 for a null
+ * stream or a state the step does not apply to.  From the thread that
+ * opened the stream, never from its callback. */
 VELM_API int VELMSOUND_Start(VELMSOUNDSTREAM stream);
 VELM_API int VELMSOUND_Stop(VELMSOUNDSTREAM stream);
 VELM_API int VELMSOUND_Pause(VELMSOUNDSTREAM stream);
 VELM_API int VELMSOUND_Close(VELMSOUNDSTREAM stream);
+/** @} */
 
-/* Frames played so far; 0 for capture, -1 for a null stream. */
+/** @{ */
+/** Frames played, respectively captured, so far; 0 for a stream of the
+ * other direction, -1 for a null stream. */
 VELM_API int64_t VELMSOUND_PlayCursorPosition(VELMSOUNDSTREAM stream);
 VELM_API int64_t VELMSOUND_CaptureCursorPosition(VELMSOUNDSTREAM stream);
+/** @{ */
+/** Non-zero while a playback, respectively capture, stream runs. */
 VELM_API int VELMSOUND_IsPlaying(VELMSOUNDSTREAM stream);
 VELM_API int VELMSOUND_IsCapturing(VELMSOUNDSTREAM stream);
+/** @} */
+/** @} */
 
-/* The platform back-end the list is filled from. */
+/** @{ */
+/** The platform back-end the list is filled from (ALSA devices and the
+ * virtual device): start, stop, and enumerate into list (at most count
+ * handles), answering the number written. */
 VELM_API int VELMSOUND_WINDOWS_DIRECTSOUND_Initialize(void);
 VELM_API int VELMSOUND_WINDOWS_DIRECTSOUND_Finalize(void);
 VELM_API int VELMSOUND_WINDOWS_DIRECTSOUND_EnumerateDevices(VELMSOUNDDEVICE *list, int count);
+/** @} */
 
-/* The test back-end: one timer-driven device writing to and reading from
+/** The test back-end: one timer-driven device writing to and reading from
  * files.  Refreshes never call it. */
 VELM_API int VELMSOUND_TEST_EnumerateDevices(VELMSOUNDDEVICE *list, int count);
 

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * Audio signal library: effect paths.
  *
  * An effect path runs interleaved 32-bit float frames through a chain of
@@ -53,16 +54,16 @@ extern "C" {
 
 typedef struct AUDIOFX AUDIOFX;
 
-/* Largest sample rate and channel count a path accepts; a conversion may
+/** Largest sample rate and channel count a path accepts; a conversion may
  * change the rate by a factor of AUDIOFX_MAX_RATE_RATIO at the most. */
 #define AUDIOFX_MAX_SAMPLE_RATE 1000000
 #define AUDIOFX_MAX_CHANNELS    64
 #define AUDIOFX_MAX_RATE_RATIO  256
 
-/* Channels whose gains AUDIO_ChangeGainsWidthFade moves. */
+/** Channels whose gains AUDIO_ChangeGainsWidthFade moves. */
 #define AUDIO_GAIN_CHANNELS 6
 
-/* Builds a path for input in the given format from a script formatted
+/** Builds a path for input in the given format from a script formatted
  * printf-style.  length: the number of input frames the path will see, -1
  * when unknown (a stream); it is the default fade length.  max_block: the
  * largest input block of one AUDIOFX_ProcessSamples call, -1 when unknown;
@@ -73,14 +74,14 @@ AUDIO_API AUDIOFX *AUDIOFX_CreatePathEx(_audio_format input, int64_t length, int
                                         const char *script, ...)
     __attribute__((format(printf, 4, 5)));
 
-/* Replaces the path's stages by a new script (same input format and hints).
+/** Replaces the path's stages by a new script (same input format and hints).
  * Stages at the front that are written exactly as before keep their state;
  * output waiting in the path is kept when the output format stays the same
  * and dropped otherwise.  Returns 1, or 0 leaving the path as it was. */
 AUDIO_API int AUDIOFX_ReconfigurePath(AUDIOFX *path, const char *script, ...)
     __attribute__((format(printf, 2, 3)));
 
-/* Runs frames of input (input format, interleaved) through the path and
+/** Runs frames of input (input format, interleaved) through the path and
  * writes at most room frames (output format) to out.  Output that does not
  * fit is kept and handed out first by the next call.  Returns the frames
  * written, or -1 on bad arguments or when the kept output would exceed
@@ -92,16 +93,17 @@ AUDIO_API int AUDIOFX_ReconfigurePath(AUDIOFX *path, const char *script, ...)
 AUDIO_API int64_t AUDIOFX_ProcessSamples(AUDIOFX *path, const float *in, int64_t frames,
                                          float *out, int64_t room);
 
-/* The format of the path's output; all zero for a null path. */
+/** The format of the path's output; all zero for a null path. */
 AUDIO_API _audio_format AUDIOFX_GetOutputFormat(const AUDIOFX *path);
 
-/* Number of input frames that make the given number of output frames,
+/** Number of input frames that make the given number of output frames,
  * through every rate change (rounded); -1 for a null path or a negative count. */
 AUDIO_API int64_t AUDIOFX_MapOutputToInput(const AUDIOFX *path, int64_t frames);
 
+/** Frees a path and its stages; 0 for null. */
 AUDIO_API int AUDIOFX_DestroyPath(AUDIOFX *path);
 
-/* Multiplies frames of interleaved samples by per-channel gains that move
+/** Multiplies frames of interleaved samples by per-channel gains that move
  * toward their targets by at most step per frame (a smooth fade instead of a
  * click).  target and current hold min(channels, AUDIO_GAIN_CHANNELS) values;
  * current is updated; channels beyond AUDIO_GAIN_CHANNELS are left as they

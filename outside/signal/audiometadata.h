@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * Audio signal library: descriptive metadata of a sound (title, artist...),
  * free text entries and binary entries.
  *
@@ -19,12 +20,21 @@ extern "C" {
 
 typedef struct _audio_metadata AUDIOMETADATA;
 
+/** @{ */
+/** A new empty metadata object, or a deep copy of one; null for a null
+ * original or when out of memory.  The caller owns it. */
 AUDIO_API AUDIOMETADATA *AUDIOMETADATA_Create(void);
 AUDIO_API AUDIOMETADATA *AUDIOMETADATA_Duplicate(const AUDIOMETADATA *meta);
+/** @} */
+/** Frees the object and every entry; 0 for null. */
 AUDIO_API int AUDIOMETADATA_Destroy(AUDIOMETADATA *meta);
-/* 1 when no entry is set. */
+/** 1 when no entry is set. */
 AUDIO_API int AUDIOMETADATA_IsEmpty(const AUDIOMETADATA *meta);
 
+/** @{ */
+/** Sets a named field (a null text clears it): title, artist, album artist,
+ * album, composer, track number, track count, disc number, disc count and
+ * genre.  1, 0 for a null object. */
 AUDIO_API int AUDIOMETADATA_SetTitle(AUDIOMETADATA *meta, const char *text);
 AUDIO_API int AUDIOMETADATA_SetArtist(AUDIOMETADATA *meta, const char *text);
 AUDIO_API int AUDIOMETADATA_SetAlbumArtist(AUDIOMETADATA *meta, const char *text);
@@ -35,6 +45,10 @@ AUDIO_API int AUDIOMETADATA_SetTotalAlbumTracks(AUDIOMETADATA *meta, const char 
 AUDIO_API int AUDIOMETADATA_SetDiscNum(AUDIOMETADATA *meta, const char *text);
 AUDIO_API int AUDIOMETADATA_SetTotalAlbumDiscs(AUDIOMETADATA *meta, const char *text);
 AUDIO_API int AUDIOMETADATA_SetGenre(AUDIOMETADATA *meta, const char *text);
+/** @} */
+/** @{ */
+/** A named field's text, owned by the object; null when unset or for a null
+ * object. */
 
 AUDIO_API const char *AUDIOMETADATA_GetTitle(const AUDIOMETADATA *meta);
 AUDIO_API const char *AUDIOMETADATA_GetArtist(const AUDIOMETADATA *meta);
@@ -46,17 +60,24 @@ AUDIO_API const char *AUDIOMETADATA_GetTotalAlbumTracks(const AUDIOMETADATA *met
 AUDIO_API const char *AUDIOMETADATA_GetDiscNum(const AUDIOMETADATA *meta);
 AUDIO_API const char *AUDIOMETADATA_GetTotalAlbumDiscs(const AUDIOMETADATA *meta);
 AUDIO_API const char *AUDIOMETADATA_GetGenre(const AUDIOMETADATA *meta);
+/** @} */
 
-/* Free text entries under any key (keys compare without regard to case).
+/** @{ */
+/** Free text entries under any key (keys compare without regard to case).
  * The keys "comment", "copyright", "date", "software" and "license" are the
  * ones files carry besides the named fields.  A null value removes the entry. */
 AUDIO_API int AUDIOMETADATA_SetMetaData(AUDIOMETADATA *meta, const char *key, const char *value);
 AUDIO_API const char *AUDIOMETADATA_GetMetaData(const AUDIOMETADATA *meta, const char *key);
-/* Binary entries (at most 16 MiB each); kept in memory only, never written
+/** @} */
+/** Binary entries (at most 16 MiB each); kept in memory only, never written
  * to files.  A null data removes the entry. */
 #define AUDIOMETADATA_MAX_BINARY_SIZE (16 * 1024 * 1024)
+/** Copies size bytes of data under key; 0 for a null object or key, a
+ * negative size or one over the limit. */
 AUDIO_API int AUDIOMETADATA_SetBinaryMetaData(AUDIOMETADATA *meta, const char *key,
                                               const void *data, int size);
+/** The bytes under key (owned by the object) and their count in size (may
+ * be null); null when there is no such entry. */
 AUDIO_API const void *AUDIOMETADATA_GetBinaryMetaData(const AUDIOMETADATA *meta, const char *key,
                                                       int *size);
 

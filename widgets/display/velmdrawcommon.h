@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * Digit read-outs shared by the time display and the audio view's labels:
  * a position drawn as time, sample count or frame and offset, every
  * character in a fixed cell, leading zeros dim and the significant digits
@@ -14,7 +15,9 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* The canvas must be painting (fonts are selected only then).  The draw
+/** @{ */
+/** A position drawn as time (seconds), sample count, or frame and offset.
+ * The canvas must be painting (fonts are selected only then).  The draw
  * calls return the width they advanced, 0 for a null canvas or font; x and
  * y are the top left of the first cell.
  *
@@ -29,10 +32,13 @@ VELM_API int VELMDRAWCOMMON_DrawDisplaySample(VELMCANVAS canvas, const VELMCONFI
                                               int y, int64_t sample);
 VELM_API int VELMDRAWCOMMON_DrawDisplayFrame(VELMCANVAS canvas, const VELMCONFIGFONT *font, uint32_t options, int x,
                                              int y, int64_t frame, int64_t offset);
-/* Widths in pixels of the read-outs above; 0 for a null canvas or font. */
+/** @} */
+/** @{ */
+/** Widths in pixels of the read-outs above; 0 for a null canvas or font. */
 VELM_API int VELMDRAWCOMMON_DrawDisplayTimeWidth(VELMCANVAS canvas, const VELMCONFIGFONT *font, uint32_t options);
 VELM_API int VELMDRAWCOMMON_DrawDisplaySampleWidth(VELMCANVAS canvas, const VELMCONFIGFONT *font, uint32_t options);
 VELM_API int VELMDRAWCOMMON_DrawDisplayFrameWidth(VELMCANVAS canvas, const VELMCONFIGFONT *font, uint32_t options);
+/** @} */
 
 VELM_EXTERN_C_END
 

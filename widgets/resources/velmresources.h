@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * The library's pictures: region frame pieces, cursor and selection handles,
  * the smart-zoom button's faces, the gain button's volume glyphs and a few
  * icons.  Their PNG data are built into the library; VELMRESOURCES_Load turns
@@ -37,7 +38,7 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* Loads every picture whose handle is still null; handles already loaded
+/** Loads every picture whose handle is still null; handles already loaded
  * are kept.  Returns 1 when all handles are loaded afterwards, 0 when some
  * picture could not be loaded (for example without a QGuiApplication; a
  * later call tries those again). */

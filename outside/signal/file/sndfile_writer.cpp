@@ -22,6 +22,7 @@
 #include "outside/signal/file/sfmap_internal.hpp"
 #include "outside/signal/file/unique_fd_internal.hpp"
 #include "outside/signal/file/vfile_internal.hpp"
+#include "outside/signal/file/wave_header_internal.hpp"
 
 namespace velmsig {
 
@@ -101,6 +102,7 @@ public:
         if (!sf_) return vfile_.failed() ? AUDIO_ERROR_WRITE : AUDIO_ERROR_UNSUPPORTED_FORMAT;
         sf_command(sf_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
         // Files under 4 GB stay plain WAVE; larger ones become RF64.
+        wave_ = rf64;
         if (rf64) sf_command(sf_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
         if (quality >= 0) sf_command(sf_, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
         metadata_to_sndfile(sf_, meta);
@@ -125,7 +127,9 @@ public:
             sf_command(sf_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
         int closed = sf_close(sf_);
         sf_ = nullptr;
-        if (closed != 0 || vfile_.failed() || fsync(fd_.get()) != 0 || !fd_.reset()) return fail();
+        if (closed != 0 || vfile_.failed()) return fail();
+        if (wave_ && !plain_wave_header(fd_.get())) return fail();
+        if (fsync(fd_.get()) != 0 || !fd_.reset()) return fail();
         // Some types cannot hold no samples (FLAC writes no stream at all, an
         // Opus file without audio pages does not open): refuse what would not
         // open again.
@@ -179,6 +183,7 @@ private:
     SNDFILE *sf_ = nullptr;
     SF_INFO info_{};
     int64_t frames_ = 0;
+    bool wave_ = false;  // a RIFF file under 4 GB may get the plain header
     bool failed_ = false;
     bool committed_ = false;
 };

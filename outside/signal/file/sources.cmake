@@ -15,4 +15,5 @@ list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sfmap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sndfile_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sndfile_writer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/vfile.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/vfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wave_header.cpp)

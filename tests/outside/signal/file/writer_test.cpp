@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "tests/outside/signal/file/reader_helpers.hpp"
 
@@ -125,6 +126,54 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"ogg", "OGG[quality=0.6]", AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, 16, true},
                       SaveCase{"opus", "OPUS", AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16, true},
                       SaveCase{"mp3", "MP3", AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, 16, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct WaveHeaderCase {
+    const char *name;
+    int channels;
+    int bits;
+    const char *format_text;
+    int tag;  // the format tag at byte 20
+};
+
+class WaveHeader : public ::testing::TestWithParam<WaveHeaderCase> {};
+
+// Plain PCM where older readers (Python's wave among them) need it, the
+// extensible form only for what plain PCM cannot say.
+TEST_P(WaveHeader, IsPlainPcmUpToTwoChannelsOf16Bits) {
+    const WaveHeaderCase &c = GetParam();
+    TempDir dir;
+    std::string path = dir.file(std::string(c.name) + ".wav");
+    auto samples = test_signal(c.channels, 3001);
+    ASSERT_TRUE(save(path, pcm_format(22050, c.channels, c.bits), c.format_text, samples));
+    std::ifstream file(path, std::ios::binary);
+    std::string head(512, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    size_t fmt = head.find("fmt ");
+    ASSERT_NE(fmt, std::string::npos);
+    EXPECT_EQ(static_cast<unsigned char>(head[fmt + 8]) | static_cast<unsigned char>(head[fmt + 9]) << 8, c.tag);
+    if (c.tag == 1) {
+        EXPECT_EQ(fmt, 12u);  // the canonical place: the tag at byte 20
+    }
+    auto reader = open_reader(path.c_str(), "AUTO");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->format().bitsPerSample, c.bits);
+    auto got = read_all(*reader);
+    ASSERT_EQ(got.size(), samples.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], c.bits == 8 ? 1.0 / 128 : 1e-6) << i;
+    if (c.tag == 1) {
+        std::string python = output_of("python3 -c \"import wave; w = wave.open('" + path +
+                                       "'); print(w.getnchannels(), w.getsampwidth() * 8, w.getnframes())\"");
+        EXPECT_EQ(python, std::to_string(c.channels) + " " + std::to_string(c.bits) + " 3001\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, WaveHeader,
+    ::testing::Values(WaveHeaderCase{"stereo16", 2, 16, "WAVE", 1}, WaveHeaderCase{"mono8", 1, 8, "WAVE[nbits=8]", 1},
+                      WaveHeaderCase{"stereo24", 2, 24, "WAVE[nbits=24]", 0xFFFE},
+                      WaveHeaderCase{"float", 2, 32, "WAVFLOAT", 0xFFFE},
+                      WaveHeaderCase{"three16", 3, 16, "WAVE", 0xFFFE}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Save, AutoPicksTheTypeFromTheExtensionAndKeepsFloatSignalsFloat) {
