@@ -27,7 +27,7 @@ int64_t window_count(int64_t frames)
 class MemoryChunk final : public Chunk {
 public:
     MemoryChunk(const float *samples, int64_t count)
-        : Chunk(count, summarize(samples, count)), data_(samples, samples + count)
+        : Chunk(count, summarize(samples, count), sum_samples(samples, count)), data_(samples, samples + count)
     {
         memory_in_use += memory_bytes();
     }
@@ -57,8 +57,8 @@ public:
 
 class BlockFileChunk final : public Chunk {
 public:
-    BlockFileChunk(BlockFile *file, int64_t slot, int64_t count, std::vector<MinMax> windows)
-        : Chunk(count, std::move(windows)), file_(file), slot_(slot)
+    BlockFileChunk(BlockFile *file, int64_t slot, int64_t count, std::vector<MinMax> windows, Sums sums)
+        : Chunk(count, std::move(windows), sums), file_(file), slot_(slot)
     {
     }
     ~BlockFileChunk() override { file_->release(slot_); }
@@ -76,8 +76,8 @@ private:
 class SourceChunk final : public Chunk {
 public:
     SourceChunk(std::shared_ptr<SampleSource> source, int channel, int64_t first, int64_t count,
-                std::vector<MinMax> windows)
-        : Chunk(count, std::move(windows)), source_(std::move(source)), channel_(channel), first_(first)
+                std::vector<MinMax> windows, Sums sums)
+        : Chunk(count, std::move(windows), sums), source_(std::move(source)), channel_(channel), first_(first)
     {
     }
 
@@ -98,13 +98,13 @@ private:
     int64_t first_;
 };
 
-ChunkPtr store_in_block_file(const float *samples, int64_t count, std::vector<MinMax> windows)
+ChunkPtr store_in_block_file(const float *samples, int64_t count)
 {
     BlockFile *file = BlockFile::instance();
     if (!file) return nullptr;
     int64_t slot = file->store(samples, count);
     if (slot < 0) return nullptr;
-    return std::make_shared<BlockFileChunk>(file, slot, count, std::move(windows));
+    return std::make_shared<BlockFileChunk>(file, slot, count, summarize(samples, count), sum_samples(samples, count));
 }
 
 }  // namespace
@@ -143,6 +143,46 @@ void scan_frames(const float *frames, int64_t count, int channels, MinMax *out)
     for (; i < count; ++i) {
         for (int c = 0; c < channels; ++c) out[c].add({frames[i * channels + c], frames[i * channels + c]});
     }
+}
+
+void sum_frames(const float *frames, int64_t count, int channels, Sums *out)
+{
+    int64_t i = 0;
+#ifdef __SSE2__
+    // Four samples at a time widened to two pairs of doubles; with 1, 2 or 4
+    // channels each lane of a pair stays on one channel.
+    if (4 % channels == 0) {
+        const int64_t step = 4 / channels;
+        __m128d lo = _mm_setzero_pd(), hi = _mm_setzero_pd(), lo2 = _mm_setzero_pd(), hi2 = _mm_setzero_pd();
+        for (; i + step <= count; i += step) {
+            const __m128 x = _mm_loadu_ps(frames + i * channels);
+            const __m128d a = _mm_cvtps_pd(x), b = _mm_cvtps_pd(_mm_movehl_ps(x, x));
+            lo = _mm_add_pd(lo, a);
+            hi = _mm_add_pd(hi, b);
+            lo2 = _mm_add_pd(lo2, _mm_mul_pd(a, a));
+            hi2 = _mm_add_pd(hi2, _mm_mul_pd(b, b));
+        }
+        alignas(16) double s[4], s2[4];
+        _mm_store_pd(s, lo);
+        _mm_store_pd(s + 2, hi);
+        _mm_store_pd(s2, lo2);
+        _mm_store_pd(s2 + 2, hi2);
+        for (int k = 0; k < 4; ++k) out[k % channels].add({s[k], s2[k]});
+    }
+#endif
+    for (; i < count; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            const double x = frames[i * channels + c];
+            out[c].add({x, x * x});
+        }
+    }
+}
+
+Sums sum_samples(const float *samples, int64_t count)
+{
+    Sums result;
+    sum_frames(samples, count, 1, &result);
+    return result;
 }
 
 MinMax scan_minmax(const float *samples, int64_t count)
@@ -184,8 +224,8 @@ std::vector<MinMax> summarize(const float *samples, int64_t count)
     return windows;
 }
 
-Chunk::Chunk(int64_t frames, std::vector<MinMax> windows)
-    : frames_(frames), id_(next_chunk_id++), windows_(std::move(windows)), whole_(MinMax::empty())
+Chunk::Chunk(int64_t frames, std::vector<MinMax> windows, Sums sums)
+    : frames_(frames), id_(next_chunk_id++), windows_(std::move(windows)), whole_(MinMax::empty()), sums_(sums)
 {
     for (const MinMax &w : windows_) whole_.add(w);
 }
@@ -238,11 +278,31 @@ MinMax Chunk::minmax(int64_t a, int64_t b, WindowCache &cache) const
     return result;
 }
 
+bool Chunk::add_sums(int64_t a, int64_t b, Sums &out) const
+{
+    if (a == 0 && b == frames_) {
+        out.add(sums_);
+        return true;
+    }
+    if (const float *data = samples()) {
+        out.add(sum_samples(data + a, b - a));
+        return true;
+    }
+    // Chunks in files are read a piece at a time into one buffer per thread.
+    thread_local std::vector<float> buffer(static_cast<size_t>(kChunkFrames));
+    for (; a < b; a += kChunkFrames) {
+        const int64_t n = std::min(kChunkFrames, b - a);
+        if (!read(a, n, buffer.data())) return false;
+        out.add(sum_samples(buffer.data(), n));
+    }
+    return true;
+}
+
 ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement)
 {
     const int64_t bytes = count * int64_t(sizeof(float));
     if (placement == Placement::BlockFile || memory_in_use + bytes > memory_budget_bytes()) {
-        if (ChunkPtr stored = store_in_block_file(samples, count, summarize(samples, count))) return stored;
+        if (ChunkPtr stored = store_in_block_file(samples, count)) return stored;
         // Without a usable block file the samples must still be kept.
     }
     return std::make_shared<MemoryChunk>(samples, count);
@@ -255,16 +315,16 @@ const ChunkPtr &silence_chunk()
 }
 
 ChunkPtr make_source_chunk(std::shared_ptr<SampleSource> source, int channel, int64_t first, int64_t count,
-                           std::vector<MinMax> windows)
+                           std::vector<MinMax> windows, Sums sums)
 {
-    return std::make_shared<SourceChunk>(std::move(source), channel, first, count, std::move(windows));
+    return std::make_shared<SourceChunk>(std::move(source), channel, first, count, std::move(windows), sums);
 }
 
 ChunkPtr move_to_block_file(const Chunk &chunk)
 {
     const float *data = chunk.samples();
     if (!data) return nullptr;
-    return store_in_block_file(data, chunk.frames(), summarize(data, chunk.frames()));
+    return store_in_block_file(data, chunk.frames());
 }
 
 }  // namespace velmsig

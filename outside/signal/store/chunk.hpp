@@ -1,4 +1,5 @@
-// Chunks: immutable runs of one channel's samples with their min/max summaries.
+// Chunks: immutable runs of one channel's samples with their min/max
+// summaries and their sums.
 #pragma once
 
 #include <atomic>
@@ -27,7 +28,23 @@ struct MinMax {
     static MinMax empty() { return {__builtin_inff(), -__builtin_inff()}; }
 };
 
+// Sum and sum of squares in double, so that an hour of float samples keeps
+// its precision.
+struct Sums {
+    double sum = 0.0;
+    double sum2 = 0.0;
+    void add(const Sums &o)
+    {
+        sum += o.sum;
+        sum2 += o.sum2;
+    }
+};
+
 MinMax scan_minmax(const float *samples, int64_t count);
+// Adds each channel of count interleaved frames to out[channel] (1 to
+// AUDIOSIGNAL_MAX_CHANNELS channels).
+void sum_frames(const float *frames, int64_t count, int channels, Sums *out);
+Sums sum_samples(const float *samples, int64_t count);
 // Extremes of each channel of count interleaved frames into out[channel].
 void scan_frames(const float *frames, int64_t count, int channels, MinMax *out);
 // The union of count summary entries.
@@ -51,6 +68,7 @@ public:
     int64_t frames() const { return frames_; }
     uint64_t id() const { return id_; }
     MinMax whole() const { return whole_; }
+    Sums sums() const { return sums_; }
 
     // Copies count samples from first (inside the chunk) into out; false on
     // a read error of the file behind it.
@@ -68,10 +86,13 @@ public:
     // Exact extremes of [a, b) (0 <= a < b <= frames()): window summaries in
     // the middle, raw samples at the two edges (read errors count as 0).
     MinMax minmax(int64_t a, int64_t b, WindowCache &cache) const;
+    // Adds the sums of [a, b) to out: the stored ones for the whole chunk,
+    // else read; false on a read error.
+    bool add_sums(int64_t a, int64_t b, Sums &out) const;
 
 protected:
     // windows: one entry per kWindowFrames (the last may cover fewer).
-    Chunk(int64_t frames, std::vector<MinMax> windows);
+    Chunk(int64_t frames, std::vector<MinMax> windows, Sums sums);
     explicit Chunk(int64_t frames);  // all-zero summaries
 
 private:
@@ -81,6 +102,7 @@ private:
     uint64_t id_;
     std::vector<MinMax> windows_;
     MinMax whole_;
+    Sums sums_;
     mutable std::atomic<int64_t> holders_{0};
 };
 
@@ -97,9 +119,9 @@ ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement = P
 // kChunkFrames zero samples, shared by every silent stretch; stores nothing.
 const ChunkPtr &silence_chunk();
 // Samples read in place from a source: channel of frames [first, first + count)
-// with summaries computed by the caller's scan.
+// with summaries and sums computed by the caller's scan.
 ChunkPtr make_source_chunk(std::shared_ptr<SampleSource> source, int channel, int64_t first,
-                           int64_t count, std::vector<MinMax> windows);
+                           int64_t count, std::vector<MinMax> windows, Sums sums);
 // The same samples moved to the block file (null when they are not in memory
 // or the file cannot take them).
 ChunkPtr move_to_block_file(const Chunk &chunk);

@@ -34,24 +34,32 @@ private:
 // that the converted floats are still in the cache when they are summarised.
 constexpr int64_t kScanFrames = 32 * kWindowFrames;
 
-// Reads n frames from at and returns every channel's summaries, one step at
-// a time; empty when the read comes up short.
-std::vector<std::vector<MinMax>> summarize_piece(SampleSource &source, int64_t at, int64_t n, std::vector<float> &frames)
+// Every channel's window summaries and sums of one piece.
+struct PieceSummary {
+    std::vector<std::vector<MinMax>> windows;
+    std::vector<Sums> sums;
+};
+
+// Reads n frames from at and summarises every channel, one step at a time;
+// false when the read comes up short.
+bool summarize_piece(SampleSource &source, int64_t at, int64_t n, std::vector<float> &frames, PieceSummary &out)
 {
     const int channels = source.channels();
     const size_t windows = size_t((n + kWindowFrames - 1) / kWindowFrames);
-    std::vector<std::vector<MinMax>> result(static_cast<size_t>(channels), std::vector<MinMax>(windows));
+    out.windows.assign(static_cast<size_t>(channels), std::vector<MinMax>(windows));
+    out.sums.assign(static_cast<size_t>(channels), Sums{});
     MinMax window[AUDIOSIGNAL_MAX_CHANNELS];
     for (int64_t step = 0; step < n; step += kScanFrames) {
         const int64_t count = std::min(kScanFrames, n - step);
-        if (source.read(at + step, frames.data(), count) != count) return {};
+        if (source.read(at + step, frames.data(), count) != count) return false;
         for (int64_t begin = 0; begin < count; begin += kWindowFrames) {
             scan_frames(frames.data() + begin * channels, std::min(kWindowFrames, count - begin), channels, window);
             const size_t w = size_t((step + begin) / kWindowFrames);
-            for (int c = 0; c < channels; ++c) result[size_t(c)][w] = window[c];
+            for (int c = 0; c < channels; ++c) out.windows[size_t(c)][w] = window[c];
         }
+        sum_frames(frames.data(), count, channels, out.sums.data());
     }
-    return result;
+    return true;
 }
 
 // PCM read in place: chunks keep only their summaries and read the file
@@ -71,13 +79,14 @@ bool scan_in_place(const std::shared_ptr<SampleSource> &source, std::vector<Segm
         std::vector<float> frames(size_t(kScanFrames) * size_t(channels));
         for (int64_t k = next++; k < pieces && !failed; k = next++) {
             const int64_t at = k * kSourceChunkFrames, n = std::min(kSourceChunkFrames, source->frames() - at);
-            std::vector<std::vector<MinMax>> windows = summarize_piece(*source, at, n, frames);
-            if (windows.empty()) {
+            PieceSummary summary;
+            if (!summarize_piece(*source, at, n, frames, summary)) {
                 failed = true;
                 return;
             }
             for (int c = 0; c < channels; ++c) {
-                chunks[size_t(c)][size_t(k)] = make_source_chunk(source, c, at, n, std::move(windows[size_t(c)]));
+                chunks[size_t(c)][size_t(k)] = make_source_chunk(source, c, at, n, std::move(summary.windows[size_t(c)]),
+                                                                 summary.sums[size_t(c)]);
             }
             const int64_t pieces_done = ++done;
             if (reporting) progress.advance(pieces_done);

@@ -70,6 +70,7 @@ TEST(SignalStoreFile, PcmIsReadInPlaceAndSurvivesTheFileGoing)
     ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 1, 1000, 100000, &lo, &hi), 1);
     EXPECT_EQ(lo, *std::min_element(expected[1].begin() + 1000, expected[1].begin() + 101000));
     EXPECT_EQ(hi, *std::max_element(expected[1].begin() + 1000, expected[1].begin() + 101000));
+    for (int c = 0; c < 2; ++c) expect_sums(signal, c, expected[size_t(c)], 0, 150000);
     AUDIOSIGNAL_Destroy(signal);
 }
 
@@ -92,6 +93,7 @@ TEST(SignalStoreFile, EveryChannelCountGetsExactSummaries)
                 ASSERT_EQ(lo, *a) << channels << " channels, channel " << c << " at " << at;
                 ASSERT_EQ(hi, *b) << channels << " channels, channel " << c << " at " << at;
             }
+            expect_sums(signal, c, expected[size_t(c)], 0, 70001);
         }
         AUDIOSIGNAL_Destroy(signal);
         unlink(path.c_str());
@@ -112,8 +114,11 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
     ASSERT_NE(signal, nullptr);
     EXPECT_EQ(read_all(signal), expected);
     const auto &channel = expected[0];
+    // Whole, on the pieces' bounds, one sample off them, inside one piece.
     for (const auto &[at, n] : {std::pair<int64_t, int64_t>{0, frames}, {1000000, 100000}, {(1 << 20) - 1, 2},
-                               {2 * (1 << 20) - 300, 1300}, {frames - 1, 1}}) {
+                               {2 * (1 << 20) - 300, 1300}, {frames - 1, 1}, {1 << 20, 1 << 20},
+                               {(1 << 20) - 1, (1 << 20) + 2}, {(1 << 20) + 1, (1 << 20) - 2}, {1, frames - 2}}) {
+        expect_sums(signal, 0, channel, at, n);
         float lo, hi;
         ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, at, n, &lo, &hi), 1);
         EXPECT_EQ(lo, *std::min_element(channel.begin() + at, channel.begin() + at + n)) << at;

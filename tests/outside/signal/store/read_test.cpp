@@ -111,13 +111,7 @@ TEST(SignalStoreRead, SumsOverRanges)
 {
     const Channels samples = random_channels(1, 70000, 4);
     AUDIOSIGNAL *signal = make_signal(samples);
-    double sum = 0, sum2 = 0;
-    for (int i = 1000; i < 69000; ++i) {
-        sum += samples[0][size_t(i)];
-        sum2 += double(samples[0][size_t(i)]) * samples[0][size_t(i)];
-    }
-    EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum(signal, 0, 1000, 68000), sum, 1e-9);
-    EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum2(signal, 0, 1000, 68000), sum2, 1e-9);
+    expect_sums(signal, 0, samples[0], 1000, 68000);
     EXPECT_EQ(AUDIOSIGNAL_GetChannelSamplesSum(signal, 1, 0, 10), 0.0);
     AUDIOSIGNAL_Destroy(signal);
 }
