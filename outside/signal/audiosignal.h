@@ -88,6 +88,25 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *for
  * the target; on failure the old file is left as it was. */
 AUDIO_API int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const char *format_text);
 
+/* AUDIOSIGNAL_ConvertFile results: done, or the step that failed. */
+#define AUDIOSIGNAL_CONVERT_DONE        1
+#define AUDIOSIGNAL_CONVERT_BAD_INPUT   0  /* the input could not be opened or read */
+#define AUDIOSIGNAL_CONVERT_BAD_EFFECT (-1) /* the effect script refused the input's format */
+#define AUDIOSIGNAL_CONVERT_BAD_OUTPUT (-2) /* the output could not be written */
+
+/* Reads file_name (format text as for OpenEx) once, from start to end, runs
+ * its frames through the effect path effect (audiofx.h; null or "" for none)
+ * and writes them to out_name in out_format (null or "AUTO": from the name;
+ * bit depth and coding as the input's unless the text says), with the
+ * input's metadata.  Memory stays the same whatever the length: no signal is
+ * made.  The samples equal those of opening the file, applying the effect
+ * with AUDIOSIGNAL_ApplyTransform and saving the result.  Progress goes to
+ * the calling thread's progress callback.  Returns AUDIOSIGNAL_CONVERT_DONE,
+ * or a failure value above with the last error set; on failure out_name is
+ * left as it was.  Thread rules: any thread; touches no signal. */
+AUDIO_API int AUDIOSIGNAL_ConvertFile(const char *file_name, const char *format_text, const char *out_name,
+                                      const char *out_format, const char *effect);
+
 /* ---- Format and properties -------------------------------------------- */
 
 AUDIO_API int         AUDIOSIGNAL_GetFormat(const AUDIOSIGNAL *signal, AUDIO_FORMAT *out);

@@ -140,6 +140,58 @@ TEST(SignalStoreFile, CompressedFilesAreDecodedOnceOutOfMemory)
     unlink(path.c_str());
 }
 
+// A file's frames, interleaved, as libsndfile reads them.
+std::vector<float> file_frames(const std::string &path)
+{
+    SF_INFO info{};
+    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    EXPECT_NE(file, nullptr) << path;
+    if (!file) return {};
+    std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
+    sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    return frames;
+}
+
+TEST(SignalStoreFile, StreamedConversionsEqualTheSignalPath)
+{
+    const std::string wav = temp_path("convert_in.wav"), flac = temp_path("convert_in.flac");
+    const Channels source = random_channels(2, 150001, 48);
+    write_file(wav, source, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    write_file(flac, source, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    struct Case {
+        std::string in, out, effect;
+    };
+    for (const Case &c : {Case{wav, "convert.flac", ""}, Case{wav, "convert.wav", "fmtconv[sr=48000]"},
+                          Case{flac, "convert.wav", "fmtconv[sr=48000,nc=1]"}}) {
+        SCOPED_TRACE(c.in + " -> " + c.out + " " + c.effect);
+        const std::string streamed = temp_path(("streamed_" + c.out).c_str()), whole = temp_path(("whole_" + c.out).c_str());
+        ASSERT_EQ(AUDIOSIGNAL_ConvertFile(c.in.c_str(), "AUTO", streamed.c_str(), "AUTO", c.effect.c_str()),
+                  AUDIOSIGNAL_CONVERT_DONE);
+        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(c.in.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA, nullptr, nullptr);
+        AUDIOSIGNAL *converted = c.effect.empty() ? signal : AUDIOSIGNAL_ApplyTransform(signal, c.effect.c_str());
+        ASSERT_EQ(AUDIOSIGNAL_Save(converted, whole.c_str(), "AUTO"), 1);
+        if (converted != signal) AUDIOSIGNAL_Destroy(converted);
+        AUDIOSIGNAL_Destroy(signal);
+        const std::vector<float> expected = file_frames(whole);
+        EXPECT_GT(expected.size(), 150000u);
+        EXPECT_EQ(file_frames(streamed), expected);
+        unlink(streamed.c_str());
+        unlink(whole.c_str());
+    }
+    // Each failing step says which it was and writes nothing.
+    const std::string out = temp_path("convert_failed.wav");
+    EXPECT_EQ(AUDIOSIGNAL_ConvertFile(temp_path("missing.wav").c_str(), "AUTO", out.c_str(), "AUTO", nullptr),
+              AUDIOSIGNAL_CONVERT_BAD_INPUT);
+    EXPECT_EQ(AUDIOSIGNAL_ConvertFile(wav.c_str(), "AUTO", out.c_str(), "AUTO", "fmtconv[sr=2]"),
+              AUDIOSIGNAL_CONVERT_BAD_EFFECT);
+    EXPECT_EQ(AUDIOSIGNAL_ConvertFile(wav.c_str(), "AUTO", out.c_str(), "NOSUCHTYPE", nullptr),
+              AUDIOSIGNAL_CONVERT_BAD_OUTPUT);
+    EXPECT_NE(access(out.c_str(), F_OK), 0);
+    unlink(wav.c_str());
+    unlink(flac.c_str());
+}
+
 TEST(SignalStoreFile, SaveAndOpenAgainKeepsTheSamples)
 {
     const std::string path = temp_path("saved.wav");
