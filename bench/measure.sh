@@ -1,5 +1,22 @@
 # Helpers sourced by the side-by-side scripts; they keep their files in $work.
 
+# setup_hour SCRIPT TOOL...: checks that the tools and $tool are there, makes
+# $work (removed on exit) and in it $hour, one hour of 44.1 kHz stereo 16-bit
+# tones and noise, read once so that every run finds it in the page cache.
+setup_hour() {
+  local script=$1; shift
+  for needed in "$@" /usr/bin/time; do
+    command -v "$needed" > /dev/null || { echo "$script: $needed is missing (scripts/setup.sh --bench)" >&2; exit 1; }
+  done
+  [ -x "$tool" ] || { echo "$script: no $tool; build velm_tool first" >&2; exit 1; }
+  work=$(mktemp -d "${TMPDIR:-/tmp}/velm-$script.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  hour="$work/hour.wav"
+  echo "making one hour of tones and noise (about 635 MB)..."
+  sox -n -r 44100 -c 2 -b 16 "$hour" synth 3600 sine 440 pinknoise gain -6
+  cat "$hour" > /dev/null
+}
+
 # measure NAME COMMAND...: runs the command under /usr/bin/time -v and keeps
 # its wall-clock seconds and peak resident kilobytes in seconds_NAME, kb_NAME.
 measure() {

@@ -12,18 +12,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/release}
 tool="$build/apps/velm/velm"
-for needed in sox ffmpeg /usr/bin/time; do
-  command -v "$needed" > /dev/null || { echo "side_by_side: $needed is missing (scripts/setup.sh --bench)" >&2; exit 1; }
-done
-[ -x "$tool" ] || { echo "side_by_side: no $tool; build velm_tool first" >&2; exit 1; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/velm-side-by-side.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 . "$here/bench/measure.sh"
-hour="$work/hour.wav"
-
-echo "making one hour of tones and noise (about 635 MB)..."
-sox -n -r 44100 -c 2 -b 16 "$hour" synth 3600 sine 440 pinknoise gain -6
-cat "$hour" > /dev/null  # every run starts with the file in the page cache
+setup_hour side_by_side sox ffmpeg
 
 echo "1920x400 pictures of the whole hour; the page cache is warm; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure velm_waveform "$tool" render "$hour" -o "$work/velm_waveform.png" --size 1920x400 --lanes waveform

@@ -22,17 +22,13 @@ extern "C" {
 int AUDIOSIGNAL_ConvertFile(const char *file_name, const char *format_text, const char *out_name,
                             const char *out_format, const char *effect)
 {
-    if (!file_name || !out_name) {
+    if (!out_name) {
         set_last_error(AUDIO_ERROR_BAD_ARGUMENT);
-        return AUDIOSIGNAL_CONVERT_BAD_INPUT;
+        return AUDIOSIGNAL_CONVERT_BAD_OUTPUT;
     }
-    std::unique_ptr<FileReader> reader = open_reader(file_name, format_text);
+    std::unique_ptr<FileReader> reader = open_signal_reader(file_name, format_text);
     if (!reader) return AUDIOSIGNAL_CONVERT_BAD_INPUT;
     const AUDIO_FORMAT input = reader->format();
-    if (!valid_format(&input)) {
-        set_last_error(AUDIO_ERROR_UNSUPPORTED_FORMAT);  // more channels than a mask can name
-        return AUDIOSIGNAL_CONVERT_BAD_INPUT;
-    }
     // Without an effect the frames pass through a format stage that changes nothing.
     const std::string script = effect && *effect ? effect : "fmtconv";
     std::unique_ptr<AUDIOFX, PathDeleter> path(

@@ -157,22 +157,28 @@ std::string resolved_format_text(const char *text, const char *detected)
 
 }  // namespace
 
-extern "C" {
-
-AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, int flags, void *parent,
-                                AUDIOSIGNAL_CALLBACK callback)
+std::unique_ptr<FileReader> velmsig::open_signal_reader(const char *file_name, const char *format_text)
 {
     if (!file_name) {
         set_last_error(AUDIO_ERROR_BAD_ARGUMENT);
         return nullptr;
     }
     std::unique_ptr<FileReader> reader = open_reader(file_name, format_text);
-    if (!reader) return nullptr;
-    const AUDIO_FORMAT format = reader->format();
-    if (!valid_format(&format)) {
+    if (reader && !valid_format(&reader->format())) {
         set_last_error(AUDIO_ERROR_UNSUPPORTED_FORMAT);  // more channels than a mask can name
         return nullptr;
     }
+    return reader;
+}
+
+extern "C" {
+
+AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, int flags, void *parent,
+                                AUDIOSIGNAL_CALLBACK callback)
+{
+    std::unique_ptr<FileReader> reader = open_signal_reader(file_name, format_text);
+    if (!reader) return nullptr;
+    const AUDIO_FORMAT format = reader->format();
     const bool in_place = reader->random_access();
     const std::string text = resolved_format_text(format_text, reader->format_name());
     AUDIOMETADATA *metadata =

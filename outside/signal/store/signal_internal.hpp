@@ -111,6 +111,11 @@ uint32_t all_channels_mask(int channels);
 // Clamps [begin, end) to the signal; swaps a reversed range.
 void clamp_range(int64_t length, int64_t &begin, int64_t &end);
 
+class FileReader;
+// A reader of the file whose format a signal can hold; null with the last
+// error set otherwise.
+std::unique_ptr<FileReader> open_signal_reader(const char *file_name, const char *format_text);
+
 // Feeds an effect path pieces of at most kChunkFrames input frames from read
 // (fills the next piece's interleaved frames, returns how many: 0 at the end,
 // -1 on an error), then drains it; hands everything the path gives to write
