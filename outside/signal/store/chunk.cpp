@@ -24,10 +24,15 @@ int64_t window_count(int64_t frames)
     return (frames + kWindowFrames - 1) / kWindowFrames;
 }
 
+int64_t sum_count(int64_t frames)
+{
+    return (frames + kSumFrames - 1) / kSumFrames;
+}
+
 class MemoryChunk final : public Chunk {
 public:
     MemoryChunk(const float *samples, int64_t count)
-        : Chunk(count, summarize(samples, count), sum_samples(samples, count)), data_(samples, samples + count)
+        : Chunk(count, summarize(samples, count)), data_(samples, samples + count)
     {
         memory_in_use += memory_bytes();
     }
@@ -57,8 +62,8 @@ public:
 
 class BlockFileChunk final : public Chunk {
 public:
-    BlockFileChunk(BlockFile *file, int64_t slot, int64_t count, std::vector<MinMax> windows, Sums sums)
-        : Chunk(count, std::move(windows), sums), file_(file), slot_(slot)
+    BlockFileChunk(BlockFile *file, int64_t slot, int64_t count, Summary summary)
+        : Chunk(count, std::move(summary)), file_(file), slot_(slot)
     {
     }
     ~BlockFileChunk() override { file_->release(slot_); }
@@ -76,8 +81,8 @@ private:
 class SourceChunk final : public Chunk {
 public:
     SourceChunk(std::shared_ptr<SampleSource> source, int channel, int64_t first, int64_t count,
-                std::vector<MinMax> windows, Sums sums)
-        : Chunk(count, std::move(windows), sums), source_(std::move(source)), channel_(channel), first_(first)
+                Summary summary)
+        : Chunk(count, std::move(summary)), source_(std::move(source)), channel_(channel), first_(first)
     {
     }
 
@@ -104,7 +109,7 @@ ChunkPtr store_in_block_file(const float *samples, int64_t count)
     if (!file) return nullptr;
     int64_t slot = file->store(samples, count);
     if (slot < 0) return nullptr;
-    return std::make_shared<BlockFileChunk>(file, slot, count, summarize(samples, count), sum_samples(samples, count));
+    return std::make_shared<BlockFileChunk>(file, slot, count, summarize(samples, count));
 }
 
 }  // namespace
@@ -214,25 +219,31 @@ MinMax merge_minmax(const MinMax *entries, int64_t count)
     return result;
 }
 
-std::vector<MinMax> summarize(const float *samples, int64_t count)
+Summary summarize(const float *samples, int64_t count)
 {
-    std::vector<MinMax> windows(size_t(window_count(count)));
-    for (size_t w = 0; w < windows.size(); ++w) {
+    Summary result{std::vector<MinMax>(size_t(window_count(count))), std::vector<Sums>(size_t(sum_count(count)))};
+    for (size_t w = 0; w < result.windows.size(); ++w) {
         int64_t begin = int64_t(w) * kWindowFrames;
-        windows[w] = scan_minmax(samples + begin, std::min(kWindowFrames, count - begin));
+        result.windows[w] = scan_minmax(samples + begin, std::min(kWindowFrames, count - begin));
     }
-    return windows;
+    for (size_t w = 0; w < result.sums.size(); ++w) {
+        int64_t begin = int64_t(w) * kSumFrames;
+        result.sums[w] = sum_samples(samples + begin, std::min(kSumFrames, count - begin));
+    }
+    return result;
 }
 
-Chunk::Chunk(int64_t frames, std::vector<MinMax> windows, Sums sums)
-    : frames_(frames), id_(next_chunk_id++), windows_(std::move(windows)), whole_(MinMax::empty()), sums_(sums)
+Chunk::Chunk(int64_t frames, Summary summary)
+    : frames_(frames), id_(next_chunk_id++), windows_(std::move(summary.windows)),
+      sum_windows_(std::move(summary.sums)), whole_(MinMax::empty())
 {
     for (const MinMax &w : windows_) whole_.add(w);
+    for (const Sums &w : sum_windows_) sums_.add(w);
 }
 
 Chunk::Chunk(int64_t frames)
     : frames_(frames), id_(next_chunk_id++), windows_(size_t(window_count(frames)), MinMax{0.0f, 0.0f}),
-      whole_{0.0f, 0.0f}
+      sum_windows_(size_t(sum_count(frames))), whole_{0.0f, 0.0f}
 {
 }
 
@@ -278,24 +289,34 @@ MinMax Chunk::minmax(int64_t a, int64_t b, WindowCache &cache) const
     return result;
 }
 
+bool Chunk::raw_sums(int64_t a, int64_t b, Sums &out) const
+{
+    if (const float *data = samples()) {
+        out.add(sum_samples(data + a, b - a));
+        return true;
+    }
+    // Less than two entries of sums: one buffer per thread holds them.
+    thread_local std::vector<float> buffer(static_cast<size_t>(kSumFrames));
+    for (; a < b; a += kSumFrames) {
+        const int64_t n = std::min(kSumFrames, b - a);
+        if (!read(a, n, buffer.data())) return false;
+        out.add(sum_samples(buffer.data(), n));
+    }
+    return true;
+}
+
 bool Chunk::add_sums(int64_t a, int64_t b, Sums &out) const
 {
     if (a == 0 && b == frames_) {
         out.add(sums_);
         return true;
     }
-    if (const float *data = samples()) {
-        out.add(sum_samples(data + a, b - a));
-        return true;
-    }
-    // Chunks in files are read a piece at a time into one buffer per thread.
-    thread_local std::vector<float> buffer(static_cast<size_t>(kChunkFrames));
-    for (; a < b; a += kChunkFrames) {
-        const int64_t n = std::min(kChunkFrames, b - a);
-        if (!read(a, n, buffer.data())) return false;
-        out.add(sum_samples(buffer.data(), n));
-    }
-    return true;
+    // Whole entries inside [a, b); the chunk's last entry may be short.
+    const int64_t first = (a + kSumFrames - 1) / kSumFrames;
+    const int64_t last = b == frames_ ? int64_t(sum_windows_.size()) : b / kSumFrames;
+    if (first >= last) return raw_sums(a, b, out);
+    for (int64_t w = first; w < last; ++w) out.add(sum_windows_[size_t(w)]);
+    return raw_sums(a, first * kSumFrames, out) && raw_sums(std::min(b, last * kSumFrames), b, out);
 }
 
 ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement)
@@ -315,9 +336,9 @@ const ChunkPtr &silence_chunk()
 }
 
 ChunkPtr make_source_chunk(std::shared_ptr<SampleSource> source, int channel, int64_t first, int64_t count,
-                           std::vector<MinMax> windows, Sums sums)
+                           Summary summary)
 {
-    return std::make_shared<SourceChunk>(std::move(source), channel, first, count, std::move(windows), sums);
+    return std::make_shared<SourceChunk>(std::move(source), channel, first, count, std::move(summary));
 }
 
 ChunkPtr move_to_block_file(const Chunk &chunk)

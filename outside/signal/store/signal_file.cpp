@@ -34,20 +34,15 @@ private:
 // that the converted floats are still in the cache when they are summarised.
 constexpr int64_t kScanFrames = 32 * kWindowFrames;
 
-// Every channel's window summaries and sums of one piece.
-struct PieceSummary {
-    std::vector<std::vector<MinMax>> windows;
-    std::vector<Sums> sums;
-};
-
-// Reads n frames from at and summarises every channel, one step at a time;
-// false when the read comes up short.
-bool summarize_piece(SampleSource &source, int64_t at, int64_t n, std::vector<float> &frames, PieceSummary &out)
+// Reads n frames from at and summarises every channel into out, one step
+// at a time; false when the read comes up short.
+bool summarize_piece(SampleSource &source, int64_t at, int64_t n, std::vector<float> &frames,
+                     std::vector<Summary> &out)
 {
+    static_assert(kScanFrames % kSumFrames == 0, "steps hold whole entries of sums");
     const int channels = source.channels();
-    const size_t windows = size_t((n + kWindowFrames - 1) / kWindowFrames);
-    out.windows.assign(static_cast<size_t>(channels), std::vector<MinMax>(windows));
-    out.sums.assign(static_cast<size_t>(channels), Sums{});
+    out.assign(static_cast<size_t>(channels), Summary{std::vector<MinMax>(size_t((n + kWindowFrames - 1) / kWindowFrames)),
+                                                      std::vector<Sums>(size_t((n + kSumFrames - 1) / kSumFrames))});
     MinMax window[AUDIOSIGNAL_MAX_CHANNELS];
     for (int64_t step = 0; step < n; step += kScanFrames) {
         const int64_t count = std::min(kScanFrames, n - step);
@@ -55,9 +50,14 @@ bool summarize_piece(SampleSource &source, int64_t at, int64_t n, std::vector<fl
         for (int64_t begin = 0; begin < count; begin += kWindowFrames) {
             scan_frames(frames.data() + begin * channels, std::min(kWindowFrames, count - begin), channels, window);
             const size_t w = size_t((step + begin) / kWindowFrames);
-            for (int c = 0; c < channels; ++c) out.windows[size_t(c)][w] = window[c];
+            for (int c = 0; c < channels; ++c) out[size_t(c)].windows[w] = window[c];
         }
-        sum_frames(frames.data(), count, channels, out.sums.data());
+        for (int64_t begin = 0; begin < count; begin += kSumFrames) {
+            Sums sums[AUDIOSIGNAL_MAX_CHANNELS];
+            sum_frames(frames.data() + begin * channels, std::min(kSumFrames, count - begin), channels, sums);
+            const size_t w = size_t((step + begin) / kSumFrames);
+            for (int c = 0; c < channels; ++c) out[size_t(c)].sums[w] = sums[c];
+        }
     }
     return true;
 }
@@ -79,14 +79,13 @@ bool scan_in_place(const std::shared_ptr<SampleSource> &source, std::vector<Segm
         std::vector<float> frames(size_t(kScanFrames) * size_t(channels));
         for (int64_t k = next++; k < pieces && !failed; k = next++) {
             const int64_t at = k * kSourceChunkFrames, n = std::min(kSourceChunkFrames, source->frames() - at);
-            PieceSummary summary;
-            if (!summarize_piece(*source, at, n, frames, summary)) {
+            std::vector<Summary> summaries;
+            if (!summarize_piece(*source, at, n, frames, summaries)) {
                 failed = true;
                 return;
             }
             for (int c = 0; c < channels; ++c) {
-                chunks[size_t(c)][size_t(k)] = make_source_chunk(source, c, at, n, std::move(summary.windows[size_t(c)]),
-                                                                 summary.sums[size_t(c)]);
+                chunks[size_t(c)][size_t(k)] = make_source_chunk(source, c, at, n, std::move(summaries[size_t(c)]));
             }
             const int64_t pieces_done = ++done;
             if (reporting) progress.advance(pieces_done);

@@ -139,8 +139,7 @@ TEST(SignalStoreBlocks, SourceChunksReadInPlaceWithWindowCache)
     for (int64_t i = 0; i < frames; ++i) right[size_t(i)] = interleaved[size_t(i * channels + 1)];
     for (int64_t at = 0; at < frames; at += kChunkFrames) {
         const int64_t n = std::min(kChunkFrames, frames - at);
-        builder.append({make_source_chunk(source, 1, at, n, summarize(right.data() + at, n),
-                                                         sum_samples(right.data() + at, n)), 0, n});
+        builder.append({make_source_chunk(source, 1, at, n, summarize(right.data() + at, n)), 0, n});
     }
     SegmentsPtr sequence = builder.build();
     EXPECT_EQ(sequence->memory_share(), 0);
@@ -159,8 +158,7 @@ TEST(SignalStoreBlocks, SourceChunksReadInPlaceWithWindowCache)
     interleaved[size_t(2 * 1001 + 1)] = 5.0f;
     auto peaked = std::make_shared<VectorSource>(interleaved, channels);
     right[1001] = 5.0f;
-    ChunkPtr chunk = make_source_chunk(peaked, 1, 0, kChunkFrames, summarize(right.data(), kChunkFrames),
-                                       sum_samples(right.data(), kChunkFrames));
+    ChunkPtr chunk = make_source_chunk(peaked, 1, 0, kChunkFrames, summarize(right.data(), kChunkFrames));
     EXPECT_EQ(chunk->minmax(1001, 30000, cache).max, 5.0f);
     EXPECT_LT(chunk->minmax(1002, 30000, cache).max, 1.0f);
 }

@@ -90,9 +90,12 @@ TEST_F(SignalStoreEdit, SumsFollowEditsThatShareBlocks)
     const Channels copied = ref.copy(5000, 90000);
     const auto check = [&](const char *step) {
         SCOPED_TRACE(step);
-        const int64_t n = ref.length(), block = 65536;
-        // Whole, on block bounds, one sample off them on either side.
-        const int64_t ranges[][2] = {{0, n}, {block, block}, {block - 1, block + 2}, {block + 1, block - 2}, {1, n - 2}};
+        // Whole, on the bounds of blocks and of their entries of sums, one
+        // sample off them on either side.
+        const int64_t n = ref.length(), block = 65536, entry = 4096;
+        const int64_t ranges[][2] = {{0, n},           {block, block},     {block - 1, block + 2}, {block + 1, block - 2},
+                                     {1, n - 2},       {entry, 3 * entry}, {entry - 1, 3 * entry + 2},
+                                     {entry + 1, 3 * entry - 2}};
         for (const auto &r : ranges) {
             for (int c = 0; c < 2; ++c) expect_sums(signal, c, ref.ch[size_t(c)], r[0], r[1]);
         }

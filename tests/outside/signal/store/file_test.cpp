@@ -114,10 +114,12 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
     ASSERT_NE(signal, nullptr);
     EXPECT_EQ(read_all(signal), expected);
     const auto &channel = expected[0];
-    // Whole, on the pieces' bounds, one sample off them, inside one piece.
+    // Whole, on the bounds of pieces and of entries of sums, one sample off
+    // them, inside one piece.
     for (const auto &[at, n] : {std::pair<int64_t, int64_t>{0, frames}, {1000000, 100000}, {(1 << 20) - 1, 2},
                                {2 * (1 << 20) - 300, 1300}, {frames - 1, 1}, {1 << 20, 1 << 20},
-                               {(1 << 20) - 1, (1 << 20) + 2}, {(1 << 20) + 1, (1 << 20) - 2}, {1, frames - 2}}) {
+                               {(1 << 20) - 1, (1 << 20) + 2}, {(1 << 20) + 1, (1 << 20) - 2}, {1, frames - 2},
+                               {4096, 3 * 4096}, {4095, 3 * 4096 + 2}, {4097, 3 * 4096 - 2}}) {
         expect_sums(signal, 0, channel, at, n);
         float lo, hi;
         ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, at, n, &lo, &hi), 1);
