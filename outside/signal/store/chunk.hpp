@@ -78,7 +78,6 @@ public:
     int64_t frames() const { return frames_; }
     uint64_t id() const { return id_; }
     MinMax whole() const { return whole_; }
-    Sums sums() const { return sums_; }
 
     // Copies count samples from first (inside the chunk) into out; false on
     // a read error of the file behind it.
