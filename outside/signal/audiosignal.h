@@ -220,7 +220,9 @@ AUDIO_API int64_t AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(AUDIOSIGNAL *sign
  * no sample.  min or max may be null. */
 AUDIO_API int     AUDIOSIGNAL_GetChannelMinMax(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count,
                                                float *min, float *max);
-/* Sum and sum of squares of count samples from first (for DC removal). */
+/* Sum and sum of squares of count samples from first (for DC removal and
+ * RMS), in double: whole blocks give their stored sums, so only the samples
+ * near the range's ends are read.  0 for a bad channel or an empty range. */
 AUDIO_API double  AUDIOSIGNAL_GetChannelSamplesSum(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count);
 AUDIO_API double  AUDIOSIGNAL_GetChannelSamplesSum2(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count);
 
