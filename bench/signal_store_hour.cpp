@@ -1,5 +1,6 @@
 // The signal store on one hour of 44.1 kHz stereo: opening a 16-bit WAV
-// beside a bare libsndfile read, exact extremes, and edits on the hour
+// beside a bare libsndfile read, exact extremes, peak, RMS and DC of the
+// whole hour and of a selection, and edits on the hour
 // against the same edits on one minute.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -124,6 +125,24 @@ void BM_MinMaxWholeHour(benchmark::State &state)
     for (auto _ : state) benchmark::DoNotOptimize(AUDIOSIGNAL_GetChannelMinMax(signal, 0, 0, AUDIOSIGNAL_END, &lo, &hi));
 }
 BENCHMARK(BM_MinMaxWholeHour)->Unit(benchmark::kMicrosecond);
+
+// Peak, RMS and DC of both channels, as `velm info` asks for them.
+void BM_LevelsOfTheHour(benchmark::State &state)
+{
+    AUDIOSIGNAL *signal = opened(3600);
+    // The whole hour, or a selection whose ends fall inside blocks.
+    const int64_t first = state.range(0) ? 12345 : 0;
+    const int64_t count = state.range(0) ? AUDIOSIGNAL_NumSamples(signal) - 2 * first : AUDIOSIGNAL_END;
+    for (auto _ : state) {
+        for (int c = 0; c < 2; ++c) {
+            float lo, hi;
+            AUDIOSIGNAL_GetChannelMinMax(signal, c, first, count, &lo, &hi);
+            benchmark::DoNotOptimize(AUDIOSIGNAL_GetChannelSamplesSum(signal, c, first, count));
+            benchmark::DoNotOptimize(AUDIOSIGNAL_GetChannelSamplesSum2(signal, c, first, count));
+        }
+    }
+}
+BENCHMARK(BM_LevelsOfTheHour)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_2000ColumnsOverTheHour(benchmark::State &state)
 {

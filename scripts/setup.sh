@@ -4,7 +4,7 @@
 #
 #   scripts/setup.sh [--bench] [--no-build]
 #
-# --bench adds the tools bench/side_by_side.sh compares against; the tests never need them.
+# --bench adds the tools bench/side_by_side.sh and bench/info_and_convert.sh compare against; the tests never need them.
 set -euo pipefail
 
 bench=0

@@ -1,11 +1,11 @@
 // velm convert: saves a sound in another file type, rate or channel count.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "apps/velm/progress.hpp"
 #include "apps/velm/tool.hpp"
-#include "core/velmqueries.h"
-#include "edit/velmedit.h"
+#include "outside/signal/audiosignal.h"
 
 namespace {
 
@@ -40,23 +40,20 @@ velmtool::Took take(ConvertArgs *args, const char *option, const char *value)
     return Took::Nothing;
 }
 
-// Converts the samples when the rate or the channel count is to change.
-bool change_format(VELMAUDIO doc, const ConvertArgs &args)
+// The format stage for the rate and channel count asked for (those not
+// asked for stay the input's), and the same in words; empty when neither is.
+std::string format_stage(const ConvertArgs &args, std::string *words)
 {
-    _audio_format format{};
-    if (!VELMAUDIO_GetSignalFormat(&format, doc)) {
-        std::fprintf(stderr, "velm: the sound has no format\n");
-        return false;
+    std::string keys;
+    if (args.rate) {
+        keys = "sr=" + std::to_string(args.rate);
+        *words = std::to_string(args.rate) + " Hz";
     }
-    const int rate = args.rate ? static_cast<int>(args.rate) : format.sampleRate;
-    const int channels = args.channels ? static_cast<int>(args.channels) : format.numChannels;
-    if (rate == format.sampleRate && channels == format.numChannels) return true;
-    format.sampleRate = rate;
-    format.numChannels = static_cast<int16_t>(channels);
-    if (VELMAUDIO_ChangeAudioFormat(doc, &format, nullptr, nullptr, 0, 0, nullptr)) return true;
-    std::fprintf(stderr, "velm: cannot convert to %d Hz with %d channels (error %d)\n", rate, channels,
-                 VELMAUDIO_GetLastError());
-    return false;
+    if (args.channels) {
+        keys += (keys.empty() ? "nc=" : ",nc=") + std::to_string(args.channels);
+        *words += (words->empty() ? "" : " with ") + std::to_string(args.channels) + " channels";
+    }
+    return keys.empty() ? keys : "fmtconv[" + keys + "]";
 }
 
 } // namespace
@@ -69,16 +66,19 @@ int run_convert(int argc, char **argv)
     const char *bad = nullptr;
     const auto option = [&args](const char *text, const char *value) { return take(&args, text, value); };
     if (!walk_arguments(argc, argv, option, &bad) || !args.out) return decline(argc, argv, bad, kUsage);
-    VELMAUDIO doc = open_input(args.in);
-    if (!doc) return 1;
-    bool ok = change_format(doc, args);
-    if (ok && !with_progress([&] { return VELMAUDIO_SaveAs(doc, args.out, args.format); })) {
+    // One pass from file to file: memory does not grow with the length.
+    std::string words;
+    const std::string effect = format_stage(args, &words);
+    const int done = with_progress([&] { return AUDIOSIGNAL_ConvertFile(args.in, "AUTO", args.out, args.format, effect.c_str()); });
+    const int error = AUDIOSIGNAL_GetLastError();
+    if (done == AUDIOSIGNAL_CONVERT_BAD_INPUT)
+        std::fprintf(stderr, "velm: cannot open '%s': %s\n", args.in, velmtool::why(args.in, false, error).c_str());
+    else if (done == AUDIOSIGNAL_CONVERT_BAD_EFFECT)
+        std::fprintf(stderr, "velm: cannot convert to %s (error %d)\n", words.c_str(), error);
+    else if (done == AUDIOSIGNAL_CONVERT_BAD_OUTPUT)
         std::fprintf(stderr, "velm: cannot write '%s' as %s: %s\n", args.out, args.format,
-                     velmtool::why(args.out, true, AUDIOSIGNAL_GetLastError()).c_str());
-        ok = false;
-    }
-    VELMAUDIO_Close(doc);
-    return ok ? 0 : 1;
+                     velmtool::why(args.out, true, error).c_str());
+    return done == AUDIOSIGNAL_CONVERT_DONE ? 0 : 1;
 }
 
 } // namespace velmtool

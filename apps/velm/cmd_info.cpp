@@ -45,19 +45,12 @@ void print_channel(int channel, double peak, double rms, double mean)
                 to_dbfs(peak), rms, to_dbfs(rms), mean);
 }
 
-// Peak, RMS and DC offset of every channel over the `count` frames measured.
-// The statistics record holds the first channels only; the others are read
-// one by one.
+// Peak, RMS and DC offset of every channel over the `count` frames measured,
+// from the blocks' extremes and sums: only partial blocks are read.
 bool print_channels(VELMAUDIO doc, int64_t count)
 {
-    AUDIOSIGNAL_STATISTICS stats{};
-    if (!VELMAUDIO_GetSignalStats(doc, &stats, 0.05, 0)) return false;
-    for (int c = 0; c < stats.numChannels; ++c) {
-        const AUDIOSIGNAL_CHANNELSTATS &s = stats.channel[c];
-        print_channel(c, std::fmax(std::fabs(s.min), std::fabs(s.max)), s.rms, s.mean);
-    }
     const double n = count > 0 ? static_cast<double>(count) : 1.0;
-    for (int c = stats.numChannels; c < VELMAUDIO_NumChannels(doc); ++c) {
+    for (int c = 0; c < VELMAUDIO_NumChannels(doc); ++c) {
         float min = 0.0f, max = 0.0f;
         if (count > 0 && !VELMAUDIO_GetChannelMinMax(doc, c, &min, &max)) return false;
         print_channel(c, std::fmax(std::fabs(min), std::fabs(max)), std::sqrt(VELMAUDIO_GetChannelSamplesSum2(doc, c) / n),

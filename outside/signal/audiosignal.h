@@ -96,6 +96,25 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *for
  * the target; on failure the old file is left as it was. */
 AUDIO_API int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const char *format_text);
 
+/* AUDIOSIGNAL_ConvertFile results: done, or the step that failed. */
+#define AUDIOSIGNAL_CONVERT_DONE        1
+#define AUDIOSIGNAL_CONVERT_BAD_INPUT   0  /* the input could not be opened or read */
+#define AUDIOSIGNAL_CONVERT_BAD_EFFECT (-1) /* the effect script refused the input's format */
+#define AUDIOSIGNAL_CONVERT_BAD_OUTPUT (-2) /* the output could not be written */
+
+/* Reads file_name (format text as for OpenEx) once, from start to end, runs
+ * its frames through the effect path effect (audiofx.h; null or "" for none)
+ * and writes them to out_name in out_format (null or "AUTO": from the name;
+ * bit depth and coding as the input's unless the text says), with the
+ * input's metadata.  Memory stays the same whatever the length: no signal is
+ * made.  The samples equal those of opening the file, applying the effect
+ * with AUDIOSIGNAL_ApplyTransform and saving the result.  Progress goes to
+ * the calling thread's progress callback.  Returns AUDIOSIGNAL_CONVERT_DONE,
+ * or a failure value above with the last error set; on failure out_name is
+ * left as it was.  Thread rules: any thread; touches no signal. */
+AUDIO_API int AUDIOSIGNAL_ConvertFile(const char *file_name, const char *format_text, const char *out_name,
+                                      const char *out_format, const char *effect);
+
 /* ---- Format and properties -------------------------------------------- */
 
 /** The signal's format into out; 1, 0 for a null signal or out. */
@@ -241,7 +260,9 @@ AUDIO_API int64_t AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(AUDIOSIGNAL *sign
 AUDIO_API int     AUDIOSIGNAL_GetChannelMinMax(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count,
                                                float *min, float *max);
 /** @{ */
-/** Sum and sum of squares of count samples from first (for DC removal). */
+/** Sum and sum of squares of count samples from first (for DC removal and
+ * RMS), in double: whole blocks give their stored sums, so only the samples
+ * near the range's ends are read.  0 for a bad channel or an empty range. */
 AUDIO_API double  AUDIOSIGNAL_GetChannelSamplesSum(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count);
 AUDIO_API double  AUDIOSIGNAL_GetChannelSamplesSum2(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count);
 /** @} */

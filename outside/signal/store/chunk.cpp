@@ -24,6 +24,11 @@ int64_t window_count(int64_t frames)
     return (frames + kWindowFrames - 1) / kWindowFrames;
 }
 
+int64_t sum_count(int64_t frames)
+{
+    return (frames + kSumFrames - 1) / kSumFrames;
+}
+
 class MemoryChunk final : public Chunk {
 public:
     MemoryChunk(const float *samples, int64_t count)
@@ -57,8 +62,8 @@ public:
 
 class BlockFileChunk final : public Chunk {
 public:
-    BlockFileChunk(BlockFile *file, int64_t slot, int64_t count, std::vector<MinMax> windows)
-        : Chunk(count, std::move(windows)), file_(file), slot_(slot)
+    BlockFileChunk(BlockFile *file, int64_t slot, int64_t count, Summary summary)
+        : Chunk(count, std::move(summary)), file_(file), slot_(slot)
     {
     }
     ~BlockFileChunk() override { file_->release(slot_); }
@@ -76,8 +81,8 @@ private:
 class SourceChunk final : public Chunk {
 public:
     SourceChunk(std::shared_ptr<SampleSource> source, int channel, int64_t first, int64_t count,
-                std::vector<MinMax> windows)
-        : Chunk(count, std::move(windows)), source_(std::move(source)), channel_(channel), first_(first)
+                Summary summary)
+        : Chunk(count, std::move(summary)), source_(std::move(source)), channel_(channel), first_(first)
     {
     }
 
@@ -98,13 +103,13 @@ private:
     int64_t first_;
 };
 
-ChunkPtr store_in_block_file(const float *samples, int64_t count, std::vector<MinMax> windows)
+ChunkPtr store_in_block_file(const float *samples, int64_t count)
 {
     BlockFile *file = BlockFile::instance();
     if (!file) return nullptr;
     int64_t slot = file->store(samples, count);
     if (slot < 0) return nullptr;
-    return std::make_shared<BlockFileChunk>(file, slot, count, std::move(windows));
+    return std::make_shared<BlockFileChunk>(file, slot, count, summarize(samples, count));
 }
 
 }  // namespace
@@ -145,6 +150,46 @@ void scan_frames(const float *frames, int64_t count, int channels, MinMax *out)
     }
 }
 
+void sum_frames(const float *frames, int64_t count, int channels, Sums *out)
+{
+    int64_t i = 0;
+#ifdef __SSE2__
+    // Four samples at a time widened to two pairs of doubles; with 1, 2 or 4
+    // channels each lane of a pair stays on one channel.
+    if (4 % channels == 0) {
+        const int64_t step = 4 / channels;
+        __m128d lo = _mm_setzero_pd(), hi = _mm_setzero_pd(), lo2 = _mm_setzero_pd(), hi2 = _mm_setzero_pd();
+        for (; i + step <= count; i += step) {
+            const __m128 x = _mm_loadu_ps(frames + i * channels);
+            const __m128d a = _mm_cvtps_pd(x), b = _mm_cvtps_pd(_mm_movehl_ps(x, x));
+            lo = _mm_add_pd(lo, a);
+            hi = _mm_add_pd(hi, b);
+            lo2 = _mm_add_pd(lo2, _mm_mul_pd(a, a));
+            hi2 = _mm_add_pd(hi2, _mm_mul_pd(b, b));
+        }
+        alignas(16) double s[4], s2[4];
+        _mm_store_pd(s, lo);
+        _mm_store_pd(s + 2, hi);
+        _mm_store_pd(s2, lo2);
+        _mm_store_pd(s2 + 2, hi2);
+        for (int k = 0; k < 4; ++k) out[k % channels].add({s[k], s2[k]});
+    }
+#endif
+    for (; i < count; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            const double x = frames[i * channels + c];
+            out[c].add({x, x * x});
+        }
+    }
+}
+
+Sums sum_samples(const float *samples, int64_t count)
+{
+    Sums result;
+    sum_frames(samples, count, 1, &result);
+    return result;
+}
+
 MinMax scan_minmax(const float *samples, int64_t count)
 {
     MinMax result;
@@ -174,25 +219,31 @@ MinMax merge_minmax(const MinMax *entries, int64_t count)
     return result;
 }
 
-std::vector<MinMax> summarize(const float *samples, int64_t count)
+Summary summarize(const float *samples, int64_t count)
 {
-    std::vector<MinMax> windows(size_t(window_count(count)));
-    for (size_t w = 0; w < windows.size(); ++w) {
+    Summary result{std::vector<MinMax>(size_t(window_count(count))), std::vector<Sums>(size_t(sum_count(count)))};
+    for (size_t w = 0; w < result.windows.size(); ++w) {
         int64_t begin = int64_t(w) * kWindowFrames;
-        windows[w] = scan_minmax(samples + begin, std::min(kWindowFrames, count - begin));
+        result.windows[w] = scan_minmax(samples + begin, std::min(kWindowFrames, count - begin));
     }
-    return windows;
+    for (size_t w = 0; w < result.sums.size(); ++w) {
+        int64_t begin = int64_t(w) * kSumFrames;
+        result.sums[w] = sum_samples(samples + begin, std::min(kSumFrames, count - begin));
+    }
+    return result;
 }
 
-Chunk::Chunk(int64_t frames, std::vector<MinMax> windows)
-    : frames_(frames), id_(next_chunk_id++), windows_(std::move(windows)), whole_(MinMax::empty())
+Chunk::Chunk(int64_t frames, Summary summary)
+    : frames_(frames), id_(next_chunk_id++), windows_(std::move(summary.windows)),
+      sum_windows_(std::move(summary.sums)), whole_(MinMax::empty())
 {
     for (const MinMax &w : windows_) whole_.add(w);
+    for (const Sums &w : sum_windows_) sums_.add(w);
 }
 
 Chunk::Chunk(int64_t frames)
     : frames_(frames), id_(next_chunk_id++), windows_(size_t(window_count(frames)), MinMax{0.0f, 0.0f}),
-      whole_{0.0f, 0.0f}
+      sum_windows_(size_t(sum_count(frames))), whole_{0.0f, 0.0f}
 {
 }
 
@@ -238,11 +289,41 @@ MinMax Chunk::minmax(int64_t a, int64_t b, WindowCache &cache) const
     return result;
 }
 
+bool Chunk::raw_sums(int64_t a, int64_t b, Sums &out) const
+{
+    if (const float *data = samples()) {
+        out.add(sum_samples(data + a, b - a));
+        return true;
+    }
+    // Less than two entries of sums: one buffer per thread holds them.
+    thread_local std::vector<float> buffer(static_cast<size_t>(kSumFrames));
+    for (; a < b; a += kSumFrames) {
+        const int64_t n = std::min(kSumFrames, b - a);
+        if (!read(a, n, buffer.data())) return false;
+        out.add(sum_samples(buffer.data(), n));
+    }
+    return true;
+}
+
+bool Chunk::add_sums(int64_t a, int64_t b, Sums &out) const
+{
+    if (a == 0 && b == frames_) {
+        out.add(sums_);
+        return true;
+    }
+    // Whole entries inside [a, b); the chunk's last entry may be short.
+    const int64_t first = (a + kSumFrames - 1) / kSumFrames;
+    const int64_t last = b == frames_ ? int64_t(sum_windows_.size()) : b / kSumFrames;
+    if (first >= last) return raw_sums(a, b, out);
+    for (int64_t w = first; w < last; ++w) out.add(sum_windows_[size_t(w)]);
+    return raw_sums(a, first * kSumFrames, out) && raw_sums(std::min(b, last * kSumFrames), b, out);
+}
+
 ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement)
 {
     const int64_t bytes = count * int64_t(sizeof(float));
     if (placement == Placement::BlockFile || memory_in_use + bytes > memory_budget_bytes()) {
-        if (ChunkPtr stored = store_in_block_file(samples, count, summarize(samples, count))) return stored;
+        if (ChunkPtr stored = store_in_block_file(samples, count)) return stored;
         // Without a usable block file the samples must still be kept.
     }
     return std::make_shared<MemoryChunk>(samples, count);
@@ -255,16 +336,16 @@ const ChunkPtr &silence_chunk()
 }
 
 ChunkPtr make_source_chunk(std::shared_ptr<SampleSource> source, int channel, int64_t first, int64_t count,
-                           std::vector<MinMax> windows)
+                           Summary summary)
 {
-    return std::make_shared<SourceChunk>(std::move(source), channel, first, count, std::move(windows));
+    return std::make_shared<SourceChunk>(std::move(source), channel, first, count, std::move(summary));
 }
 
 ChunkPtr move_to_block_file(const Chunk &chunk)
 {
     const float *data = chunk.samples();
     if (!data) return nullptr;
-    return store_in_block_file(data, chunk.frames(), summarize(data, chunk.frames()));
+    return store_in_block_file(data, chunk.frames());
 }
 
 }  // namespace velmsig

@@ -1,4 +1,5 @@
-// Chunks: immutable runs of one channel's samples with their min/max summaries.
+// Chunks: immutable runs of one channel's samples with their min/max
+// summaries and their sums.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,9 @@ class SampleSource;
 constexpr int64_t kChunkFrames = 65536;
 constexpr int64_t kSourceChunkFrames = 1 << 20;
 constexpr int64_t kWindowFrames = 256;
+// Frames per entry of sums: coarser than the extremes, since ranges need
+// them only between their ends.
+constexpr int64_t kSumFrames = 16 * kWindowFrames;
 
 struct MinMax {
     float min;
@@ -27,7 +31,30 @@ struct MinMax {
     static MinMax empty() { return {__builtin_inff(), -__builtin_inff()}; }
 };
 
+// Sum and sum of squares in double, so that an hour of float samples keeps
+// its precision.
+struct Sums {
+    double sum = 0.0;
+    double sum2 = 0.0;
+    void add(const Sums &o)
+    {
+        sum += o.sum;
+        sum2 += o.sum2;
+    }
+};
+
+// What a chunk keeps of its samples: extremes per kWindowFrames and sums per
+// kSumFrames (the last entries may cover fewer).
+struct Summary {
+    std::vector<MinMax> windows;
+    std::vector<Sums> sums;
+};
+
 MinMax scan_minmax(const float *samples, int64_t count);
+// Adds each channel of count interleaved frames to out[channel] (1 to
+// AUDIOSIGNAL_MAX_CHANNELS channels).
+void sum_frames(const float *frames, int64_t count, int channels, Sums *out);
+Sums sum_samples(const float *samples, int64_t count);
 // Extremes of each channel of count interleaved frames into out[channel].
 void scan_frames(const float *frames, int64_t count, int channels, MinMax *out);
 // The union of count summary entries.
@@ -68,19 +95,24 @@ public:
     // Exact extremes of [a, b) (0 <= a < b <= frames()): window summaries in
     // the middle, raw samples at the two edges (read errors count as 0).
     MinMax minmax(int64_t a, int64_t b, WindowCache &cache) const;
+    // Adds the sums of [a, b) to out: stored ones for the whole entries
+    // inside, raw samples at the two edges; false on a read error.
+    bool add_sums(int64_t a, int64_t b, Sums &out) const;
 
 protected:
-    // windows: one entry per kWindowFrames (the last may cover fewer).
-    Chunk(int64_t frames, std::vector<MinMax> windows);
+    Chunk(int64_t frames, Summary summary);
     explicit Chunk(int64_t frames);  // all-zero summaries
 
 private:
     MinMax raw_minmax(int64_t a, int64_t b, WindowCache &cache) const;
+    bool raw_sums(int64_t a, int64_t b, Sums &out) const;
 
     int64_t frames_;
     uint64_t id_;
     std::vector<MinMax> windows_;
+    std::vector<Sums> sum_windows_;
     MinMax whole_;
+    Sums sums_;
     mutable std::atomic<int64_t> holders_{0};
 };
 
@@ -97,14 +129,14 @@ ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement = P
 // kChunkFrames zero samples, shared by every silent stretch; stores nothing.
 const ChunkPtr &silence_chunk();
 // Samples read in place from a source: channel of frames [first, first + count)
-// with summaries computed by the caller's scan.
+// with summaries and sums computed by the caller's scan.
 ChunkPtr make_source_chunk(std::shared_ptr<SampleSource> source, int channel, int64_t first,
-                           int64_t count, std::vector<MinMax> windows);
+                           int64_t count, Summary summary);
 // The same samples moved to the block file (null when they are not in memory
 // or the file cannot take them).
 ChunkPtr move_to_block_file(const Chunk &chunk);
 
-// Summaries of count samples, one entry per window.
-std::vector<MinMax> summarize(const float *samples, int64_t count);
+// The summary of count samples.
+Summary summarize(const float *samples, int64_t count);
 
 }  // namespace velmsig

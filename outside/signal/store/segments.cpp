@@ -86,6 +86,13 @@ MinMax Segments::minmax(int64_t first, int64_t count, WindowCache &cache) const
     return result;
 }
 
+bool Segments::sums(int64_t first, int64_t count, Sums &out) const
+{
+    bool ok = true;
+    walk(first, count, [&](const Segment &s, int64_t from, int64_t n) { ok = s.chunk->add_sums(from, from + n, out) && ok; });
+    return ok;
+}
+
 int64_t Segments::memory_share() const
 {
     int64_t bytes = 0;

@@ -54,6 +54,9 @@ public:
     bool read(int64_t first, int64_t count, float *out) const;
     // Exact extremes of [first, first + count) (count > 0, inside).
     MinMax minmax(int64_t first, int64_t count, WindowCache &cache) const;
+    // Sums of [first, first + count) (inside): whole chunks from their stored
+    // sums, the others read; false on a read error.
+    bool sums(int64_t first, int64_t count, Sums &out) const;
     // This sequence's share of sample memory: each chunk's bytes divided
     // among the page entries that refer to it, each page's among the
     // sequences that hold it.

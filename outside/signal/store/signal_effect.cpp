@@ -50,30 +50,46 @@ bool run_path(AUDIOFX *path, int input_rate, const std::vector<SegmentsPtr> &inp
               ChannelSinks &sinks)
 {
     const size_t width = input.size();
+    std::vector<float> samples(static_cast<size_t>(kChunkFrames));
+    int64_t at = begin;
+    const auto read = [&](float *frames) -> int64_t {
+        const int64_t n = std::min(kChunkFrames, end - at);
+        for (size_t c = 0; c < width && n > 0; ++c) {
+            if (!input[c]->read(at, n, samples.data())) return -1;
+            for (int64_t i = 0; i < n; ++i) frames[size_t(i) * width + c] = samples[size_t(i)];
+        }
+        at += std::max<int64_t>(n, 0);
+        return std::max<int64_t>(n, 0);
+    };
+    return pump_path(path, input_rate, int(width), read, [&](const float *out, int64_t made) {
+        sinks.add(out, made);
+        return true;
+    });
+}
+
+}  // namespace
+
+bool velmsig::pump_path(AUDIOFX *path, int input_rate, int input_channels,
+                        const std::function<int64_t(float *)> &read,
+                        const std::function<bool(const float *, int64_t)> &write)
+{
     const AUDIO_FORMAT output = AUDIOFX_GetOutputFormat(path);
     // Room for one piece at the path's rate ratio; what does not fit waits
     // in the path for the next call.
     const int64_t ratio = (int64_t(output.sampleRate) + input_rate - 1) / input_rate;
     const int64_t room = kChunkFrames * ratio + 4096;
-    std::vector<float> samples(static_cast<size_t>(kChunkFrames));
-    std::vector<float> frames(size_t(kChunkFrames) * width);
+    std::vector<float> frames(size_t(kChunkFrames) * size_t(input_channels));
     std::vector<float> out(size_t(room) * size_t(output.numChannels));
-    for (int64_t at = begin;; at += kChunkFrames) {
-        const int64_t n = std::min(kChunkFrames, end - at);
-        for (size_t c = 0; c < width && n > 0; ++c) {
-            if (!input[c]->read(at, n, samples.data())) return false;
-            for (int64_t i = 0; i < n; ++i) frames[size_t(i) * width + c] = samples[size_t(i)];
-        }
+    for (;;) {
+        const int64_t n = read(frames.data());
+        if (n < 0) return false;
         // Past the end: drain what the stages still hold.
         const int64_t made = n > 0 ? AUDIOFX_ProcessSamples(path, frames.data(), n, out.data(), room)
                                    : AUDIOFX_ProcessSamples(path, nullptr, 0, out.data(), room);
-        if (made < 0) return false;
-        sinks.add(out.data(), made);
-        if (n <= 0 && made == 0) return true;
+        if (made < 0 || !write(out.data(), made)) return false;
+        if (n == 0 && made == 0) return true;
     }
 }
-
-}  // namespace
 
 extern "C" {
 

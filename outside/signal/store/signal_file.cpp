@@ -34,24 +34,32 @@ private:
 // that the converted floats are still in the cache when they are summarised.
 constexpr int64_t kScanFrames = 32 * kWindowFrames;
 
-// Reads n frames from at and returns every channel's summaries, one step at
-// a time; empty when the read comes up short.
-std::vector<std::vector<MinMax>> summarize_piece(SampleSource &source, int64_t at, int64_t n, std::vector<float> &frames)
+// Reads n frames from at and summarises every channel into out, one step
+// at a time; false when the read comes up short.
+bool summarize_piece(SampleSource &source, int64_t at, int64_t n, std::vector<float> &frames,
+                     std::vector<Summary> &out)
 {
+    static_assert(kScanFrames % kSumFrames == 0, "steps hold whole entries of sums");
     const int channels = source.channels();
-    const size_t windows = size_t((n + kWindowFrames - 1) / kWindowFrames);
-    std::vector<std::vector<MinMax>> result(static_cast<size_t>(channels), std::vector<MinMax>(windows));
+    out.assign(static_cast<size_t>(channels), Summary{std::vector<MinMax>(size_t((n + kWindowFrames - 1) / kWindowFrames)),
+                                                      std::vector<Sums>(size_t((n + kSumFrames - 1) / kSumFrames))});
     MinMax window[AUDIOSIGNAL_MAX_CHANNELS];
     for (int64_t step = 0; step < n; step += kScanFrames) {
         const int64_t count = std::min(kScanFrames, n - step);
-        if (source.read(at + step, frames.data(), count) != count) return {};
+        if (source.read(at + step, frames.data(), count) != count) return false;
         for (int64_t begin = 0; begin < count; begin += kWindowFrames) {
             scan_frames(frames.data() + begin * channels, std::min(kWindowFrames, count - begin), channels, window);
             const size_t w = size_t((step + begin) / kWindowFrames);
-            for (int c = 0; c < channels; ++c) result[size_t(c)][w] = window[c];
+            for (int c = 0; c < channels; ++c) out[size_t(c)].windows[w] = window[c];
+        }
+        for (int64_t begin = 0; begin < count; begin += kSumFrames) {
+            Sums sums[AUDIOSIGNAL_MAX_CHANNELS];
+            sum_frames(frames.data() + begin * channels, std::min(kSumFrames, count - begin), channels, sums);
+            const size_t w = size_t((step + begin) / kSumFrames);
+            for (int c = 0; c < channels; ++c) out[size_t(c)].sums[w] = sums[c];
         }
     }
-    return result;
+    return true;
 }
 
 // PCM read in place: chunks keep only their summaries and read the file
@@ -71,13 +79,13 @@ bool scan_in_place(const std::shared_ptr<SampleSource> &source, std::vector<Segm
         std::vector<float> frames(size_t(kScanFrames) * size_t(channels));
         for (int64_t k = next++; k < pieces && !failed; k = next++) {
             const int64_t at = k * kSourceChunkFrames, n = std::min(kSourceChunkFrames, source->frames() - at);
-            std::vector<std::vector<MinMax>> windows = summarize_piece(*source, at, n, frames);
-            if (windows.empty()) {
+            std::vector<Summary> summaries;
+            if (!summarize_piece(*source, at, n, frames, summaries)) {
                 failed = true;
                 return;
             }
             for (int c = 0; c < channels; ++c) {
-                chunks[size_t(c)][size_t(k)] = make_source_chunk(source, c, at, n, std::move(windows[size_t(c)]));
+                chunks[size_t(c)][size_t(k)] = make_source_chunk(source, c, at, n, std::move(summaries[size_t(c)]));
             }
             const int64_t pieces_done = ++done;
             if (reporting) progress.advance(pieces_done);
@@ -148,22 +156,28 @@ std::string resolved_format_text(const char *text, const char *detected)
 
 }  // namespace
 
-extern "C" {
-
-AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, int flags, void *parent,
-                                AUDIOSIGNAL_CALLBACK callback)
+std::unique_ptr<FileReader> velmsig::open_signal_reader(const char *file_name, const char *format_text)
 {
     if (!file_name) {
         set_last_error(AUDIO_ERROR_BAD_ARGUMENT);
         return nullptr;
     }
     std::unique_ptr<FileReader> reader = open_reader(file_name, format_text);
-    if (!reader) return nullptr;
-    const AUDIO_FORMAT format = reader->format();
-    if (!valid_format(&format)) {
+    if (reader && !valid_format(&reader->format())) {
         set_last_error(AUDIO_ERROR_UNSUPPORTED_FORMAT);  // more channels than a mask can name
         return nullptr;
     }
+    return reader;
+}
+
+extern "C" {
+
+AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, int flags, void *parent,
+                                AUDIOSIGNAL_CALLBACK callback)
+{
+    std::unique_ptr<FileReader> reader = open_signal_reader(file_name, format_text);
+    if (!reader) return nullptr;
+    const AUDIO_FORMAT format = reader->format();
     const bool in_place = reader->random_access();
     const std::string text = resolved_format_text(format_text, reader->format_name());
     AUDIOMETADATA *metadata =

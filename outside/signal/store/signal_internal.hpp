@@ -3,12 +3,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
 
+#include "outside/signal/audiofx.h"
 #include "outside/signal/audiometadata.h"
 #include "outside/signal/audiosignal.h"
 #include "outside/signal/file/lasterror_internal.hpp"
@@ -108,6 +110,18 @@ bool valid_channel(const _audio_signal *signal, int channel);
 uint32_t all_channels_mask(int channels);
 // Clamps [begin, end) to the signal; swaps a reversed range.
 void clamp_range(int64_t length, int64_t &begin, int64_t &end);
+
+class FileReader;
+// A reader of the file whose format a signal can hold; null with the last
+// error set otherwise.
+std::unique_ptr<FileReader> open_signal_reader(const char *file_name, const char *format_text);
+
+// Feeds an effect path pieces of at most kChunkFrames input frames from read
+// (fills the next piece's interleaved frames, returns how many: 0 at the end,
+// -1 on an error), then drains it; hands everything the path gives to write
+// (false stops).  False when read, the path or write failed.
+bool pump_path(AUDIOFX *path, int input_rate, int input_channels, const std::function<int64_t(float *)> &read,
+               const std::function<bool(const float *, int64_t)> &write);
 
 // Asks the signal's parent object through its callback (0 without one).
 int signal_callback(_audio_signal *signal, int code, void *data1, void *data2);

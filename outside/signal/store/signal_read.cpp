@@ -9,20 +9,6 @@ using namespace velmsig;
 
 namespace {
 
-// Visits [first, first + count) of a channel in pieces of at most one chunk.
-template <typename Visit>
-bool visit_samples(const Segments &segments, int64_t first, int64_t count, Visit visit)
-{
-    thread_local std::vector<float> buffer;
-    buffer.resize(size_t(kChunkFrames));
-    for (int64_t at = first; at < first + count; at += kChunkFrames) {
-        const int64_t n = std::min(kChunkFrames, first + count - at);
-        if (!segments.read(at, n, buffer.data())) return false;
-        visit(buffer.data(), n);
-    }
-    return true;
-}
-
 // The part of [first, first + count) inside the signal, as first and count.
 bool inside(int64_t length, int64_t &first, int64_t &count)
 {
@@ -42,14 +28,14 @@ bool channel_sums(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count
     }
     SegmentsPtr segments = channel_segments(*signal, channel);
     if (!inside(segments->length(), first, count)) return true;
-    const bool ok = visit_samples(*segments, first, count, [&](const float *x, int64_t n) {
-        for (int64_t i = 0; i < n; ++i) {
-            sum += x[i];
-            sum2 += double(x[i]) * x[i];
-        }
-    });
-    if (!ok) set_last_error(AUDIO_ERROR_READ);
-    return ok;
+    Sums sums;
+    if (!segments->sums(first, count, sums)) {
+        set_last_error(AUDIO_ERROR_READ);
+        return false;
+    }
+    sum = sums.sum;
+    sum2 = sums.sum2;
+    return true;
 }
 
 }  // namespace

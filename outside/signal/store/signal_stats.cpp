@@ -32,26 +32,14 @@ public:
         : acc_(acc), window_(window), position_(position)
     {
     }
+    // Window by window, each measure a plain loop over the run of samples.
     void add(const float *x, int64_t n)
     {
-        for (int64_t i = 0; i < n; ++i, ++position_) {
-            const float v = x[i];
-            acc_.sum += v;
-            acc_.sum2 += double(v) * v;
-            if (v < acc_.min) {
-                acc_.min = v;
-                acc_.min_pos = position_;
-            }
-            if (v > acc_.max) {
-                acc_.max = v;
-                acc_.max_pos = position_;
-            }
-            if (std::fabs(v) >= 1.0f) ++acc_.clipped;
-            if (started_ && (v < 0.0f) != (last_ < 0.0f)) ++acc_.zero_crossings;
-            started_ = true;
-            last_ = v;
-            window_sum2_ += double(v) * v;
-            if (++window_fill_ == window_) close_window();
+        for (int64_t i = 0; i < n;) {
+            const int64_t run = std::min(n - i, window_ - window_fill_);
+            add_run(x + i, run);
+            i += run;
+            if ((window_fill_ += run) == window_) close_window();
         }
         acc_.count += n;
     }
@@ -61,6 +49,33 @@ public:
     }
 
 private:
+    void add_run(const float *x, int64_t n)
+    {
+        const Sums sums = sum_samples(x, n);
+        acc_.sum += sums.sum;
+        acc_.sum2 += sums.sum2;
+        window_sum2_ += sums.sum2;
+        // Positions of new extremes: their first sample in the run.
+        const MinMax extremes = scan_minmax(x, n);
+        if (extremes.min < acc_.min) {
+            acc_.min = extremes.min;
+            acc_.min_pos = position_ + (std::find(x, x + n, extremes.min) - x);
+        }
+        if (extremes.max > acc_.max) {
+            acc_.max = extremes.max;
+            acc_.max_pos = position_ + (std::find(x, x + n, extremes.max) - x);
+        }
+        int64_t clipped = 0, crossings = 0;
+        for (int64_t i = 0; i < n; ++i) clipped += std::fabs(x[i]) >= 1.0f;
+        for (int64_t i = 1; i < n; ++i) crossings += (x[i] < 0.0f) != (x[i - 1] < 0.0f);
+        if (started_) crossings += (x[0] < 0.0f) != (last_ < 0.0f);
+        acc_.clipped += clipped;
+        acc_.zero_crossings += crossings;
+        started_ = true;
+        last_ = x[n - 1];
+        position_ += n;
+    }
+
     void close_window()
     {
         const double rms = std::sqrt(window_sum2_ / double(window_fill_));

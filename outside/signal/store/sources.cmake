@@ -4,6 +4,7 @@ list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/chunk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/segments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/signal_convert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_core.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_edit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_effect.cpp

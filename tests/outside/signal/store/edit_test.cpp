@@ -84,6 +84,37 @@ TEST_F(SignalStoreEdit, CutAndPasteBackRestoresTheSamples)
     AUDIOSIGNAL_Destroy(cut);
 }
 
+TEST_F(SignalStoreEdit, SumsFollowEditsThatShareBlocks)
+{
+    AUDIOSIGNAL *piece = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 5000, 90000);
+    const Channels copied = ref.copy(5000, 90000);
+    const auto check = [&](const char *step) {
+        SCOPED_TRACE(step);
+        // Whole, on the bounds of blocks and of their entries of sums, one
+        // sample off them on either side.
+        const int64_t n = ref.length(), block = 65536, entry = 4096;
+        const int64_t ranges[][2] = {{0, n},           {block, block},     {block - 1, block + 2}, {block + 1, block - 2},
+                                     {1, n - 2},       {entry, 3 * entry}, {entry - 1, 3 * entry + 2},
+                                     {entry + 1, 3 * entry - 2}};
+        for (const auto &r : ranges) {
+            for (int c = 0; c < 2; ++c) expect_sums(signal, c, ref.ch[size_t(c)], r[0], r[1]);
+        }
+    };
+    check("as made");
+    AUDIOSIGNAL *cut = AUDIOSIGNAL_CutEx(signal, nullptr, AUDIOSIGNAL_FLAG_SERIES, 70000, 200001);
+    ref.replace(70000, 200001, {{}});
+    check("cut");
+    ASSERT_EQ(AUDIOSIGNAL_PasteEx(signal, cut, AUDIOSIGNAL_FLAG_SERIES, 1000, 1000, nullptr), 1);
+    const Channels pasted = read_all(cut);
+    ref.replace(1000, 1000, pasted);
+    check("pasted elsewhere");
+    ASSERT_EQ(AUDIOSIGNAL_PasteEx(signal, piece, AUDIOSIGNAL_FLAG_SERIES, 150000, 150000, nullptr), 1);
+    ref.replace(150000, 150000, copied);
+    check("inserted");
+    AUDIOSIGNAL_Destroy(cut);
+    AUDIOSIGNAL_Destroy(piece);
+}
+
 TEST_F(SignalStoreEdit, CopyAppendsToAResult)
 {
     AUDIOSIGNAL *result = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 10, 20);

@@ -70,6 +70,7 @@ TEST(SignalStoreFile, PcmIsReadInPlaceAndSurvivesTheFileGoing)
     ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 1, 1000, 100000, &lo, &hi), 1);
     EXPECT_EQ(lo, *std::min_element(expected[1].begin() + 1000, expected[1].begin() + 101000));
     EXPECT_EQ(hi, *std::max_element(expected[1].begin() + 1000, expected[1].begin() + 101000));
+    for (int c = 0; c < 2; ++c) expect_sums(signal, c, expected[size_t(c)], 0, 150000);
     AUDIOSIGNAL_Destroy(signal);
 }
 
@@ -92,6 +93,7 @@ TEST(SignalStoreFile, EveryChannelCountGetsExactSummaries)
                 ASSERT_EQ(lo, *a) << channels << " channels, channel " << c << " at " << at;
                 ASSERT_EQ(hi, *b) << channels << " channels, channel " << c << " at " << at;
             }
+            expect_sums(signal, c, expected[size_t(c)], 0, 70001);
         }
         AUDIOSIGNAL_Destroy(signal);
         unlink(path.c_str());
@@ -112,8 +114,13 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
     ASSERT_NE(signal, nullptr);
     EXPECT_EQ(read_all(signal), expected);
     const auto &channel = expected[0];
+    // Whole, on the bounds of pieces and of entries of sums, one sample off
+    // them, inside one piece.
     for (const auto &[at, n] : {std::pair<int64_t, int64_t>{0, frames}, {1000000, 100000}, {(1 << 20) - 1, 2},
-                               {2 * (1 << 20) - 300, 1300}, {frames - 1, 1}}) {
+                               {2 * (1 << 20) - 300, 1300}, {frames - 1, 1}, {1 << 20, 1 << 20},
+                               {(1 << 20) - 1, (1 << 20) + 2}, {(1 << 20) + 1, (1 << 20) - 2}, {1, frames - 2},
+                               {4096, 3 * 4096}, {4095, 3 * 4096 + 2}, {4097, 3 * 4096 - 2}}) {
+        expect_sums(signal, 0, channel, at, n);
         float lo, hi;
         ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, at, n, &lo, &hi), 1);
         EXPECT_EQ(lo, *std::min_element(channel.begin() + at, channel.begin() + at + n)) << at;
@@ -133,6 +140,58 @@ TEST(SignalStoreFile, CompressedFilesAreDecodedOnceOutOfMemory)
     EXPECT_EQ(read_all(signal), expected);
     AUDIOSIGNAL_Destroy(signal);
     unlink(path.c_str());
+}
+
+// A file's frames, interleaved, as libsndfile reads them.
+std::vector<float> file_frames(const std::string &path)
+{
+    SF_INFO info{};
+    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    EXPECT_NE(file, nullptr) << path;
+    if (!file) return {};
+    std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
+    sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    return frames;
+}
+
+TEST(SignalStoreFile, StreamedConversionsEqualTheSignalPath)
+{
+    const std::string wav = temp_path("convert_in.wav"), flac = temp_path("convert_in.flac");
+    const Channels source = random_channels(2, 150001, 48);
+    write_file(wav, source, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    write_file(flac, source, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    struct Case {
+        std::string in, out, effect;
+    };
+    for (const Case &c : {Case{wav, "convert.flac", ""}, Case{wav, "convert.wav", "fmtconv[sr=48000]"},
+                          Case{flac, "convert.wav", "fmtconv[sr=48000,nc=1]"}}) {
+        SCOPED_TRACE(c.in + " -> " + c.out + " " + c.effect);
+        const std::string streamed = temp_path(("streamed_" + c.out).c_str()), whole = temp_path(("whole_" + c.out).c_str());
+        ASSERT_EQ(AUDIOSIGNAL_ConvertFile(c.in.c_str(), "AUTO", streamed.c_str(), "AUTO", c.effect.c_str()),
+                  AUDIOSIGNAL_CONVERT_DONE);
+        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(c.in.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA, nullptr, nullptr);
+        AUDIOSIGNAL *converted = c.effect.empty() ? signal : AUDIOSIGNAL_ApplyTransform(signal, c.effect.c_str());
+        ASSERT_EQ(AUDIOSIGNAL_Save(converted, whole.c_str(), "AUTO"), 1);
+        if (converted != signal) AUDIOSIGNAL_Destroy(converted);
+        AUDIOSIGNAL_Destroy(signal);
+        const std::vector<float> expected = file_frames(whole);
+        EXPECT_GT(expected.size(), 150000u);
+        EXPECT_EQ(file_frames(streamed), expected);
+        unlink(streamed.c_str());
+        unlink(whole.c_str());
+    }
+    // Each failing step says which it was and writes nothing.
+    const std::string out = temp_path("convert_failed.wav");
+    EXPECT_EQ(AUDIOSIGNAL_ConvertFile(temp_path("missing.wav").c_str(), "AUTO", out.c_str(), "AUTO", nullptr),
+              AUDIOSIGNAL_CONVERT_BAD_INPUT);
+    EXPECT_EQ(AUDIOSIGNAL_ConvertFile(wav.c_str(), "AUTO", out.c_str(), "AUTO", "fmtconv[sr=2]"),
+              AUDIOSIGNAL_CONVERT_BAD_EFFECT);
+    EXPECT_EQ(AUDIOSIGNAL_ConvertFile(wav.c_str(), "AUTO", out.c_str(), "NOSUCHTYPE", nullptr),
+              AUDIOSIGNAL_CONVERT_BAD_OUTPUT);
+    EXPECT_NE(access(out.c_str(), F_OK), 0);
+    unlink(wav.c_str());
+    unlink(flac.c_str());
 }
 
 TEST(SignalStoreFile, SaveAndOpenAgainKeepsTheSamples)

@@ -111,26 +111,21 @@ TEST(SignalStoreRead, SumsOverRanges)
 {
     const Channels samples = random_channels(1, 70000, 4);
     AUDIOSIGNAL *signal = make_signal(samples);
-    double sum = 0, sum2 = 0;
-    for (int i = 1000; i < 69000; ++i) {
-        sum += samples[0][size_t(i)];
-        sum2 += double(samples[0][size_t(i)]) * samples[0][size_t(i)];
-    }
-    EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum(signal, 0, 1000, 68000), sum, 1e-9);
-    EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum2(signal, 0, 1000, 68000), sum2, 1e-9);
+    expect_sums(signal, 0, samples[0], 1000, 68000);
     EXPECT_EQ(AUDIOSIGNAL_GetChannelSamplesSum(signal, 1, 0, 10), 0.0);
     AUDIOSIGNAL_Destroy(signal);
 }
 
 TEST(SignalStoreRead, StatisticsMatchBruteForceAcrossMergedRanges)
 {
-    Channels samples = random_channels(2, 48000, 5);
+    Channels samples = random_channels(2, 150000, 5);
     samples[0][100] = 1.5f;   // clipped, the peak
     samples[1][200] = -1.0f;  // clipped
     AUDIOSIGNAL *signal = make_signal(samples, 8000);
     AUDIOSIGNAL_DisableChannel(signal, 1);
 
-    const int64_t ranges[2][2] = {{0, 20000}, {30000, 48000}};
+    // The first range spans two of the pieces read at a time.
+    const int64_t ranges[2][2] = {{0, 70000}, {80000, 150000}};
     AUDIOSIGNAL_STATSACC total = AUDIOSIGNAL_CalculateStatStart(signal);
     AUDIOSIGNAL_STATSRANGE range{ranges[0][0], ranges[0][1], 100, 0};
     ASSERT_EQ(AUDIOSIGNAL_CalculateStatsAcc(&total, signal, &range), 1);
@@ -144,7 +139,7 @@ TEST(SignalStoreRead, StatisticsMatchBruteForceAcrossMergedRanges)
 
     EXPECT_EQ(stats.numChannels, 2);
     EXPECT_EQ(stats.window, 100);
-    EXPECT_EQ(stats.numSamples, 38000);
+    EXPECT_EQ(stats.numSamples, 140000);
     for (int c = 0; c < 2; ++c) {
         double sum = 0, sum2 = 0, wmin = 1e9, wmax = 0;
         float lo = 9, hi = -9;
@@ -171,8 +166,8 @@ TEST(SignalStoreRead, StatisticsMatchBruteForceAcrossMergedRanges)
         const AUDIOSIGNAL_CHANNELSTATS &s = stats.channel[c];
         EXPECT_EQ(s.min, lo);
         EXPECT_EQ(s.max, hi);
-        EXPECT_NEAR(s.mean, sum / 38000, 1e-12);
-        EXPECT_NEAR(s.rms, std::sqrt(sum2 / 38000), 1e-12);
+        EXPECT_NEAR(s.mean, sum / 140000, 1e-12);
+        EXPECT_NEAR(s.rms, std::sqrt(sum2 / 140000), 1e-12);
         EXPECT_EQ(s.clipped, clipped);
         EXPECT_EQ(s.zero_crossings, crossings);
         EXPECT_NEAR(s.window_rms_min_db, 20 * std::log10(wmin), 1e-3);

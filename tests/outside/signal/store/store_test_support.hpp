@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -63,6 +64,20 @@ inline Channels read_all(AUDIOSIGNAL *signal)
         EXPECT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, int(c), 0, result[c].data(), frames), frames);
     }
     return result;
+}
+
+// The channel's sum and sum of squares over [at, at + n) equal a plain
+// double loop over the samples, to float tolerance.
+inline void expect_sums(AUDIOSIGNAL *signal, int channel, const std::vector<float> &samples, int64_t at, int64_t n)
+{
+    double sum = 0.0, sum2 = 0.0;
+    for (int64_t i = at; i < at + n; ++i) {
+        sum += samples[size_t(i)];
+        sum2 += double(samples[size_t(i)]) * samples[size_t(i)];
+    }
+    const double tolerance = 1e-7 * (1.0 + sum2);
+    EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum(signal, channel, at, n), sum, tolerance) << at << " +" << n;
+    EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum2(signal, channel, at, n), sum2, tolerance) << at << " +" << n;
 }
 
 }  // namespace store_test
