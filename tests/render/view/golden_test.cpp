@@ -4,6 +4,7 @@
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "testaudio.hpp"
+#include "image_compare.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
         viewtest::Canvas canvas(width, height);
         ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, static_cast<int32_t>(flags)));
         ASSERT_TRUE(canvas.draw(doc));
-        EXPECT_EQ(viewtest::compare_golden(canvas.output(), name), "");
+        EXPECT_TRUE(velmtest::MatchesGolden(canvas.output(), name));
     }
 
     void TearDown() override
