@@ -1,5 +1,7 @@
 #include "image_compare.hpp"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +84,24 @@ std::string FailurePath(const std::string &name, const char *kind)
     if (expected.isNull())
         return Failed(actual, name, "no reference " + golden + "; VELM_UPDATE_GOLDEN=1 makes it (review it)");
     return ImagesMatch(actual, expected, name, tolerance);
+}
+
+QImage StackImages(const std::vector<QImage> &images)
+{
+    int width = 0, height = 0;
+    for (const QImage &image : images) {
+        width = std::max(width, image.width());
+        height += image.height();
+    }
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(Qt::black);
+    QPainter painter(&sheet);
+    int top = 0;
+    for (const QImage &image : images) {
+        painter.drawImage(0, top, image);
+        top += image.height();
+    }
+    return sheet;
 }
 
 long CountDifferences(const QImage &a, const QImage &b)

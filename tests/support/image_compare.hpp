@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace velmtest {
 
@@ -44,6 +45,10 @@ inline ::testing::AssertionResult MatchesGolden(const QImage &actual, const std:
     return MatchesGoldenIn(VELM_GOLDEN_DIR, actual, name, tolerance);
 }
 #endif
+
+// The images one under another on black, left-aligned: one reference picture
+// for a table of related drawings.
+QImage StackImages(const std::vector<QImage> &images);
 
 // Number of pixels that differ at all between two images of one size (for
 // two drawings made by this process, which must agree exactly).
