@@ -16,8 +16,14 @@ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 cmake --build "$dir" -j "${VELM_JOBS:-$(nproc)}"
 
-# Counters from an earlier run would add up with this one.
+# Counters from an earlier run would add up with this one, and notes of
+# objects the build no longer makes (a source moved to another target) would
+# count their lines as never run.
 find "$dir" -name '*.gcda' -delete
+(cd "$dir" && find . -name '*.gcno' | while read -r notes; do
+  object=${notes#./}
+  grep -qF "build ${object%.gcno}.o:" build.ninja || rm -f "$notes"
+done)
 ctest --test-dir "$dir" -j "${VELM_JOBS:-$(nproc)}" --output-on-failure || echo "coverage: some tests failed" >&2
 
 cd "$dir"
