@@ -7,7 +7,7 @@ endmacro()
 
 # velm_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [QT])
 # One GoogleTest executable registered with CTest; tests that draw run with the
-# offscreen Qt platform.
+# offscreen Qt platform and see only the fonts the set-up script installs.
 function(velm_add_gtest name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -19,7 +19,7 @@ function(velm_add_gtest name)
   add_test(NAME ${name} COMMAND ${name})
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   if(ARG_QT)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen" "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fonts.conf")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

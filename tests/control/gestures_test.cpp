@@ -156,7 +156,7 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right, mid_y(), kPrimary));
     // The selection followed to the end of the signal.
     EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), anchor);
-    EXPECT_GE(VELMAUDIO_SelectionEnd(doc), kSamples - 2 * spp);
+    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), kSamples);
 }
 
 TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)

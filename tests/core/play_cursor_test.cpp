@@ -11,6 +11,7 @@
 #include "sound/sound_support.hpp"
 #include "sound/velmplay.h"
 #include "testaudio.hpp"
+#include "image_compare.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(Playing, GainButtonsShowEachChannelsGain)
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 1));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage playing = canvas.output();
-    EXPECT_EQ(viewtest::compare_golden(playing, "playing_gain_buttons"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(playing, "playing_gain_buttons"));
 
     // The buttons sit at the lanes' right ends, the first channel's at the
     // top, the second's at the bottom, darker than the view under them.
@@ -183,7 +184,7 @@ TEST_F(Playing, GainButtonsShowEachChannelsGain)
     // Stopped, the frame carries no buttons again.
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
     ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_EQ(viewtest::count_differences(canvas.output(), still), 0);
+    EXPECT_EQ(velmtest::CountDifferences(canvas.output(), still), 0);
 }
 
 TEST_F(Playing, ThePlayCursorDrawsWhereTheUserPutsIt)
@@ -198,7 +199,7 @@ TEST_F(Playing, ThePlayCursorDrawsWhereTheUserPutsIt)
     const QImage early = canvas.output();
     EXPECT_EQ(VELMAUDIO_SetPlayCursorPosition(doc, 6000), 2000);
     ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_GT(viewtest::count_differences(canvas.output(), early), 100);
+    EXPECT_GT(velmtest::CountDifferences(canvas.output(), early), 100);
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 

@@ -4,19 +4,18 @@
 
 namespace {
 
-struct StatePair : ::testing::Test {
+// Two states showing the same window.
+struct StatePair {
     VELMSTATE *a = VELMSTATE_Create();
     VELMSTATE *b = VELMSTATE_Create();
-    void SetUp() override
+    StatePair()
     {
-        ASSERT_NE(a, nullptr);
-        ASSERT_NE(b, nullptr);
         for (VELMSTATE *s : {a, b}) {
             s->viewBegin = 1000;
             s->viewEnd = 2000;
         }
     }
-    void TearDown() override
+    ~StatePair()
     {
         VELMSTATE_Destroy(a);
         VELMSTATE_Destroy(b);
@@ -57,106 +56,69 @@ TEST(State, CreateGivesTheInitialValues)
     VELMSTATE_Destroy(s);
 }
 
-TEST_F(StatePair, CursorMovesAloneChangeNothing)
-{
-    a->cursor.position = 1500;
-    a->playCursor.position = 1700;
-    EXPECT_EQ(eval(), 0u);
-}
+// One change of the first of two equal states, and the classification the
+// comparison gives it.
+struct Change {
+    const char *what;
+    void (*apply)(VELMSTATE *a, VELMSTATE *b);
+    uint32_t expected;
+};
 
-TEST_F(StatePair, WindowChangesAreClassified)
-{
-    a->viewBegin = 1100;
-    a->viewEnd = 2100;
-    EXPECT_EQ(eval(), 0x811u);
-    a->viewBegin = 5000;
-    a->viewEnd = 6000;
-    EXPECT_EQ(eval(), 0x80000810u);
-    a->viewBegin = 1000;
-    a->viewEnd = 2500;
-    EXPECT_EQ(eval(), 0x80000810u);
-}
+int region = 0, other_region = 0;
 
-TEST_F(StatePair, ChannelMaskWinsOverEveryLayoutChange)
+void focus(VELMSTATE *a, VELMSTATE *b, uint32_t track)
 {
-    a->channelMask = 0x1;
-    a->waveHeightFraction = 0.7f;
-    EXPECT_EQ(eval(), 0x80000008u);
-}
-
-TEST_F(StatePair, LayoutChangesReturnBeforeOverlays)
-{
-    a->waveHeightFraction = 0.3f;
-    a->quickBox.width = 10;
-    EXPECT_EQ(eval(), 0x80001418u);
-    a->waveHeightFraction = b->waveHeightFraction;
-    a->horzScaleKind = 0;
-    EXPECT_EQ(eval(), 0x80000010u);
-}
-
-TEST_F(StatePair, SpectralSettingsCountOnlyWithTheSpectrogramShown)
-{
-    a->spectral.fftLength = 1024;
-    a->viewFlags = b->viewFlags = 0x1F1 & ~0x2u;
-    EXPECT_EQ(eval(), 0u);
-    a->viewFlags = b->viewFlags = 0x1F3;
-    EXPECT_EQ(eval(), 0x80000000u);
-}
-
-TEST_F(StatePair, SizeAndFlagChangesRebuildEverything)
-{
-    a->drawWidth = 640;
-    EXPECT_EQ(eval(), 0x80001C18u);
-    a->drawWidth = b->drawWidth;
-    b->viewFlags |= 0x80000000u;
-    a->viewFlags = b->viewFlags;
-    EXPECT_EQ(eval(), 0x80001C18u);
-    EXPECT_EQ(VELMSTATE_EvalChanges(nullptr, nullptr, b), 0x80001C18u);
-}
-
-TEST_F(StatePair, OverlayBitsGather)
-{
-    add(a, 1.0, 2.0);
-    EXPECT_EQ(eval(), 0x4u);
-    add(b, 1.0, 2.5);
-    EXPECT_EQ(eval(), 0x4u);
-    b->selections->end = 2.0;
-    EXPECT_EQ(eval(), 0u);
-    a->selecting.end = 3.0;
-    a->vertSelectionStart = 0.5;
-    EXPECT_EQ(eval(), 0x2u | 0x4000u);
-    a->selecting.end = b->selecting.end;
-    a->vertSelectionStart = b->vertSelectionStart;
-    a->recordStart = 10;
-    a->recordPosition = 20;
-    EXPECT_EQ(eval(), 0x80000020u);
-    b->recordStart = 10;
-    b->recordPosition = 15;
-    EXPECT_EQ(eval(), 0x20u);
-}
-
-TEST_F(StatePair, FocusedRegionChanges)
-{
-    int region = 0, other = 0;
     a->focusedRegion.region = b->focusedRegion.region = &region;
-    a->focusedRegion.flags = b->focusedRegion.flags = 0x2; // track 2
-    a->focusedRegion.begin = 1.0;
-    EXPECT_EQ(eval(), 0x80u);
-    a->focusedRegion.flags = b->focusedRegion.flags = 0x0; // track 0
-    EXPECT_EQ(eval(), 0xC0u);
-    a->focusedRegion.begin = b->focusedRegion.begin;
-    a->focusedRegion.length = 2.0;
-    EXPECT_EQ(eval(), 0x140u);
-    a->focusedRegion.region = &other;
-    EXPECT_EQ(eval(), 0x40u);
+    a->focusedRegion.flags = b->focusedRegion.flags = track;
 }
 
-TEST_F(StatePair, CustomTrackDisplayChanges)
+const Change kChanges[] = {
+    {"cursors alone", [](VELMSTATE *a, VELMSTATE *) { a->cursor.position = 1500, a->playCursor.position = 1700; }, 0},
+    {"window scrolled", [](VELMSTATE *a, VELMSTATE *) { a->viewBegin = 1100, a->viewEnd = 2100; }, 0x811},
+    {"window jumped", [](VELMSTATE *a, VELMSTATE *) { a->viewBegin = 5000, a->viewEnd = 6000; }, 0x80000810},
+    {"window grown", [](VELMSTATE *a, VELMSTATE *) { a->viewEnd = 2500; }, 0x80000810},
+    {"channel mask wins over layout",
+     [](VELMSTATE *a, VELMSTATE *) { a->channelMask = 0x1, a->waveHeightFraction = 0.7f; }, 0x80000008},
+    {"layout before overlays", [](VELMSTATE *a, VELMSTATE *) { a->waveHeightFraction = 0.3f, a->quickBox.width = 10; },
+     0x80001418},
+    {"scale kind", [](VELMSTATE *a, VELMSTATE *) { a->horzScaleKind = 0; }, 0x80000010},
+    {"spectral setting, no spectrogram",
+     [](VELMSTATE *a, VELMSTATE *b) { a->spectral.fftLength = 1024, a->viewFlags = b->viewFlags = 0x1F1 & ~0x2u; }, 0},
+    {"spectral setting, spectrogram shown",
+     [](VELMSTATE *a, VELMSTATE *b) { a->spectral.fftLength = 1024, a->viewFlags = b->viewFlags = 0x1F3; }, 0x80000000},
+    {"size", [](VELMSTATE *a, VELMSTATE *) { a->drawWidth = 640; }, 0x80001C18},
+    {"rebuild flag", [](VELMSTATE *a, VELMSTATE *b) { a->viewFlags = b->viewFlags |= 0x80000000u; }, 0x80001C18},
+    {"selection added", [](VELMSTATE *a, VELMSTATE *) { add(a, 1.0, 2.0); }, 0x4},
+    {"selection moved", [](VELMSTATE *a, VELMSTATE *b) { add(a, 1.0, 2.0), add(b, 1.0, 2.5); }, 0x4},
+    {"same selections", [](VELMSTATE *a, VELMSTATE *b) { add(a, 1.0, 2.0), add(b, 1.0, 2.0); }, 0},
+    {"selecting and vertical selection",
+     [](VELMSTATE *a, VELMSTATE *) { a->selecting.end = 3.0, a->vertSelectionStart = 0.5; }, 0x4002},
+    {"recording started", [](VELMSTATE *a, VELMSTATE *) { a->recordStart = 10, a->recordPosition = 20; }, 0x80000020},
+    {"recording went on",
+     [](VELMSTATE *a, VELMSTATE *b) { a->recordStart = b->recordStart = 10, a->recordPosition = 20, b->recordPosition = 15; },
+     0x20},
+    {"focused region on track 2 moved", [](VELMSTATE *a, VELMSTATE *b) { focus(a, b, 0x2), a->focusedRegion.begin = 1.0; },
+     0x80},
+    {"focused region on track 0 moved", [](VELMSTATE *a, VELMSTATE *b) { focus(a, b, 0x0), a->focusedRegion.begin = 1.0; },
+     0xC0},
+    {"focused region resized", [](VELMSTATE *a, VELMSTATE *b) { focus(a, b, 0x0), a->focusedRegion.length = 2.0; }, 0x140},
+    {"another region focused",
+     [](VELMSTATE *a, VELMSTATE *b) { focus(a, b, 0x0), a->focusedRegion.region = &other_region; }, 0x40},
+    {"track colour", [](VELMSTATE *a, VELMSTATE *) { a->tracks[2].backgroundColor = 0x123456; }, 0x2000},
+    {"track shown", [](VELMSTATE *a, VELMSTATE *) { a->tracks[2].backgroundColor = 0x123456, a->tracks[2].visible = 1; },
+     0x80001C18 | 0x2000},
+};
+
+TEST(StateChanges, EachChangeIsClassified)
 {
-    a->tracks[2].backgroundColor = 0x123456;
-    EXPECT_EQ(eval(), 0x2000u);
-    a->tracks[2].visible = 1;
-    EXPECT_EQ(eval(), 0x80001C18u | 0x2000u);
+    for (const Change &change : kChanges) {
+        SCOPED_TRACE(change.what);
+        StatePair pair;
+        change.apply(pair.a, pair.b);
+        EXPECT_EQ(pair.eval(), change.expected);
+    }
+    StatePair pair;
+    EXPECT_EQ(VELMSTATE_EvalChanges(nullptr, nullptr, pair.b), 0x80001C18u);
 }
 
 TEST(StateCopy, CopyLaysSelectionsOutBehindTheRecord)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,11 @@ TEST(UtilTime, ReferenceChoosesThePrecision)
     EXPECT_EQ(ms_text(61500, 61500), "01:01.500");
     EXPECT_EQ(ms_text(5, 0), "0.005");
     EXPECT_EQ(ms_text(3723004, 3600000), "01:02:03.004");
+    // Minutes from a reference of exactly one minute, hours from exactly one hour.
+    EXPECT_EQ(ms_text(59999, 59999), "59.999");
+    EXPECT_EQ(ms_text(60000, 60000), "01:00.000");
+    EXPECT_EQ(ms_text(3599999, 3599999), "59:59.999");
+    EXPECT_EQ(ms_text(3600000, 3600000), "01:00:00.000");
 }
 
 TEST(UtilTime, FormattingNeverWritesPastTheBuffer)
@@ -60,24 +66,18 @@ TEST(UtilTime, SamplesRoundToMilliseconds)
 
 TEST(UtilTime, TypedTimesParseEveryForm)
 {
-    Parsed p = parse("1:02:03.5");
-    EXPECT_EQ(p.h, 1);
-    EXPECT_EQ(p.m, 2);
-    EXPECT_EQ(p.s, 3);
-    EXPECT_EQ(p.ms, 500);
-    p = parse("75");
-    EXPECT_EQ(p.m, 1);
-    EXPECT_EQ(p.s, 15);
-    p = parse("2.25");
-    EXPECT_EQ(p.s, 2);
-    EXPECT_EQ(p.ms, 250);
-    p = parse(".1234");
-    EXPECT_EQ(p.s, 1);
-    EXPECT_EQ(p.ms, 234);
-    p = parse("9:8:7:6");
-    EXPECT_EQ(p.h, 8);
-    EXPECT_EQ(p.m, 7);
-    EXPECT_EQ(p.s, 6);
+    struct Case {
+        const char *text;
+        int h, m, s, ms;
+    };
+    const Case cases[] = {
+        {"1:02:03.5", 1, 2, 3, 500}, {"75", 0, 1, 15, 0},   {"60", 0, 1, 0, 0},     {"59", 0, 0, 59, 0},
+        {"2.25", 0, 0, 2, 250},      {".1234", 0, 0, 1, 234}, {"9:8:7:6", 8, 7, 6, 0}, {"0:60", 0, 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const Parsed p = parse(c.text);
+        EXPECT_EQ((std::vector<int>{p.h, p.m, p.s, p.ms}), (std::vector<int>{c.h, c.m, c.s, c.ms})) << c.text;
+    }
 }
 
 TEST(UtilTime, GarbageParsesToZeroesWithoutOverflow)

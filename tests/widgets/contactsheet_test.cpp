@@ -2,12 +2,10 @@
 // window colour, then a strip showing them at work (region frames, a gain
 // button, a cursor with its handle, a selection's handles, the tiled
 // background), compared with the reviewed image in golden/.
-//
-// VELM_UPDATE_GOLDEN=1 rewrites the reference; a failed comparison leaves
-// contactsheet-actual.png and contactsheet-difference.png beside the test.
 #include "widgets/resources/velmresources.h"
 #include "widgets/expected_pictures.h"
 #include "widgets/guiapp.h"
+#include "image_compare.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +13,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <algorithm>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -31,11 +26,6 @@ constexpr int kPictureRows = 5;
 constexpr int kStripHeight = 100;
 constexpr int kWidth = kColumns * kCell;
 constexpr int kHeight = kPictureRows * kCell + kStripHeight;
-
-// Pixels whose channels differ by more than this count as different; a few
-// of them are allowed, for antialiasing that may vary between Qt builds.
-constexpr int kChannelTolerance = 16;
-constexpr double kDifferentShare = 0.002;
 
 std::vector<VELMCANVASIMAGE> AllHandles()
 {
@@ -121,52 +111,13 @@ QImage DrawContactSheet()
     return sheet.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Marks differing pixels in red over a faded copy of the reference.
-QImage DifferenceImage(const QImage &actual, const QImage &reference, int *different)
-{
-    QImage difference = reference.copy();
-    *different = 0;
-    for (int y = 0; y < reference.height(); ++y) {
-        for (int x = 0; x < reference.width(); ++x) {
-            const QRgb a = actual.pixel(x, y), r = reference.pixel(x, y);
-            const int delta = std::max({std::abs(qRed(a) - qRed(r)), std::abs(qGreen(a) - qGreen(r)),
-                                        std::abs(qBlue(a) - qBlue(r)), std::abs(qAlpha(a) - qAlpha(r))});
-            if (delta > kChannelTolerance) {
-                ++*different;
-                difference.setPixel(x, y, qRgb(255, 0, 0));
-            } else {
-                difference.setPixel(x, y, qRgb(qGray(r) / 3, qGray(r) / 3, qGray(r) / 3));
-            }
-        }
-    }
-    return difference;
-}
-
 TEST(ContactSheet, MatchesTheReviewedImage)
 {
     MakeGuiApplication();
     ASSERT_EQ(VELMRESOURCES_Load(), 1);
     const QImage actual = DrawContactSheet();
     ASSERT_FALSE(actual.isNull());
-    const std::string golden = std::string(VELM_GOLDEN_DIR) + "/contactsheet.png";
-    const char *update = std::getenv("VELM_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        ASSERT_TRUE(actual.save(QString::fromStdString(golden), "PNG"));
-        GTEST_SKIP() << "reference rewritten: " << golden;
-    }
-    const QImage reference = QImage(QString::fromStdString(golden)).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(reference.isNull()) << "no reference image " << golden << " (VELM_UPDATE_GOLDEN=1 makes it)";
-    ASSERT_EQ(actual.size(), reference.size());
-    int different = 0;
-    const QImage difference = DifferenceImage(actual, reference, &different);
-    const int allowed = static_cast<int>(kDifferentShare * actual.width() * actual.height());
-    if (different > allowed) {
-        const QString folder = QStringLiteral(VELM_TEST_BINARY_DIR);
-        actual.save(folder + QStringLiteral("/contactsheet-actual.png"), "PNG");
-        difference.save(folder + QStringLiteral("/contactsheet-difference.png"), "PNG");
-    }
-    EXPECT_LE(different, allowed) << "see contactsheet-actual.png and contactsheet-difference.png in "
-                                  << VELM_TEST_BINARY_DIR;
+    EXPECT_TRUE(velmtest::MatchesGolden(actual, "contactsheet", {16, 0.002}));
 }
 
 } // namespace

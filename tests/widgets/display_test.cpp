@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../render/view/view_support.hpp"
+#include "image_compare.hpp"
+#include "view_support.hpp"
 #include "../sound/sound_support.hpp"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
@@ -141,7 +142,7 @@ TEST_F(Display, WithoutDocumentItShowsBlankZerosAt8000HzMono)
     EXPECT_FALSE(VELMDISPLAY_EnterEdit(display)) << "edit mode needs a document";
     EXPECT_FALSE(VELMDISPLAY_MouseWheel(display, 0, 0, 0));
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));
-    EXPECT_EQ(viewtest::compare_golden(Draw(), "display_nodoc"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_nodoc"));
     EXPECT_FALSE(VELMDISPLAY_RedrawNeeded(display));
 }
 
@@ -166,14 +167,14 @@ TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));
     VELMAUDIO_SetDrawProperty(doc, 5, 1);
     VELMDISPLAY_Update(display);
-    EXPECT_EQ(viewtest::compare_golden(Draw(), "display_time"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_time"));
     VELMAUDIO_SetDrawProperty(doc, 5, 0);
     VELMDISPLAY_Update(display);
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display)) << "a unit change needs a redraw";
-    EXPECT_EQ(viewtest::compare_golden(Draw(), "display_sample"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_sample"));
     VELMAUDIO_SetDrawProperty(doc, 5, 2);
     VELMDISPLAY_Update(display);
-    EXPECT_EQ(viewtest::compare_golden(Draw(), "display_frame"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_frame"));
 
     VELMDISPLAY_MouseMove(display, 0, 0, 0);
     Draw(); // lays out the pointer areas
@@ -184,7 +185,7 @@ TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
     EXPECT_EQ(VELMDISPLAY_GetPosition(display), VELMAUDIO_NumSamples(doc) - 30000);
     VELMAUDIO_SetDrawProperty(doc, 5, 1);
     VELMDISPLAY_Update(display);
-    EXPECT_EQ(viewtest::compare_golden(Draw(), "display_remaining"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_remaining"));
     Click(7, 10);
     EXPECT_EQ(VELMDISPLAY_GetPosition(display), 30000);
 }
@@ -259,7 +260,7 @@ TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
 
     ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
     Type("1234");
-    EXPECT_EQ(viewtest::compare_golden(Draw(), "display_edit_sample"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_sample"));
     log.seen.clear();
     EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, '\n'));
     EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
@@ -378,7 +379,7 @@ TEST_F(Display, TimeKeysLandOneSampleAfterTheTypedTime)
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, '/'));
     EXPECT_STREQ(VELMDISPLAY_GetEditText(display), "12") << "a refused key changes nothing";
     EXPECT_EQ(VELMDISPLAY_GetEditValue(display), 12LL * kRate + 1);
-    EXPECT_EQ(viewtest::compare_golden(Draw(), "display_edit_time"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_time"));
 }
 
 TEST_F(Display, HugeOrEndlessTypingIsRefusedNotWrapped)
@@ -438,7 +439,7 @@ TEST_F(Display, FollowsADocumentPlayingThroughTheVirtualDevice)
     const QImage stopped = Draw();
     // The gradient pair changes with the play status.
     EXPECT_NE(playing.pixel(2, 2), stopped.pixel(2, 2));
-    EXPECT_EQ(viewtest::compare_golden(stopped, "display_stopped"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(stopped, "display_stopped"));
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../render/view/view_support.hpp"
+#include "image_compare.hpp"
+#include "view_support.hpp"
 #include "guiapp.h"
 #include "widgets/display/velmdrawcommon.h"
 
@@ -162,7 +163,7 @@ TEST(DrawCommonGolden, EveryUnitInItsOptionCombinations)
             y += 26;
         }
     });
-    EXPECT_EQ(viewtest::compare_golden(image, "drawcommon_readouts"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(image, "drawcommon_readouts"));
 }
 
 TEST(DrawCommonWidth, FollowsTheCellRules)

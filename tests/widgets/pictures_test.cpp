@@ -4,6 +4,7 @@
 #include "widgets/resources/generator/pictures.h"
 #include "widgets/resources/picturedata.h"
 #include "widgets/expected_pictures.h"
+#include "image_compare.hpp"
 
 #include <gtest/gtest.h>
 
@@ -95,16 +96,7 @@ TEST(PictureData, AreWhatTheGeneratorDraws)
         const auto found = by_name.find(picture.name);
         ASSERT_NE(found, by_name.end());
         // A mismatch means the drawing code changed: run `ninja velm_pictures`.
-        // Anti-aliased edges may differ by a few levels from one processor to
-        // another; a changed drawing differs by far more.
-        const QImage embedded = Decode(*found->second->data);
-        const QImage drawn = picture.draw().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(embedded.size(), drawn.size());
-        int largest = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) largest = std::max(largest, Difference(embedded.pixel(x, y), drawn.pixel(x, y)));
-        }
-        EXPECT_LE(largest, 4);
+        EXPECT_TRUE(velmtest::ImagesMatch(picture.draw(), Decode(*found->second->data), picture.name, velmtest::kShapes));
     }
 }
 

@@ -1,5 +1,5 @@
-# Regions and region files.  The core needs nothing of the other parts (its
-# tests build it in); the signal calls reach regions through the store.
+# Regions and region files.  The core needs nothing of the other parts; the
+# signal calls reach regions through the store.
 set(VELMSIGNAL_REGION_CORE
   ${CMAKE_CURRENT_LIST_DIR}/regionset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region_content.cpp

@@ -52,6 +52,11 @@ namespace velm::canvas::qt {
 // The process-wide table, filled on first use.
 const _VELMCANVASOPS &Operations();
 
+// The family the set-up script installs; the default families map to it.
+inline const QString kStandInFamily = QStringLiteral("DejaVu Sans");
+// Enters the default families into Qt's substitution table (once, with the table).
+void SubstituteDefaultFamilies();
+
 // The painter of a record that may paint now, or null after logging why not.
 QPainter *Painting(_VELMCANVASDATA *d);
 // (Re)starts the painter on a pixmap with the record's hints, pen, brush

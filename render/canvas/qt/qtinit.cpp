@@ -9,6 +9,7 @@ const _VELMCANVASOPS &Operations()
     static const _VELMCANVASOPS ops = [] {
         _VELMCANVASOPS table{};
         VELMcanvas_QT_Initialize(&table);
+        SubstituteDefaultFamilies();
         return table;
     }();
     return ops;

@@ -31,6 +31,15 @@ void DrawShadowedText(_VELMCANVASDATA *d, QPainter *painter, QPointF origin, con
 
 } // namespace
 
+void SubstituteDefaultFamilies()
+{
+    // The configuration defaults name families few Linux machines have; Qt's
+    // own fallback for them depends on which other fonts are installed, so
+    // they go to the one family the set-up installs and draw alike everywhere.
+    static const char *const kDefaultFamilies[] = {"Tahoma", "Arial", "Forgotten Futurist", "Doulos SIL"};
+    for (const char *family : kDefaultFamilies) QFont::insertSubstitution(QString::fromLatin1(family), kStandInFamily);
+}
+
 int _SelectFont(_VELMCANVASDATA *d, const _VELMCANVASFONT *font)
 {
     QPainter *painter = Painting(d);

@@ -146,61 +146,47 @@ TEST_F(Composite, DrawCharCentresTheCharacterInItsCell)
 }
 
 // Text is 6 pixels a character and 10 high on the recording back-end.
-TEST_F(Composite, TextThatFitsIsDrawnOnOneAlignedLine)
-{
-    const _VELMRECT rect{100, 50, 60, 30, 0, 0};
-    VELMCANVAS_FillRectangleText(canvas, &rect, "abcd", VELMCANVASTEXT_CENTER);
-    VELMCANVAS_FillRectangleText(canvas, &rect, "abcd", VELMCANVASTEXT_LEFT);
-    VELMCANVAS_FillRectangleText(canvas, &rect, "abcd", VELMCANVASTEXT_RIGHT);
-    VELMCANVAS_FillRectangleText(canvas, &rect, "abcd", 3);
-    EXPECT_EQ(Drawn(), (Calls{"TextOut(118,60,\"abcd\")", "TextOut(100,60,\"abcd\")", "TextOut(136,60,\"abcd\")",
-                              "TextOut(100,60,\"abcd\")"}));
-}
+struct TextCase {
+    const char *what;
+    _VELMRECT rect;
+    const char *text;
+    int options;
+    Calls drawn;
+};
 
-TEST_F(Composite, TextInALowRectangleIsNotDrawn)
-{
-    const _VELMRECT rect{0, 0, 100, 10, 0, 0};
-    EXPECT_EQ(VELMCANVAS_FillRectangleText(canvas, &rect, "abcd", VELMCANVASTEXT_ELLIPSIS), 1);
-    EXPECT_TRUE(Drawn().empty());
-}
+const TextCase kTextCases[] = {
+    {"fits, centred", {100, 50, 60, 30, 0, 0}, "abcd", VELMCANVASTEXT_CENTER, {"TextOut(118,60,\"abcd\")"}},
+    {"fits, left", {100, 50, 60, 30, 0, 0}, "abcd", VELMCANVASTEXT_LEFT, {"TextOut(100,60,\"abcd\")"}},
+    {"fits, right", {100, 50, 60, 30, 0, 0}, "abcd", VELMCANVASTEXT_RIGHT, {"TextOut(136,60,\"abcd\")"}},
+    {"fits, both alignments", {100, 50, 60, 30, 0, 0}, "abcd", 3, {"TextOut(100,60,\"abcd\")"}},
+    {"too low", {0, 0, 100, 10, 0, 0}, "abcd", VELMCANVASTEXT_ELLIPSIS, {}},
+    // 56 wide: "aaa bbb" is 42, and adding "cc" would make 54 > 56 - 6; at 60
+    // wide 54 is exactly the limit and both lines reach it.
+    {"wraps greedily, left", {0, 0, 56, 50, 0, 0}, "aaa bbb cc  dddddddd e", VELMCANVASTEXT_LEFT,
+     {"TextOut(0,5,\"aaa bbb\")", "TextOut(0,15,\"cc\")", "TextOut(0,25,\"dddddddd\")", "TextOut(0,35,\"e\")"}},
+    {"wraps greedily, right", {0, 0, 56, 50, 0, 0}, "aaa bbb cc  dddddddd e", VELMCANVASTEXT_RIGHT,
+     {"TextOut(14,5,\"aaa bbb\")", "TextOut(44,15,\"cc\")", "TextOut(8,25,\"dddddddd\")", "TextOut(50,35,\"e\")"}},
+    {"wraps at exactly the limit", {0, 0, 60, 50, 0, 0}, "aaa bbb cc  dddddddd e", VELMCANVASTEXT_LEFT,
+     {"TextOut(0,15,\"aaa bbb cc\")", "TextOut(0,25,\"dddddddd e\")"}},
+    {"wraps one pixel short of the limit", {0, 0, 59, 50, 0, 0}, "aaa bbb cc  dddddddd e", VELMCANVASTEXT_LEFT,
+     {"TextOut(0,5,\"aaa bbb\")", "TextOut(0,15,\"cc\")", "TextOut(0,25,\"dddddddd\")", "TextOut(0,35,\"e\")"}},
+    {"too many lines", {0, 0, 56, 25, 0, 0}, "aaa bbb cc dddddddd e", VELMCANVASTEXT_CENTER, {}},
+    {"too many lines, ellipsis", {0, 0, 56, 25, 0, 0}, "aaa bbb cc dddddddd e",
+     VELMCANVASTEXT_CENTER | VELMCANVASTEXT_ELLIPSIS, {"TextOut(7,2,\"aaa bbb\")", "TextOut(13,12,\". . .\")"}},
+    {"a word wider than the rectangle", {0, 0, 40, 30, 0, 0}, "a bbbbbbbbbbbbb", VELMCANVASTEXT_LEFT, {}},
+    {"a word wider, ellipsis", {0, 0, 40, 30, 0, 0}, "a bbbbbbbbbbbbb", VELMCANVASTEXT_LEFT | VELMCANVASTEXT_ELLIPSIS,
+     {"TextOut(5,10,\". . .\")"}},
+    {"narrower than the ellipsis", {0, 0, 24, 30, 0, 0}, "abcdefgh", VELMCANVASTEXT_ELLIPSIS, {}},
+};
 
-TEST_F(Composite, LongTextWrapsGreedilyAndCentresTheBlock)
+TEST_F(Composite, TextIsFittedIntoItsRectangle)
 {
-    // 56 wide: "aaa bbb" is 42, and adding "cc" would make 54 > 56 - 6.
-    const _VELMRECT rect{0, 0, 56, 50, 0, 0};
-    VELMCANVAS_FillRectangleText(canvas, &rect, "aaa bbb cc  dddddddd e", VELMCANVASTEXT_LEFT);
-    EXPECT_EQ(Drawn(), (Calls{"TextOut(0,5,\"aaa bbb\")", "TextOut(0,15,\"cc\")", "TextOut(0,25,\"dddddddd\")",
-                              "TextOut(0,35,\"e\")"}));
-    rec.calls.clear();
-    VELMCANVAS_FillRectangleText(canvas, &rect, "aaa bbb cc  dddddddd e", VELMCANVASTEXT_RIGHT);
-    EXPECT_EQ(Drawn(), (Calls{"TextOut(14,5,\"aaa bbb\")", "TextOut(44,15,\"cc\")", "TextOut(8,25,\"dddddddd\")",
-                              "TextOut(50,35,\"e\")"}));
-}
-
-TEST_F(Composite, TooManyLinesEndInAnEllipsisOrDrawNothing)
-{
-    const _VELMRECT rect{0, 0, 56, 25, 0, 0};
-    const char *text = "aaa bbb cc dddddddd e";
-    VELMCANVAS_FillRectangleText(canvas, &rect, text, VELMCANVASTEXT_CENTER);
-    EXPECT_TRUE(Drawn().empty());
-    VELMCANVAS_FillRectangleText(canvas, &rect, text, VELMCANVASTEXT_CENTER | VELMCANVASTEXT_ELLIPSIS);
-    EXPECT_EQ(Drawn(), (Calls{"TextOut(7,2,\"aaa bbb\")", "TextOut(13,12,\". . .\")"}));
-}
-
-TEST_F(Composite, AWordWiderThanTheRectangleShowsOnlyTheEllipsis)
-{
-    const _VELMRECT rect{0, 0, 40, 30, 0, 0};
-    VELMCANVAS_FillRectangleText(canvas, &rect, "a bbbbbbbbbbbbb", VELMCANVASTEXT_LEFT);
-    EXPECT_TRUE(Drawn().empty());
-    VELMCANVAS_FillRectangleText(canvas, &rect, "a bbbbbbbbbbbbb", VELMCANVASTEXT_LEFT | VELMCANVASTEXT_ELLIPSIS);
-    EXPECT_EQ(Drawn(), Calls{"TextOut(5,10,\". . .\")"});
-}
-
-TEST_F(Composite, ARectangleNarrowerThanTheEllipsisShowsNothingThatDoesNotFit)
-{
-    const _VELMRECT rect{0, 0, 24, 30, 0, 0};
-    VELMCANVAS_FillRectangleText(canvas, &rect, "abcdefgh", VELMCANVASTEXT_ELLIPSIS);
-    EXPECT_TRUE(Drawn().empty());
+    for (const TextCase &c : kTextCases) {
+        SCOPED_TRACE(c.what);
+        rec.calls.clear();
+        EXPECT_EQ(VELMCANVAS_FillRectangleText(canvas, &c.rect, c.text, c.options), 1);
+        EXPECT_EQ(Drawn(), c.drawn);
+    }
 }
 
 } // namespace

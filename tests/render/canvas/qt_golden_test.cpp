@@ -1,13 +1,13 @@
 // Each operation drawn into a canvas and compared with a reviewed reference
-// image (see golden.h to regenerate them).
-#include "render/canvas/golden.h"
+// image (see image_compare.hpp to regenerate them).
 #include "render/canvas/qt_fixture.h"
+#include "image_compare.hpp"
 
 #include <vector>
 
-using velm::test::kStrict;
-using velm::test::kTextTolerant;
-using velm::test::MatchesGolden;
+using velmtest::kShapes;
+using velmtest::kText;
+using velmtest::MatchesGolden;
 using velm::test::QtCanvas;
 
 namespace {
@@ -34,7 +34,7 @@ TEST_F(Golden, FilledAndBorderedRectangles)
     VELMCANVAS_SetAlphaFactor(canvas, 0.4f);
     VELMCANVAS_FillRect(canvas, 80, 60, 76, 36, 0xA0008); // two square corners
     VELMCANVAS_SetAlphaFactor(canvas, 1.0f);
-    EXPECT_TRUE(MatchesGolden(Output(), "rectangles", kStrict));
+    EXPECT_TRUE(MatchesGolden(Output(), "rectangles", kShapes));
 }
 
 TEST_F(Golden, GradientFills)
@@ -46,7 +46,7 @@ TEST_F(Golden, GradientFills)
     // Alphas from the colours' top bytes: opaque orange to a faint light.
     VELMCANVAS_SelectGradient(canvas, 0xFF000000 | kOrange, 0x20000000 | kLight);
     VELMCANVAS_FillHorzGradientRect(canvas, 80, 40, 72, 52, 0x400 | 0x20000 | 24);
-    EXPECT_TRUE(MatchesGolden(Output(), "gradients", kStrict));
+    EXPECT_TRUE(MatchesGolden(Output(), "gradients", kShapes));
 }
 
 TEST_F(Golden, SoftShadows)
@@ -61,7 +61,7 @@ TEST_F(Golden, SoftShadows)
     VELMCANVAS_SelectShadowColor(canvas, kPurple);
     VELMCANVAS_ShadowRect(canvas, 16, 70, 130, 1, 15, 0x3F7FF000); // bottom side only
     VELMCANVAS_ShadowRect(canvas, 80, 56, 1, 40, 12, 0x7F155010 & ~0x100000u); // every side, square left
-    EXPECT_TRUE(MatchesGolden(Output(), "shadows", kStrict));
+    EXPECT_TRUE(MatchesGolden(Output(), "shadows", kShapes));
 }
 
 TEST_F(Golden, AlphaRectangles)
@@ -71,7 +71,7 @@ TEST_F(Golden, AlphaRectangles)
     VELMCANVAS_DrawAlphaRect(canvas, 84, 4, 72, 44, VELMCANVASALPHA_DARKLEFT);
     VELMCANVAS_DrawAlphaRect(canvas, 4, 52, 72, 44, VELMCANVASALPHA_DARKTOP);
     VELMCANVAS_DrawAlphaRect(canvas, 84, 52, 72, 44, VELMCANVASALPHA_DARKBOTTOM);
-    EXPECT_TRUE(MatchesGolden(Output(), "alpha_rectangles", kStrict));
+    EXPECT_TRUE(MatchesGolden(Output(), "alpha_rectangles", kShapes));
 }
 
 TEST_F(Golden, LinesPathsPolylinesAndEnvelopes)
@@ -102,7 +102,7 @@ TEST_F(Golden, LinesPathsPolylinesAndEnvelopes)
     VELMCANVAS_SelectColor(canvas, kLight);
     VELMCANVAS_DrawPolyline(canvas, px, py, 5);
     for (int i = 0; i < 10; ++i) VELMCANVAS_DrawPoint(canvas, 100 + i * 5, 40, kOrange);
-    EXPECT_TRUE(MatchesGolden(Output(), "lines", kStrict));
+    EXPECT_TRUE(MatchesGolden(Output(), "lines", kShapes));
 }
 
 TEST_F(Golden, TextStylesDirectionsAndPhoneticSymbols)
@@ -125,7 +125,7 @@ TEST_F(Golden, TextStylesDirectionsAndPhoneticSymbols)
     font.size = 8.0f;
     VELMCANVAS_SelectFont(canvas, &font);
     VELMCANVAS_TextOutVertical(canvas, 150, 4, "dB scale");
-    EXPECT_TRUE(MatchesGolden(Output(), "text", kTextTolerant));
+    EXPECT_TRUE(MatchesGolden(Output(), "text", kText));
 }
 
 TEST_F(Golden, WrappedTextInRectangles)
@@ -143,7 +143,7 @@ TEST_F(Golden, WrappedTextInRectangles)
         VELMCANVAS_BorderRect(canvas, boxes[i].left, boxes[i].top, boxes[i].width, boxes[i].height, 0);
         VELMCANVAS_FillRectangleText(canvas, &boxes[i], texts[i], flags[i]);
     }
-    EXPECT_TRUE(MatchesGolden(Output(), "text_boxes", kTextTolerant));
+    EXPECT_TRUE(MatchesGolden(Output(), "text_boxes", kText));
 }
 
 TEST_F(Golden, RawAndPastedImages)
@@ -165,7 +165,7 @@ TEST_F(Golden, RawAndPastedImages)
     VELMCANVAS_TileImage(canvas, tile, &area);
     VELMCANVAS_PasteImageScaled(canvas, tile, 80, 44, 76, 52);
     VELMCANVAS_DestroyImage(canvas, tile);
-    EXPECT_TRUE(MatchesGolden(Output(), "images", kStrict));
+    EXPECT_TRUE(MatchesGolden(Output(), "images", kShapes));
 }
 
 TEST_F(Golden, ColourMapsThroughIndexedImages)
@@ -178,7 +178,7 @@ TEST_F(Golden, ColourMapsThroughIndexedImages)
         VELMCANVAS_SelectColorMap(canvas, maps[m]);
         VELMCANVAS_PutImage(canvas, 0, m * 20, kWidth, 18, ramp.data(), 256, 1, 1, 0, 0, 256, 1);
     }
-    EXPECT_TRUE(MatchesGolden(Output(), "colormaps", kStrict));
+    EXPECT_TRUE(MatchesGolden(Output(), "colormaps", kShapes));
 }
 
 TEST_F(Golden, LowProfileShapes)
@@ -190,7 +190,7 @@ TEST_F(Golden, LowProfileShapes)
     VELMCANVAS_DrawLine(canvas, 80, 8, 152, 92);
     VELMCANVAS_SelectShadowColor(canvas, 0x000000);
     VELMCANVAS_ShadowRect(canvas, 20, 64, 40, 20, 8, 0xA0000008);
-    EXPECT_TRUE(MatchesGolden(Output(), "low_profile", kStrict));
+    EXPECT_TRUE(MatchesGolden(Output(), "low_profile", kShapes));
 }
 
 } // namespace

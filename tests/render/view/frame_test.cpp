@@ -13,6 +13,7 @@
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
 #include "testaudio.hpp"
+#include "image_compare.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -76,7 +77,7 @@ void expect_scroll_matches_full_draw(const std::string &path, uint32_t flags, in
     EXPECT_EQ(changed.width, 700);
     ASSERT_TRUE(VELMAUDIO_Zoom(direct, to, to + length));
     ASSERT_TRUE(b.draw(direct));
-    const long differences = viewtest::count_differences(a.output(), b.output());
+    const long differences = velmtest::CountDifferences(a.output(), b.output());
     EXPECT_EQ(differences, 0) << "flags " << flags << " from " << from << " to " << to;
     if (differences) {
         a.output().save(VELM_TEST_BINARY_DIR "/scrolled.actual.png");
@@ -218,7 +219,7 @@ TEST_F(Frame, ANewCanvasGetsTheWholePicture)
     ASSERT_TRUE(first.draw(doc));
     VELMSTATE_NotifyChanges(doc, 0); // a change that alone would redraw nothing
     ASSERT_TRUE(second.draw(doc));
-    EXPECT_EQ(viewtest::count_differences(first.output(), second.output()), 0);
+    EXPECT_EQ(velmtest::CountDifferences(first.output(), second.output()), 0);
 }
 
 TEST_F(Frame, FreeingMemoryDropsTheRenderer)
@@ -244,7 +245,7 @@ TEST_F(Frame, EditsAreRedrawnEvenWhenTheViewStays)
     AUDIOSIGNAL_ClosePipe(pipe);
     VELMSTATE_NotifyChanges(doc, 0);
     ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_GT(viewtest::count_differences(before, canvas.output()), 1000);
+    EXPECT_GT(velmtest::CountDifferences(before, canvas.output()), 1000);
 }
 
 // Spectrogram columns wider than a transform, with and without averaging:

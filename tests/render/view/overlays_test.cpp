@@ -18,6 +18,7 @@
 #include "render/view/drawer_internal.hpp"
 #include "render/view/velmoverlays.h"
 #include "testaudio.hpp"
+#include "image_compare.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(Overlays, EditAndPlayCursorsWithShadowsAndSliders)
     set_play_cursor(doc, sample_at(400));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage image = canvas.output();
-    EXPECT_EQ(viewtest::compare_golden(image, "overlay_cursors"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_cursors"));
 
     // The play cursor's handle is red; the edit cursor's line is white.
     _VELMRECT horz{};
@@ -143,7 +144,7 @@ TEST_F(Overlays, CursorsWithoutShadowOrSlider)
     set_play_cursor(doc, sample_at(400));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage image = canvas.output();
-    EXPECT_EQ(viewtest::compare_golden(image, "overlay_cursors_plain"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_cursors_plain"));
     // Only the cursor columns changed: the edit cursor left column 0.
     EXPECT_EQ(differing_columns(bare, image), (std::vector<int>{x_of(0), x_of(150), x_of(400)}));
 }
@@ -193,8 +194,8 @@ TEST_F(Overlays, CursorPastTheViewEndDrawsAndSavesNothing)
     const QImage past = canvas.output();
     ASSERT_TRUE(VELMAUDIO_HideMainCursor(doc));
     ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_EQ(viewtest::count_differences(past, canvas.output()), 0);
-    EXPECT_GT(viewtest::count_differences(at_end, past), 0);
+    EXPECT_EQ(velmtest::CountDifferences(past, canvas.output()), 0);
+    EXPECT_GT(velmtest::CountDifferences(at_end, past), 0);
 }
 
 TEST_F(Overlays, OneSelection)
@@ -207,7 +208,7 @@ TEST_F(Overlays, OneSelection)
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(200)));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage image = canvas.output();
-    EXPECT_EQ(viewtest::compare_golden(image, "overlay_selection"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_selection"));
     // Brighter inside, soft dark edges outside both ends, untouched further out.
     const int y = display.top + 3;
     EXPECT_GT(brightness(image.pixel(x_of(260), y)), brightness(bare.pixel(x_of(260), y)));
@@ -236,7 +237,7 @@ TEST_F(Overlays, AdjacentSelectionsGetASeparatorDistantOnesSoftEdges)
     ASSERT_EQ(VELMAUDIO_SelectionChunkCount(doc), 3);
     ASSERT_TRUE(canvas.draw(doc));
     const QImage image = canvas.output();
-    EXPECT_EQ(viewtest::compare_golden(image, "overlay_selections"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_selections"));
 
     const int y = display.top + 3;
     const int inside = brightness(image.pixel(x_of(150), y)) - brightness(bare.pixel(x_of(150), y));
@@ -277,11 +278,11 @@ TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
         ASSERT_TRUE(VELMAUDIO_SetSelectingKind(fresh, SELECTING_ADD));
         ASSERT_TRUE(VELMAUDIO_UpdateSelecting(fresh, lo, hi));
         ASSERT_TRUE(b.draw(fresh));
-        EXPECT_EQ(viewtest::count_differences(a.output(), b.output()), 0) << "selecting to column " << end;
+        EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0) << "selecting to column " << end;
     }
     ASSERT_TRUE(VELMAUDIO_UpdateSelecting(dragged, sample_at(anchor), sample_at(330)));
     ASSERT_TRUE(a.draw(dragged));
-    EXPECT_EQ(viewtest::compare_golden(a.output(), "overlay_selecting"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(a.output(), "overlay_selecting"));
 }
 
 TEST_F(Overlays, SelectionBeingMadeTakesTheColourOfItsKind)
@@ -321,7 +322,7 @@ TEST_F(Overlays, NavigatorShowsTheVisibleWindow)
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, length / 3, length * 3 / 4));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage zoomed = canvas.output();
-    EXPECT_EQ(viewtest::compare_golden(zoomed, "overlay_navigator"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(zoomed, "overlay_navigator"));
 
     // Outside the window the navigator is darkened; inside it is not.
     const int y = navigator.top + navigator.height / 2;
@@ -368,7 +369,7 @@ TEST_F(Overlays, ZoomLimitBars)
     ASSERT_TRUE(VELMAUDIO_ChangeControlVisibility(doc, 2, 1));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage image = canvas.output();
-    EXPECT_EQ(viewtest::compare_golden(image, "overlay_zoomlimits"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_zoomlimits"));
     // Nine-column bars: the begin bar from its limit rightwards, the end bar
     // up to its limit; their shadows fall inside the view.
     const int y = display.top + display.height / 2;
@@ -385,7 +386,7 @@ TEST_F(Overlays, ZoomLimitBars)
 
     ASSERT_TRUE(VELMAUDIO_ChangeControlVisibility(doc, 2, 0));
     ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_EQ(viewtest::count_differences(canvas.output(), bare), 0);
+    EXPECT_EQ(velmtest::CountDifferences(canvas.output(), bare), 0);
 }
 
 TEST_F(Overlays, QuickBoxIsOrderedAndCutToItsLane)
@@ -430,7 +431,7 @@ TEST_F(Overlays, QuickBoxIsOrderedAndCutToItsLane)
     viewtest::Canvas other(kWidth, 300);
     VELMSTATE_NotifyChanges(doc, 0); // a fresh canvas is drawn only with a change pending
     ASSERT_TRUE(other.draw(doc));
-    EXPECT_EQ(viewtest::count_differences(other.output(), image), 0);
+    EXPECT_EQ(velmtest::CountDifferences(other.output(), image), 0);
 }
 
 TEST_F(Overlays, SelectionHandlesAreRecordedInDrawingOrder)
@@ -484,12 +485,12 @@ TEST_F(Overlays, ViewFlagsHideCursorsAndSelections)
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(300)));
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, static_cast<int32_t>(kWave | 0x400000 | 0x800000)));
     ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_EQ(viewtest::count_differences(bare, canvas.output()), 0);
+    EXPECT_EQ(velmtest::CountDifferences(bare, canvas.output()), 0);
     EXPECT_EQ(doc->renderer->overlay.selectionSliderCount, 0);
 
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, static_cast<int32_t>(kWave)));
     ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_GT(viewtest::count_differences(bare, canvas.output()), 0);
+    EXPECT_GT(velmtest::CountDifferences(bare, canvas.output()), 0);
     EXPECT_EQ(doc->renderer->overlay.selectionSliderCount, 1);
 }
 
@@ -511,7 +512,7 @@ TEST_F(Overlays, ScrollingKeepsSelectionsAsAFullDrawShowsThem)
     ASSERT_TRUE(b.draw(direct));
     ASSERT_TRUE(VELMAUDIO_Zoom(direct, sample_at(37), sample_at(37) + length));
     ASSERT_TRUE(b.draw(direct));
-    EXPECT_EQ(viewtest::count_differences(a.output(), b.output()), 0);
+    EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0);
 }
 
 TEST_F(Overlays, ZoomButtonShowsTheSmartZoomAction)
@@ -528,10 +529,10 @@ TEST_F(Overlays, ZoomButtonShowsTheSmartZoomAction)
         ASSERT_TRUE(VELMAUDIO_ChangeSmartZoomAction(doc, action));
         ASSERT_TRUE(canvas.draw(doc));
         faces.push_back(canvas.output().copy(button.left, button.top, button.width, button.height));
-        EXPECT_GT(viewtest::count_differences(none, faces.back()), 0) << action;
+        EXPECT_GT(velmtest::CountDifferences(none, faces.back()), 0) << action;
     }
-    EXPECT_GT(viewtest::count_differences(faces[0], faces[1]), 0);
-    EXPECT_GT(viewtest::count_differences(faces[1], faces[2]), 0);
+    EXPECT_GT(velmtest::CountDifferences(faces[0], faces[1]), 0);
+    EXPECT_GT(velmtest::CountDifferences(faces[1], faces[2]), 0);
 }
 
 // The label's columns: where the picture with the label differs from the
@@ -632,7 +633,7 @@ TEST_F(Overlays, SelectionStaysOverATrackWhoseRegionChanged)
     ASSERT_TRUE(VELMAUDIO_SelectAudio(direct, sample_at(150), sample_at(300)));
     ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(direct, region, VELMAUDIO_SampleToTime(direct, sample_at(250)), 0));
     ASSERT_TRUE(b.draw(direct));
-    EXPECT_EQ(viewtest::count_differences(a.output(), b.output()), 0);
+    EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0);
 }
 
 // A held region moved along its track: its tint over the lanes moves with
@@ -660,14 +661,14 @@ TEST_F(Overlays, HeldRegionTintFollowsTheMovedRegion)
     for (VELMAUDIO doc : {moved, direct}) ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, 60 * kStep));
     ASSERT_TRUE(a.draw(moved));
     ASSERT_TRUE(b.draw(direct));
-    EXPECT_EQ(viewtest::count_differences(a.output(), b.output()), 0);
+    EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0);
     // Still held, a frame that only moves the play cursor keeps the tint.
     set_play_cursor(moved, sample_at(400));
     ASSERT_TRUE(a.draw(moved));
     const QImage held = a.output();
     ASSERT_TRUE(VELMSTATE_NotifyChanges(moved, 0x80000000u));
     ASSERT_TRUE(a.draw(moved));
-    EXPECT_EQ(viewtest::count_differences(held, a.output()), 0);
+    EXPECT_EQ(velmtest::CountDifferences(held, a.output()), 0);
 }
 
 TEST_F(Overlays, RefusesMissingHandlesAndRenderers)

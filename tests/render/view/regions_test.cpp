@@ -16,6 +16,7 @@
 #include "render/view/drawer_internal.hpp"
 #include "render/view/velmoverlays.h"
 #include "testaudio.hpp"
+#include "image_compare.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -77,7 +78,7 @@ protected:
     void expect_golden(uint32_t flags, const char *name)
     {
         viewtest::Canvas canvas(kWidth, kHeight);
-        EXPECT_EQ(viewtest::compare_golden(draw(canvas, flags), name), "");
+        EXPECT_TRUE(velmtest::MatchesGolden(draw(canvas, flags), name));
     }
     // The first sample of a display column after a draw.
     int64_t sample_at(int column) const
@@ -268,9 +269,9 @@ protected:
         change();
         _VELMRECT dirty{};
         const QImage after = draw(canvas, flags, &dirty);
-        EXPECT_GT(viewtest::count_differences(before, after), 0);
+        EXPECT_GT(velmtest::CountDifferences(before, after), 0);
         VELMSTATE_NotifyChanges(doc, 0); // a fresh canvas is drawn only with a change pending
-        EXPECT_EQ(viewtest::count_differences(after, draw(fresh, flags)), 0);
+        EXPECT_EQ(velmtest::CountDifferences(after, draw(fresh, flags)), 0);
         return dirty;
     }
     // No full redraw: the lanes' top row and the frame above stay untouched.
@@ -366,7 +367,7 @@ TEST_F(RegionView, ScrollingRegionsEqualsAFullRedraw)
         ASSERT_TRUE(VELMAUDIO_Zoom(doc, start, start + 12000));
         const QImage image = draw(scrolled, flags);
         VELMSTATE_NotifyChanges(doc, 0);
-        EXPECT_EQ(viewtest::count_differences(image, draw(direct, flags)), 0) << start;
+        EXPECT_EQ(velmtest::CountDifferences(image, draw(direct, flags)), 0) << start;
     }
 }
 
@@ -427,7 +428,7 @@ TEST_F(RegionView, HeldRegionTintsItsColumnsOverTheLanes)
 
     // Released, the next frame takes the tint away again.
     ASSERT_TRUE(VELMAUDIO_EventOverFocusedRegion(doc));
-    EXPECT_EQ(viewtest::count_differences(draw(canvas, kView), resting), 0);
+    EXPECT_EQ(velmtest::CountDifferences(draw(canvas, kView), resting), 0);
 }
 
 // Track heights are measured on the canvas of the last frame; once the host

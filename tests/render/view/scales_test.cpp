@@ -14,6 +14,7 @@
 #include "render/view/drawer_internal.hpp"
 #include "render/view/velmscales.h"
 #include "testaudio.hpp"
+#include "image_compare.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -284,7 +285,7 @@ TEST_F(VertScale, ChangingKindsRedrawsLikeAFreshView)
     VELMCANVAS_GetDimension(canvas->get(), &width, &height);
     viewtest::Canvas other(width, height);
     ASSERT_TRUE(other.draw(fresh));
-    EXPECT_EQ(viewtest::count_differences(changed, other.output()), 0);
+    EXPECT_EQ(velmtest::CountDifferences(changed, other.output()), 0);
     VELMAUDIO_Close(fresh);
     VELMAUDIO_SetDrawProperty(doc, 3, VELMDRAW_VERT_SAMPLE);
     VELMAUDIO_SetDrawProperty(doc, 5, VELMDRAW_HORZ_TIME);

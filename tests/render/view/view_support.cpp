@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "testaudio.hpp"
 
@@ -77,42 +75,6 @@ VELMAUDIO open_audio(const std::string &path, const std::vector<float> &frames, 
 {
     if (!velmtest::write_audio(path, frames, rate, channels)) return nullptr;
     return VELMAUDIO_Open(path.c_str(), "AUTO");
-}
-
-long count_differences(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size()) return -1;
-    long n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
-std::string compare_golden(const QImage &image, const std::string &name, int tolerance, double budget)
-{
-    const std::string golden = std::string(VELM_GOLDEN_DIR) + "/" + name + ".png";
-    const char *update = std::getenv("VELM_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(VELM_GOLDEN_DIR);
-        return image.save(QString::fromStdString(golden)) ? "" : "cannot write " + golden;
-    }
-    const QImage expected = QImage(QString::fromStdString(golden)).convertToFormat(QImage::Format_RGB32);
-    if (expected.isNull()) return "missing golden image " + golden;
-    if (expected.size() != image.size()) return "size differs from " + golden;
-    QImage diff(image.size(), QImage::Format_RGB32);
-    long bad = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb a = image.pixel(x, y), b = expected.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            bad += d > tolerance;
-            diff.setPixel(x, y, d > tolerance ? qRgb(255, 0, 0) : qRgb(d * 4, d * 4, d * 4));
-        }
-    if (bad <= static_cast<long>(budget * image.width() * image.height())) return "";
-    const std::string base = std::string(VELM_TEST_BINARY_DIR) + "/" + name;
-    image.save(QString::fromStdString(base + ".actual.png"));
-    diff.save(QString::fromStdString(base + ".diff.png"));
-    return std::to_string(bad) + " pixels differ from " + golden + "; see " + base + ".actual.png";
 }
 
 } // namespace viewtest

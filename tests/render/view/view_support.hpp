@@ -1,4 +1,4 @@
-// Drawing documents onto offscreen Qt canvases, and golden-image comparison.
+// Drawing documents onto offscreen Qt canvases.
 #ifndef VELM_TESTS_VIEW_SUPPORT_HPP
 #define VELM_TESTS_VIEW_SUPPORT_HPP
 
@@ -37,15 +37,6 @@ private:
 
 // Opens a WAV file written from frames; null on failure.
 VELMAUDIO open_audio(const std::string &path, const std::vector<float> &frames, int rate, int channels);
-
-// Compares image with golden/<name>.png: at most `budget` pixels may differ
-// by more than `tolerance` in a channel.  VELM_UPDATE_GOLDEN=1 rewrites the
-// golden image; a mismatch leaves <name>.actual.png and <name>.diff.png
-// beside the test binary.  Returns an empty text on success.
-std::string compare_golden(const QImage &image, const std::string &name, int tolerance = 24, double budget = 0.002);
-
-// Number of pixels that differ at all between two images of one size.
-long count_differences(const QImage &a, const QImage &b);
 
 } // namespace viewtest
 

@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "../../render/view/view_support.hpp"
+#include "image_compare.hpp"
+#include "view_support.hpp"
 #include "../guiapp.h"
 #include "widgets/graph/velmgraph.h"
 
@@ -249,7 +250,7 @@ TEST(GraphPicture, TwoSetsTitleUnitsSelectionAndTrack)
     VELMGRAPH_PositionTrackVisible(g.get(), 1);
     VELMGRAPH_UpdatePositionTrack(g.get(), 230, 70);
     const QImage image = draw(g.get());
-    EXPECT_EQ(viewtest::compare_golden(image, "graph_two_sets"), "");
+    EXPECT_TRUE(velmtest::MatchesGolden(image, "graph_two_sets"));
     EXPECT_EQ(state(g).changed, 0); // drawn
     // The track's vertical line, and the second set's green fill over the first near the bottom left.
     const QColor track = image.pixelColor(230, 120);
