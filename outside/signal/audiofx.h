@@ -36,6 +36,13 @@
  *       from 0 (frame i has gain i/N), fade out falls to 0 (frame i has gain
  *       (N-1-i)/N, silence after N).  N defaults to the stream length given
  *       to AUDIOFX_CreatePathEx, converted to the stage's rate.
+ *   loudness[target=T,ceiling=C]
+ *       Loudness normalization (ITU-R BS.1770): one gain that brings the
+ *       integrated loudness of the whole stream to T LUFS (default -23),
+ *       lowered so that the true peak stays at or below C dBTP (default -1);
+ *       both in -70 .. 0.  Audio below the gate passes unchanged.  The stage
+ *       holds the whole stream and hands it out when the path is drained, so
+ *       it needs a known stream length (offline edits, not playback).
  *
  * A path keeps its state between calls, so audio may stream through it in
  * blocks of any size; the result is the same as in one call.  A path is used

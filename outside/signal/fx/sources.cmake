@@ -7,4 +7,5 @@ list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/fx_fmtconv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_gain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_fade.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/fx_quantizer.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/fx_quantizer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_loudness.cpp)

@@ -60,10 +60,7 @@ bool run_path(AUDIOFX *path, int input_rate, const std::vector<SegmentsPtr> &inp
     std::vector<float> out(size_t(room) * size_t(output.numChannels));
     for (int64_t at = begin;; at += kChunkFrames) {
         const int64_t n = std::min(kChunkFrames, end - at);
-        for (size_t c = 0; c < width && n > 0; ++c) {
-            if (!input[c]->read(at, n, samples.data())) return false;
-            for (int64_t i = 0; i < n; ++i) frames[size_t(i) * width + c] = samples[size_t(i)];
-        }
+        if (n > 0 && !read_interleaved(input, at, n, samples.data(), frames.data())) return false;
         // Past the end: drain what the stages still hold.
         const int64_t made = n > 0 ? AUDIOFX_ProcessSamples(path, frames.data(), n, out.data(), room)
                                    : AUDIOFX_ProcessSamples(path, nullptr, 0, out.data(), room);
