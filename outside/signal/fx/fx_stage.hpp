@@ -91,6 +91,7 @@ std::unique_ptr<Stage> build_normalize(StageParams &params, const StageContext &
 std::unique_ptr<Stage> build_fadein(StageParams &params, const StageContext &context);
 std::unique_ptr<Stage> build_fadeout(StageParams &params, const StageContext &context);
 std::unique_ptr<Stage> build_loudness(StageParams &params, const StageContext &context);
+std::unique_ptr<Stage> build_lv2(StageParams &params, const StageContext &context);
 
 }  // namespace velmsig::fx
 

@@ -32,16 +32,6 @@ std::vector<float> stepped_sine(std::initializer_list<Segment> segments, int cha
     return out;
 }
 
-AUDIOSIGNAL *signal_of(const std::vector<float> &interleaved, int channels)
-{
-    const _audio_format f = format(kRate, channels);
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_New(&f);
-    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(signal, 0);
-    AUDIOSIGNAL_AppendToPipe(pipe, interleaved.data(), static_cast<int64_t>(interleaved.size()) / channels);
-    AUDIOSIGNAL_ClosePipe(pipe);
-    return signal;
-}
-
 AUDIOSIGNAL_LOUDNESS measure(AUDIOSIGNAL *signal, int64_t begin = 0, int64_t end = AUDIOSIGNAL_END)
 {
     const AUDIOSIGNAL_STATSRANGE range{begin, end, 0, 0};
@@ -73,7 +63,7 @@ TEST(Loudness, GeneratedTestSignalsReadTheirFigures)
         {"true peak between samples", stepped_sine({{-6, 5}}, 2, kRate / 4.0, std::numbers::pi / 4), 2, no, no, no, -6.0},
     };
     for (const Case &c : cases) {
-        AUDIOSIGNAL *signal = signal_of(c.samples, c.channels);
+        AUDIOSIGNAL *signal = signal_of(c.samples, kRate, c.channels);
         const AUDIOSIGNAL_LOUDNESS l = measure(signal);
         EXPECT_EQ(l.numSamples, static_cast<int64_t>(c.samples.size()) / c.channels) << c.name;
         const auto check = [&](double got, double want, double tolerance, const char *what) {
@@ -91,7 +81,7 @@ TEST(Loudness, GeneratedTestSignalsReadTheirFigures)
 
 TEST(Loudness, RangesAreMeasuredTogetherAndBadArgumentsRefused)
 {
-    AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}, {-23, 10}, {-30, 10}, {-23, 10}}), 2);
+    AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}, {-23, 10}, {-30, 10}, {-23, 10}}), kRate, 2);
     const AUDIOSIGNAL_STATSRANGE loud[] = {{10 * kRate, 20 * kRate, 0, 0}, {30 * kRate, 40 * kRate, 0, 0}};
     AUDIOSIGNAL_LOUDNESS l{};
     ASSERT_EQ(AUDIOSIGNAL_MeasureLoudness(signal, loud, 2, &l), 1);
@@ -119,7 +109,7 @@ TEST(Loudness, NormalizationReachesTheTargetUnderTheCeiling)
         {"loudness[target=-3,ceiling=-6]", -6.0, -6.0},
     };
     for (const auto &c : cases) {
-        AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}}), 2);
+        AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}}), kRate, 2);
         ASSERT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, AUDIOSIGNAL_END, c.script), 1) << c.script;
         const AUDIOSIGNAL_LOUDNESS l = measure(signal);
         EXPECT_NEAR(l.integrated, c.integrated, 0.1) << c.script;
