@@ -43,6 +43,14 @@
  *       both in -70 .. 0.  Audio below the gate passes unchanged.  The stage
  *       holds the whole stream and hands it out when the path is drained, so
  *       it needs a known stream length (offline edits, not playback).
+ *   tempo[factor=F]
+ *       Plays F times as fast (0.1 .. 10) keeping the pitch: the output is
+ *       round(length / F) frames.
+ *   pitch[semitones=S]
+ *       Moves the pitch by S semitones (-36 .. 36) keeping the length.
+ *       Both run offline at high quality (Rubber Band's finer engine, the
+ *       channels processed together): like loudness they hold the whole
+ *       stream and need a known stream length.
  *   lv2[uri=U,SYMBOL=V,...,latency=L]
  *       Runs the installed LV2 plug-in with URI U (written as is; a URI may
  *       not hold "," or "]").  Control inputs take their defaults, or the

@@ -54,7 +54,7 @@ std::unique_ptr<Stage> build_stage(const StageText &text, const StageContext &co
         {"fmtconv", build_fmtconv}, {"quantizer", build_quantizer}, {"gain", build_gain},
         {"amplify", build_amplify}, {"invert", build_invert},       {"normalize", build_normalize},
         {"fadein", build_fadein},   {"fadeout", build_fadeout},     {"loudness", build_loudness},
-        {"lv2", build_lv2},
+        {"lv2", build_lv2},         {"tempo", build_tempo},         {"pitch", build_pitch},
     };
     for (const auto &entry : builders) {
         if (entry.name == text.name) {

@@ -92,6 +92,8 @@ std::unique_ptr<Stage> build_fadein(StageParams &params, const StageContext &con
 std::unique_ptr<Stage> build_fadeout(StageParams &params, const StageContext &context);
 std::unique_ptr<Stage> build_loudness(StageParams &params, const StageContext &context);
 std::unique_ptr<Stage> build_lv2(StageParams &params, const StageContext &context);
+std::unique_ptr<Stage> build_tempo(StageParams &params, const StageContext &context);
+std::unique_ptr<Stage> build_pitch(StageParams &params, const StageContext &context);
 
 }  // namespace velmsig::fx
 

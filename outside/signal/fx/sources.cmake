@@ -10,4 +10,5 @@ list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/fx_quantizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_loudness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_lv2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_stretch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lv2_catalog.cpp)
