@@ -23,7 +23,9 @@ const char kUsage[] =
     "  --paste                put what was kept at the cursor or over the first selection\n"
     "  --clear | --trim       remove the selection | keep only the selection\n"
     "  --silence | --reverse  over the selection, or everything when nothing is selected\n"
-    "  --effect SCRIPT        run an effect script over the selection, e.g. \"amplify[db=-6]\"\n"
+    "  --effect SCRIPT        run an effect script over the selection, e.g. \"amplify[db=-6]\",\n"
+    "                         \"loudness[target=-23,ceiling=-1]\", \"tempo[factor=1.1]\", \"pitch[semitones=-2]\",\n"
+    "                         \"lv2[uri=URI,SYMBOL=VALUE]\" (see velm plugins)\n"
     "  --remove-dc            take the DC offset away\n"
     "  --append FILE          add FILE at the end\n";
 
