@@ -2,11 +2,18 @@
 #include "fx_test_support.hpp"
 #include "outside/signal/audiosignal.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace fxtest;
 
 namespace {
+
+// The tests' own bundle (a delay that reports its latency) beside the system's,
+// set before the first plug-in call finds them.
+const bool lv2_path_set = [] {
+    return setenv("LV2_PATH", VELM_TEST_LV2_DIR ":/usr/lib/lv2:/usr/local/lib/lv2:/usr/lib/x86_64-linux-gnu/lv2", 1) == 0;
+}();
 
 const std::string kMda = "http://drobilla.net/plugins/mda/";
 constexpr int kRate = 48000;
@@ -56,6 +63,24 @@ TEST(Lv2Stage, LatencyIsTakenOutToTheSample)
     const std::vector<float> out = run_script(delay + ",latency=" + std::to_string(late) + "]", in, 2, {777, 4096});
     ASSERT_EQ(out.size(), in.size());
     EXPECT_EQ(first_sound(out, 2, 0), 100);
+}
+
+// The plug-in reports its delay: the output is the input, to the sample and
+// as long, whatever the blocks, the channels and the stream's length.
+TEST(Lv2Stage, ReportedLatencyIsTakenOut)
+{
+    ASSERT_TRUE(lv2_path_set);
+    const struct {
+        int channels, delay;
+        int64_t frames;
+    } cases[] = {{1, 300, 20000}, {2, 1, 5000}, {2, 4096, 9000}, {1, 300, 200}};
+    for (const auto &c : cases) {
+        const std::vector<float> in = sine(440, kRate, c.channels, c.frames);
+        const std::string script = "lv2[uri=urn:velm:test:delay,frames=" + std::to_string(c.delay) + "]";
+        const std::vector<float> out = run_script(script, in, c.channels, {777, 100, 5000});
+        ASSERT_EQ(out.size(), in.size()) << script;
+        EXPECT_EQ(out, in) << script << " channels " << c.channels;
+    }
 }
 
 TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothing)
