@@ -267,4 +267,10 @@ TEST(VelmTool, PluginsAreListedWithTheirPorts)
     EXPECT_TRUE(r.has("audio 2 in / 2 out")) << r.output;
     EXPECT_TRUE(r.has("control in   output")) << r.output;
     expect_failure("plugins urn:nothing", 1, "no installed LV2 plug-in");
+    // A failed effect step says why.
+    velmtest::TempDir dir;
+    const std::string in = dir.file("tone.wav");
+    ASSERT_TRUE(velmtest::write_audio(in, velmtest::sine(8000, 1, 800), 8000, 1));
+    expect_failure("edit " + in + " " + dir.file("out.wav") + " --effect lv2[uri=urn:nothing]",
+                   1, "names no installed LV2 plug-in");
 }
