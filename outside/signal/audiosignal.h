@@ -324,7 +324,8 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CombineToStereoEx(AUDIOSIGNAL *left, AUDIOSIG
 typedef struct _audio_loudness {
     double  integrated;        /* integrated (gated) loudness, LUFS */
     double  range;             /* loudness range, LU (0 when too short) */
-    double  shortterm_max;     /* highest 3 s loudness, read every 100 ms, LUFS */
+    double  shortterm_max;     /* highest 3 s loudness, read every 100 ms, LUFS (a range
+                                  shorter than 3 s counts as padded with silence) */
     double  true_peak;         /* highest 4x oversampled peak of the channels, dBTP */
     int64_t numSamples;        /* frames measured per channel */
     int32_t numChannels;

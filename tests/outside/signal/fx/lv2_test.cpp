@@ -18,14 +18,6 @@ const bool lv2_path_set = [] {
 const std::string kMda = "http://drobilla.net/plugins/mda/";
 constexpr int kRate = 48000;
 
-// The first frame of a channel louder than a trace; -1 when none.
-int64_t first_sound(const std::vector<float> &x, int channels, int channel)
-{
-    for (size_t f = 0; f < x.size() / channels; ++f)
-        if (std::fabs(x[f * channels + channel]) > 1e-3f) return static_cast<int64_t>(f);
-    return -1;
-}
-
 std::vector<float> run_script(const std::string &script, const std::vector<float> &in, int channels,
                               std::vector<int64_t> blocks = {4096})
 {
@@ -53,30 +45,21 @@ TEST(Lv2Stage, GainPluginScalesBySetting)
     }
 }
 
+// The delay's latency, as the plug-in reports it or as given: the output is
+// the input, to the sample and as long, whatever the blocks, the channels and
+// the stream's length.
 TEST(Lv2Stage, LatencyIsTakenOutToTheSample)
-{
-    std::vector<float> in(2 * kRate, 0.0f);
-    in[2 * 100] = in[2 * 100 + 1] = 0.5f;
-    const std::string delay = "lv2[uri=" + kMda + "Delay,fx_mix=1,feedback=0,l_delay=0.1";
-    const int64_t late = first_sound(run_script(delay + "]", in, 2), 2, 0) - 100;
-    ASSERT_GT(late, 0);
-    const std::vector<float> out = run_script(delay + ",latency=" + std::to_string(late) + "]", in, 2, {777, 4096});
-    ASSERT_EQ(out.size(), in.size());
-    EXPECT_EQ(first_sound(out, 2, 0), 100);
-}
-
-// The plug-in reports its delay: the output is the input, to the sample and
-// as long, whatever the blocks, the channels and the stream's length.
-TEST(Lv2Stage, ReportedLatencyIsTakenOut)
 {
     ASSERT_TRUE(lv2_path_set);
     const struct {
-        int channels, delay;
+        int channels;
+        const char *settings;
         int64_t frames;
-    } cases[] = {{1, 300, 20000}, {2, 1, 5000}, {2, 4096, 9000}, {1, 300, 200}};
+    } cases[] = {{1, "frames=300", 20000}, {2, "frames=1", 5000}, {2, "frames=4096", 9000},
+                 {1, "frames=300", 200},   {2, "frames=50,latency=50", 3000}};
     for (const auto &c : cases) {
         const std::vector<float> in = sine(440, kRate, c.channels, c.frames);
-        const std::string script = "lv2[uri=urn:velm:test:delay,frames=" + std::to_string(c.delay) + "]";
+        const std::string script = std::string("lv2[uri=urn:velm:test:delay,") + c.settings + "]";
         const std::vector<float> out = run_script(script, in, c.channels, {777, 100, 5000});
         ASSERT_EQ(out.size(), in.size()) << script;
         EXPECT_EQ(out, in) << script << " channels " << c.channels;

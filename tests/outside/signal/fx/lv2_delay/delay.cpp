@@ -7,16 +7,13 @@
 
 namespace {
 
-enum Port { kIn, kOut, kFrames, kLatency };
+enum Port { kIn, kOut, kFrames, kLatency, kPorts };
 constexpr size_t kLongest = 4096;
 
 struct Delay {
     std::vector<float> line = std::vector<float>(kLongest + 1, 0.0f);
     size_t at = 0;
-    const float *in = nullptr;
-    float *out = nullptr;
-    const float *frames = nullptr;
-    float *latency = nullptr;
+    float *ports[kPorts] = {};
 };
 
 LV2_Handle instantiate(const LV2_Descriptor *, double, const char *, const LV2_Feature *const *)
@@ -26,14 +23,7 @@ LV2_Handle instantiate(const LV2_Descriptor *, double, const char *, const LV2_F
 
 void connect(LV2_Handle handle, uint32_t port, void *data)
 {
-    auto *d = static_cast<Delay *>(handle);
-    switch (port) {
-    case kIn: d->in = static_cast<const float *>(data); break;
-    case kOut: d->out = static_cast<float *>(data); break;
-    case kFrames: d->frames = static_cast<const float *>(data); break;
-    case kLatency: d->latency = static_cast<float *>(data); break;
-    default: break;
-    }
+    if (port < kPorts) static_cast<Delay *>(handle)->ports[port] = static_cast<float *>(data);
 }
 
 void activate(LV2_Handle handle)
@@ -47,11 +37,11 @@ void run(LV2_Handle handle, uint32_t count)
 {
     auto *d = static_cast<Delay *>(handle);
     const size_t size = d->line.size();
-    const size_t delay = std::min(kLongest, static_cast<size_t>(*d->frames));
-    if (d->latency) *d->latency = static_cast<float>(delay);
+    const size_t delay = std::min(kLongest, static_cast<size_t>(*d->ports[kFrames]));
+    if (d->ports[kLatency]) *d->ports[kLatency] = static_cast<float>(delay);
     for (uint32_t i = 0; i < count; ++i) {
-        d->line[d->at] = d->in[i];
-        d->out[i] = d->line[(d->at + size - delay) % size];
+        d->line[d->at] = d->ports[kIn][i];
+        d->ports[kOut][i] = d->line[(d->at + size - delay) % size];
         d->at = (d->at + 1) % size;
     }
 }
