@@ -25,6 +25,7 @@ bool refresh_spectral(VELMSTATE *s)
     c.windowType = VELMCONFIG_DecodeWinType(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.%s.wintype", p), c.windowType);
     c.colorScheme = VELMCONFIG_DecodeColorScheme(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.%s.colorscheme", p),
                                                  c.colorScheme);
+    c.average = BLSETTINGS_GetBoolEx(nullptr, "libvelm.spectral.average=[%d]", c.average) ? 1 : 0;
     const bool differs = velm::spectral_differs(c, s->spectral);
     if (differs) s->spectral = c;
     return differs;

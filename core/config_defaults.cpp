@@ -89,6 +89,7 @@ int VELMCONFIG_ResetConfiguration(void)
 {
     BLSETTINGS_SetDefaultEx(nullptr, "libvelm.general.msscaleframeduration=%d", 20);
     BLSETTINGS_SetDefaultEx(nullptr, "libvelm.spectral.preset=%s", "narrow");
+    BLSETTINGS_SetDefaultEx(nullptr, "libvelm.spectral.average=%d", 0);
     register_presets();
     BLSETTINGS_SetDefaultEx(nullptr, "libvelm.draw.horzscalekind=%s", "time");
     BLSETTINGS_SetDefaultEx(nullptr, "libvelm.draw.vertscalekind=%s", "sample");

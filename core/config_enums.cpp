@@ -49,6 +49,8 @@ const MapName kColorSchemes[] = {
     {&VELMCOLORMAP_LINEARGRAYSCALE, "lineargrayscale"},
     {&VELMCOLORMAP_GRAYSCALE, "grayscale"},
     {&VELMCOLORMAP_INVGRAYSCALE, "invgrayscale"},
+    {&VELMCOLORMAP_MAGMA, "magma"},
+    {&VELMCOLORMAP_VIRIDIS, "viridis"},
 };
 
 } // namespace

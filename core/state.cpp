@@ -137,7 +137,7 @@ bool spectral_differs(const VELMSPECTRALCONFIG &a, const VELMSPECTRALCONFIG &b)
 {
     return a.fftLength != b.fftLength || a.dynamicRange != b.dynamicRange || a.preEmphasis != b.preEmphasis ||
            a.windowSize != b.windowSize || a.windowType != b.windowType || a.normalize != b.normalize ||
-           a.colorScheme != b.colorScheme;
+           a.colorScheme != b.colorScheme || a.average != b.average;
 }
 
 VELMSELECTION *append_selection(VELMSTATE *state, VELMSELECTION **tail, double begin, double end)

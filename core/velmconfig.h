@@ -45,6 +45,23 @@ typedef struct _VELMDISPLAYDRAWCONFIG {
     VELMCONFIGFONT mainFont, editFont, infoFont, audioFormatFont;
 } VELMDISPLAYDRAWCONFIG;
 
+/* Registers the defaults of every "libvelm." setting (returns 1).  The
+ * spectrogram reads these, the preset's keys from the preset in use:
+ *   libvelm.spectral.preset                 narrow (default), wide or custom
+ *   libvelm.spectral.PRESET.fftlen          transform length (256)
+ *   libvelm.spectral.PRESET.winsize         window length, at most fftlen (256 narrow, 40 wide and custom)
+ *   libvelm.spectral.PRESET.normalize       stretch the levels shown to the full colour range (1)
+ *   libvelm.spectral.PRESET.dynrange        dB shown below full scale (110)
+ *   libvelm.spectral.PRESET.preemphcoef     pre-emphasis coefficient (0.9)
+ *   libvelm.spectral.PRESET.wintype         rectangular, triangular, hanning, hamming, blackman (default),
+ *                                           blackman-harris or blackman-nuttall
+ *   libvelm.spectral.PRESET.colorscheme     grayscale (narrow and wide), invgrayscale, lineargrayscale,
+ *                                           invlineargrayscale, ce2k (custom), magma or viridis
+ *   libvelm.spectral.average                0 (default): one transform per pixel column, at its first
+ *                                           sample; 1: a column wider than a transform shows the mean
+ *                                           power of up to 32 transforms, in adjacent pairs spread evenly
+ *                                           over it, so sound that fills only part of a column still
+ *                                           shows (velm render turns it on). */
 VELM_API int VELMCONFIG_ResetConfiguration(void);
 VELM_API int VELMCONFIG_ApplyStateConfiguration(VELMAUDIO doc, VELMSTATE *state);
 VELM_API int VELMCONFIG_InitDrawConfig(VELMDRAWCONFIG *config);

@@ -86,6 +86,8 @@ typedef struct _VELMSPECTRALCONFIG {
     int32_t windowType;
     uint8_t normalize;
     const struct VELMCOLORMAP *colorScheme; /* 256-entry colour map */
+    uint8_t average;          /* 1: a column wider than a transform shows the mean power of
+                                 up to 32 transforms spread over it; 0: one transform at its start */
 } VELMSPECTRALCONFIG;
 
 typedef struct _VELMTRACKDISPLAY {

@@ -1,5 +1,6 @@
 // The frame every undoable edit shares: record, push, act, roll back or finish.
 #include "edit/edit_internal.hpp"
+#include "edit/undo_internal.hpp"
 
 namespace velm {
 
@@ -15,7 +16,7 @@ bool begin_edit(VELMAUDIO doc, const char *label, const char *fallback, int reco
 
 int roll_back(VELMAUDIO doc)
 {
-    VELMAUDIO_Undo(doc);
+    roll_back_undo(doc);
     return 0;
 }
 

@@ -114,10 +114,13 @@ int VELMAUDIO_ReadRegions(VELMAUDIO doc, const char *file_name, const char *form
 {
     if (!doc || !file_name || !format) return 0;
     if (!doc->signal && !(doc->state->status & STATUS_NOT_LOADED)) return 0;
+    // A file that cannot be read is not bound: saving would overwrite it and
+    // reloading the document would fail on it.
+    if (doc->signal && !AUDIOSIGNAL_ReadRegions(doc->signal, file_name, format)) return 0;
     velm::copy_text(doc->regionsFileName, sizeof doc->regionsFileName, file_name);
     velm::copy_text(doc->regionsFileFormat, sizeof doc->regionsFileFormat, format);
     doc->state->status |= STATUS_HAS_REGIONS_FILE;
-    return doc->signal ? AUDIOSIGNAL_ReadRegions(doc->signal, file_name, format) : 1;
+    return 1;
 }
 
 int VELMAUDIO_SaveRegions(VELMAUDIO doc)

@@ -165,10 +165,65 @@ int VELMUNDO_AddSwapChannels(VELMUNDOSCRIPT *script)
     return add(script, std::move(a));
 }
 
+namespace {
+
+// The action that puts back what reverting `a` is about to replace; taken
+// before the revert.  It keeps references (block lists, the signal), never
+// copies of samples.
+UndoAction inverse_of(VELMAUDIO doc, const UndoAction &a)
+{
+    AUDIOSIGNAL *signal = doc->signal;
+    UndoAction back;
+    back.kind = a.kind;
+    switch (a.kind) {
+    case UndoKind::RevertAudioBlocks:
+        if (!signal || a.blocks.numChannels == 0 || !AUDIOSIGNAL_SaveState(signal, &back.blocks))
+            back.kind = UndoKind::NoAction;
+        break;
+    case UndoKind::RevertAllRegions:
+        if (a.regionsOwner != signal) {
+            back.kind = UndoKind::NoAction;
+            break;
+        }
+        back.regionsOwner = signal;
+        for (const RegionSnapshot &s : a.regions) back.regions.push_back(snapshot(s.region));
+        break;
+    case UndoKind::RevertRegions:
+    case UndoKind::RevertCreateRegion:
+        // A created region comes back by restoring its flags.
+        back.kind = UndoKind::RevertRegions;
+        for (const RegionSnapshot &s : a.regions) back.regions.push_back(snapshot(s.region));
+        break;
+    case UndoKind::ReplaceSignal:
+        if (!a.signal) back.kind = UndoKind::NoAction;
+        break;
+    case UndoKind::ChangeRegionComment:
+    case UndoKind::ChangeRegionLabel: {
+        const char *now = a.kind == UndoKind::ChangeRegionLabel ? AUDIOREGION_GetLabel(a.region)
+                                                                : AUDIOREGION_GetComment(a.region);
+        back.region = a.region;
+        back.hasText = now != nullptr;
+        if (now) back.text = now;
+        break;
+    }
+    case UndoKind::SetSampleRate:
+        back.rate = signal ? AUDIOSIGNAL_SampleRate(signal) : 0;
+        if (back.rate <= 0) back.kind = UndoKind::NoAction;
+        break;
+    case UndoKind::SwapChannels:
+    case UndoKind::NoAction:
+        break;
+    }
+    return back;
+}
+
+} // namespace
+
 namespace velm {
 
-void revert_action(VELMAUDIO doc, UndoAction &a)
+UndoAction revert_action(VELMAUDIO doc, UndoAction &a)
 {
+    UndoAction back = inverse_of(doc, a);
     AUDIOSIGNAL *signal = doc->signal;
     switch (a.kind) {
     case UndoKind::RevertAudioBlocks:
@@ -195,7 +250,7 @@ void revert_action(VELMAUDIO doc, UndoAction &a)
         break;
     case UndoKind::ReplaceSignal:
         if (a.signal) {
-            AUDIOSIGNAL_Destroy(VELMAUDIO_SetAudioSignal(doc, a.signal));
+            back.signal = VELMAUDIO_SetAudioSignal(doc, a.signal);
             a.signal = nullptr;
         }
         break;
@@ -214,6 +269,7 @@ void revert_action(VELMAUDIO doc, UndoAction &a)
     case UndoKind::NoAction:
         break;
     }
+    return back;
 }
 
 void release_action(UndoAction &a)

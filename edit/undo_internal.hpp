@@ -42,13 +42,18 @@ struct UndoAction {
     int32_t rate = 0;                    // SetSampleRate
 };
 
-// Puts the signal and its regions back as one action found them.
-void revert_action(VELMAUDIO doc, UndoAction &action);
+// Puts the signal and its regions back as one action found them, and
+// returns the action that reverses this revert (the redo of an undo).
+UndoAction revert_action(VELMAUDIO doc, UndoAction &action);
 
 // Releases what an action holds.
 void release_action(UndoAction &action);
 
 int64_t action_size_in_memory(const UndoAction &action);
+
+// Takes back a failed edit: pops and reverts the newest script without
+// offering it for redo.
+void roll_back_undo(VELMAUDIO doc);
 
 } // namespace velm
 
@@ -56,7 +61,7 @@ struct _VELMUNDOSCRIPT {
     BLMEM pool;                        // "UNDO SCRIPT Memory": the view-state copy lives here
     char label[VELMUNDO_LABEL_SIZE];
     VELMSTATE *state;                  // the view state before the change
-    std::vector<velm::UndoAction> actions; // oldest first; undone newest first
+    std::vector<velm::UndoAction> actions; // oldest first; reverted newest first
 };
 
 #endif

@@ -1,6 +1,7 @@
-// Undo scripts, the bounded stack of a document, and undoing.
+// Undo scripts, the bounded stack of a document, undoing and redoing.
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "core/document_internal.hpp"
 #include "core/velmnavigation.h"
@@ -8,6 +9,7 @@
 
 struct VELMUNDOSTACK {
     std::deque<VELMUNDOSCRIPT *> scripts; // front: the oldest
+    std::vector<VELMUNDOSCRIPT *> redo;   // back: the next to redo
 };
 
 namespace {
@@ -21,6 +23,55 @@ void changed(VELMAUDIO doc)
 bool must_ask_past_saved(VELMAUDIO doc)
 {
     return !doc->settings || VELMAUDIO_BoolSetting(doc, "libvelm.undo.checkpastsaved=[1]");
+}
+
+template <class Scripts> void destroy_all(Scripts &scripts)
+{
+    while (!scripts.empty()) {
+        VELMUNDO_DestroyUndoScript(scripts.back());
+        scripts.pop_back();
+    }
+}
+
+// Puts a script on top of the undo stack, dropping the oldest when full.
+void put_on_top(VELMAUDIO doc, VELMUNDOSCRIPT *script)
+{
+    if (!doc->undo) doc->undo = new VELMUNDOSTACK;
+    auto &scripts = doc->undo->scripts;
+    if (scripts.size() >= VELMUNDO_MAX_SCRIPTS) {
+        VELMUNDO_DestroyUndoScript(scripts.front());
+        scripts.pop_front();
+    }
+    scripts.push_back(script);
+    changed(doc);
+}
+
+// Reverts a script and destroys it.  With want_reverse, returns the script
+// that reverses this revert (null when it could not be made).
+VELMUNDOSCRIPT *apply(VELMAUDIO doc, VELMUNDOSCRIPT *script, bool want_reverse)
+{
+    VELMUNDOSCRIPT *reverse = want_reverse ? VELMUNDO_CreateUndoScript(script->label, doc->state) : nullptr;
+    VELMAUDIO_SetChannelMask(doc, script->state->channelMask);
+    for (auto it = script->actions.rbegin(); it != script->actions.rend(); ++it) {
+        velm::UndoAction back = velm::revert_action(doc, *it);
+        if (reverse) reverse->actions.push_back(std::move(back));
+        else velm::release_action(back);
+    }
+    VELMSTATE_Assign(script->state, &doc->state);
+    VELMUNDO_DestroyUndoScript(script);
+    return reverse;
+}
+
+// After a revert: marks the document clean when it is back at its saved
+// point, then tells the view.
+void finish_revert(VELMAUDIO doc, bool back_to_clean_allowed, uint32_t performed)
+{
+    if (back_to_clean_allowed && doc->signal && doc->savedStamp == doc->state->changeStamp) {
+        VELMSTATE_ResetChanges(doc);
+        doc->savedStamp = doc->state->changeStamp;
+    }
+    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, performed, nullptr, nullptr);
+    VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_EVERYTHING);
 }
 
 } // namespace
@@ -62,14 +113,9 @@ int VELMUNDO_PushUndoScript(VELMAUDIO doc, VELMUNDOSCRIPT *script)
         VELMUNDO_DestroyUndoScript(script);
         return 0;
     }
-    if (!doc->undo) doc->undo = new VELMUNDOSTACK;
-    auto &scripts = doc->undo->scripts;
-    if (scripts.size() >= VELMUNDO_MAX_SCRIPTS) {
-        VELMUNDO_DestroyUndoScript(scripts.front());
-        scripts.pop_front();
-    }
-    scripts.push_back(script);
-    changed(doc);
+    // A new step ends what could be redone.
+    if (doc->undo) destroy_all(doc->undo->redo);
+    put_on_top(doc, script);
     return 1;
 }
 
@@ -86,11 +132,8 @@ int VELMUNDO_DestroyStack(VELMAUDIO doc)
 {
     if (!doc) return 0;
     if (!doc->undo) return 1;
-    auto &scripts = doc->undo->scripts;
-    while (!scripts.empty()) {
-        VELMUNDO_DestroyUndoScript(scripts.back());
-        scripts.pop_back();
-    }
+    destroy_all(doc->undo->redo);
+    destroy_all(doc->undo->scripts);
     delete doc->undo;
     doc->undo = nullptr;
     if (doc->dispatcher) changed(doc);
@@ -102,24 +145,41 @@ int VELMUNDO_Count(VELMAUDIO doc)
     return doc && doc->undo ? static_cast<int>(doc->undo->scripts.size()) : 0;
 }
 
+int VELMUNDO_RedoCount(VELMAUDIO doc)
+{
+    return doc && doc->undo ? static_cast<int>(doc->undo->redo.size()) : 0;
+}
+
+namespace {
+
+// Every script held: the undo steps, then the redo steps.
+template <class Visit> void for_each_script(VELMAUDIO doc, Visit visit)
+{
+    for (VELMUNDOSCRIPT *script : doc->undo->scripts) visit(script);
+    for (VELMUNDOSCRIPT *script : doc->undo->redo) visit(script);
+}
+
+} // namespace
+
 int64_t VELMUNDO_SizeInMemory(VELMAUDIO doc)
 {
     if (!doc || !doc->undo) return 0;
     int64_t total = 0;
-    for (const VELMUNDOSCRIPT *script : doc->undo->scripts) {
+    for_each_script(doc, [&](const VELMUNDOSCRIPT *script) {
         total += BLMEM_SizeInMemory(script->pool);
         for (const velm::UndoAction &a : script->actions) total += velm::action_size_in_memory(a);
-    }
+    });
     return total;
 }
 
 int VELMUNDO_FreeMemory(VELMAUDIO doc)
 {
-    if (!doc || !doc->undo || doc->undo->scripts.empty()) return 0;
+    if (!doc || !doc->undo || (doc->undo->scripts.empty() && doc->undo->redo.empty())) return 0;
     int ok = 1;
-    for (VELMUNDOSCRIPT *script : doc->undo->scripts)
+    for_each_script(doc, [&](VELMUNDOSCRIPT *script) {
         for (velm::UndoAction &a : script->actions)
             if (a.kind == velm::UndoKind::ReplaceSignal && a.signal && !AUDIOSIGNAL_FreeDataMemory(a.signal)) ok = 0;
+    });
     return ok;
 }
 
@@ -164,26 +224,42 @@ int VELMAUDIO_Undo(VELMAUDIO doc)
     if (script->state->changeStamp < doc->savedStamp) {
         if (must_ask_past_saved(doc)) {
             if (!BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20026, nullptr, nullptr)) {
-                VELMUNDO_PushUndoScript(doc, script);
+                put_on_top(doc, script);
                 return 0;
             }
             doc->savedStamp = 0;
             back_to_clean_allowed = false;
         }
     }
-    VELMAUDIO_SetChannelMask(doc, script->state->channelMask);
-    for (auto it = script->actions.rbegin(); it != script->actions.rend(); ++it) velm::revert_action(doc, *it);
-    VELMSTATE_Assign(script->state, &doc->state);
-    const uint64_t restored = doc->state->changeStamp;
-    VELMUNDO_DestroyUndoScript(script);
-
-    if (back_to_clean_allowed && doc->signal && doc->savedStamp == restored) {
-        VELMSTATE_ResetChanges(doc);
-        doc->savedStamp = doc->state->changeStamp;
-    }
-    BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, 0x20027, nullptr, nullptr);
-    VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_EVERYTHING);
+    VELMUNDOSCRIPT *redo = apply(doc, script, true);
+    // Without its reverse the later redo steps would no longer fit the signal.
+    if (redo) doc->undo->redo.push_back(redo);
+    else destroy_all(doc->undo->redo);
+    finish_revert(doc, back_to_clean_allowed, 0x20027);
     return 1;
+}
+
+int VELMAUDIO_Redo(VELMAUDIO doc)
+{
+    if (!doc || !doc->undo || doc->undo->redo.empty()) return 0;
+    VELMUNDOSCRIPT *script = doc->undo->redo.back();
+    doc->undo->redo.pop_back();
+    VELMUNDOSCRIPT *undo = apply(doc, script, true);
+    // Without it the older undo steps would no longer fit the signal.
+    if (undo) put_on_top(doc, undo);
+    else destroy_all(doc->undo->scripts);
+    finish_revert(doc, true, VELMAUDIO_NOTIFY_REDONE);
+    return 1;
+}
+
+int VELMAUDIO_CanRedo(VELMAUDIO doc)
+{
+    return VELMUNDO_RedoCount(doc) > 0 ? 1 : 0;
+}
+
+const char *VELMAUDIO_GetRedoLabel(VELMAUDIO doc)
+{
+    return VELMAUDIO_CanRedo(doc) ? doc->undo->redo.back()->label : nullptr;
 }
 
 const char *VELMAUDIO_NextUndoLabel(VELMAUDIO doc)
@@ -191,6 +267,18 @@ const char *VELMAUDIO_NextUndoLabel(VELMAUDIO doc)
     if (!doc || !doc->undo || doc->undo->scripts.empty()) return nullptr;
     return doc->undo->scripts.back()->label;
 }
+
+namespace velm {
+
+void roll_back_undo(VELMAUDIO doc)
+{
+    VELMUNDOSCRIPT *script = VELMUNDO_PopUndoScript(doc);
+    if (!script) return;
+    apply(doc, script, false);
+    finish_revert(doc, true, 0x20027);
+}
+
+} // namespace velm
 
 VELMSTATE *VELMAUDIO_SaveState(VELMAUDIO doc)
 {

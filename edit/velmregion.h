@@ -50,6 +50,14 @@ VELM_API AUDIOREGION *VELMAUDIO_GetLastRegion(VELMAUDIO doc, const char *identif
 VELM_API AUDIOREGION *VELMAUDIO_FindRegion(VELMAUDIO doc, const char *identifier, int64_t begin, int64_t end,
                                            const char *label, const char *comment, int match);
 
+/* Region files, in the formats of AUDIOSIGNAL_ReadRegions ("LABELS", "WAVE",
+ * "VRGN", "SRT", "VTT", "AUTO"; the optional "[track=NAME]").
+ * ReadRegions adds the file's regions and binds the document to the file,
+ * which SaveRegions then writes (and reloading reads); a document not loaded
+ * is bound at once and read when it loads.  A file that cannot be read
+ * (missing, malformed subtitles...) gives 0 and leaves the regions and the
+ * binding as they were.  SaveRegionsAs writes any file without binding.
+ * 1 / 0. */
 VELM_API int VELMAUDIO_ReadRegions(VELMAUDIO doc, const char *file_name, const char *format);
 VELM_API int VELMAUDIO_SaveRegions(VELMAUDIO doc);
 VELM_API int VELMAUDIO_SaveRegionsAs(VELMAUDIO doc, const char *file_name, const char *format);

@@ -1,6 +1,9 @@
 /* The undo history: a bounded stack of scripts per document.  A script holds
  * a label, the view state before a change and the actions that revert the
- * signal and its regions.  There is no redo. */
+ * signal and its regions.  Undoing a step makes a redo step of it: a script
+ * that puts back what the undo replaced (block lists and signals are kept by
+ * reference, never copied).  Redo steps last until a new step is pushed.
+ * All calls run on the thread that drives the document. */
 #ifndef VELMUNDO_H
 #define VELMUNDO_H
 
@@ -14,6 +17,9 @@ VELM_EXTERN_C_BEGIN
 
 #define VELMUNDO_MAX_SCRIPTS 1024
 #define VELMUNDO_LABEL_SIZE  256
+
+/* Sent on the document's dispatcher after a redo (data words 0, no veto). */
+#define VELMAUDIO_NOTIFY_REDONE 0x20054
 
 typedef struct _VELMUNDOSCRIPT VELMUNDOSCRIPT;
 
@@ -34,18 +40,40 @@ VELM_API int VELMUNDO_AddChangeRegionLabel(VELMUNDOSCRIPT *script, AUDIOREGION *
 VELM_API int VELMUNDO_AddSetSampleRate(VELMUNDOSCRIPT *script, int32_t previous_rate);
 VELM_API int VELMUNDO_AddSwapChannels(VELMUNDOSCRIPT *script);
 
-/* A script without actions is destroyed and refused (0). */
+/* A script without actions is destroyed and refused (0).  A pushed script
+ * ends the redo steps (all are destroyed).  VELMUNDO_MAX_SCRIPTS bounds the
+ * undo and redo steps together: the oldest undo step goes first. */
 VELM_API int  VELMUNDO_PushUndoScript(VELMAUDIO doc, VELMUNDOSCRIPT *script);
 VELM_API VELMUNDOSCRIPT *VELMUNDO_PopUndoScript(VELMAUDIO doc);
 VELM_API int  VELMUNDO_DestroyStack(VELMAUDIO doc);
 VELM_API int  VELMUNDO_Count(VELMAUDIO doc);
+/* The number of redo steps held; 0 for a null document. */
+VELM_API int  VELMUNDO_RedoCount(VELMAUDIO doc);
+/* Size and FreeMemory cover the undo and the redo steps. */
 VELM_API int64_t VELMUNDO_SizeInMemory(VELMAUDIO doc);
 VELM_API int  VELMUNDO_FreeMemory(VELMAUDIO doc);
 
 VELM_API int VELMAUDIO_CreateUndo(VELMAUDIO doc, const char *label);
 VELM_API int VELMAUDIO_CreateSignalUndo(VELMAUDIO doc, const char *label);
+/* Reverts the newest step and keeps its redo step.  0 when there is nothing
+ * to undo, or when a handler of 0x20026 declines going back past the saved
+ * point.  Sends 0x20025 (stack changed) and 0x20027 (undone). */
 VELM_API int VELMAUDIO_Undo(VELMAUDIO doc);
 VELM_API const char *VELMAUDIO_NextUndoLabel(VELMAUDIO doc);
+
+/* Redoes the newest undone step: samples, regions, selections, cursor, view
+ * and channel mask come back exactly as before the undo, and the step is
+ * undoable again.  The work is proportional to the blocks and regions the
+ * step touched, not to the signal's length.  The document becomes clean
+ * when this reaches its saved point.  Returns 1, or 0 for a null document
+ * or when nothing can be redone (also after a new step was pushed).  Sends
+ * 0x20025 (stack changed) and VELMAUDIO_NOTIFY_REDONE. */
+VELM_API int VELMAUDIO_Redo(VELMAUDIO doc);
+/* 1 when VELMAUDIO_Redo has a step to redo, else 0 (also for null). */
+VELM_API int VELMAUDIO_CanRedo(VELMAUDIO doc);
+/* The label of the step VELMAUDIO_Redo would redo, valid until the history
+ * changes; null when there is none or for a null document. */
+VELM_API const char *VELMAUDIO_GetRedoLabel(VELMAUDIO doc);
 VELM_API VELMSTATE *VELMAUDIO_SaveState(VELMAUDIO doc);
 VELM_API int VELMAUDIO_RestoreState(VELMAUDIO doc, VELMSTATE *saved);
 

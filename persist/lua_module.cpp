@@ -7,8 +7,9 @@
 #include "core/velmaudio.h"
 #include "core/velmqueries.h"
 #include "edit/velmedit.h"
-#include "outside/signal/audiofx.h"
+#include "edit/velmundo.h"
 #include "outside/base/bllua.h"
+#include "outside/signal/audiofx.h"
 #include "persist/format_text.hpp"
 
 namespace {
@@ -120,6 +121,34 @@ int Plugins(lua_State *L)
     return 1;
 }
 
+int Undo(lua_State *L)
+{
+    return L_Return_ReturnStatus(L, VELMAUDIO_Undo(*check_object(L)), "Nothing to undo");
+}
+
+int Redo(lua_State *L)
+{
+    return L_Return_ReturnStatus(L, VELMAUDIO_Redo(*check_object(L)), "Nothing to redo");
+}
+
+// A label, or nil when there is no such step.
+int push_label(lua_State *L, const char *label)
+{
+    if (label) lua_pushstring(L, label);
+    else lua_pushnil(L);
+    return 1;
+}
+
+int UndoLabel(lua_State *L)
+{
+    return push_label(L, VELMAUDIO_NextUndoLabel(*check_object(L)));
+}
+
+int RedoLabel(lua_State *L)
+{
+    return push_label(L, VELMAUDIO_GetRedoLabel(*check_object(L)));
+}
+
 int Collect(lua_State *L)
 {
     VELMAUDIO *slot = check_object(L);
@@ -149,6 +178,10 @@ const luaL_Reg object_methods[] = {
     {"save", Save},
     {"effect", Effect},
     {"loudness", Loudness},
+    {"undo", Undo},
+    {"redo", Redo},
+    {"undolabel", UndoLabel},
+    {"redolabel", RedoLabel},
     {"__gc", Collect},
     {"__tostring", ToString},
     {nullptr, nullptr},

@@ -10,6 +10,10 @@
  *   document:loudness()                       -> {integrated=LUFS, range=LU,
  *     shortterm_max=LUFS, true_peak=dBTP} | nil, message
  *   libvelm.plugins()                         -> { URI, ... } of the installed LV2 plug-ins
+ *   document:undo()                           -> true | nil, "Nothing to undo"
+ *   document:redo()                           -> true | nil, "Nothing to redo"
+ *   document:undolabel(), document:redolabel() -> the label of the step that
+ *     undo or redo would take, or nil
  *   tostring(document)                        -> "VELMAUDIO object at 0x..."
  * A document object owns its document, which is closed when Lua collects it.
  */

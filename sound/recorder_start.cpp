@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "core/velmqueries.h"
-#include "edit/velmundo.h"
+#include "edit/undo_internal.hpp"
 #include "sound/recorder_internal.hpp"
 
 namespace {
@@ -81,7 +81,7 @@ int VELMRECORD_Start(VELMRECORDER r, const char *undo_label)
     if (!r->pipe || !VELMSOUND_Start(r->stream)) {
         close_stream(r);
         velm::recorder_close_pipe(r);
-        if (undo_label) VELMAUDIO_Undo(r->doc);
+        if (undo_label) velm::roll_back_undo(r->doc);
         return 0;
     }
     if (r->updateCallback) r->timer = VELMTIMER_CreateTimer(velm::kRecordUpdateMs, r->updateCallback, r->updateUser);

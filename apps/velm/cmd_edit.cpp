@@ -11,6 +11,7 @@
 #include "core/velmtimeconv.h"
 #include "edit/velmedit.h"
 #include "edit/velmselection.h"
+#include "edit/velmundo.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ const char kUsage[] =
     "                         \"loudness[target=-23,ceiling=-1]\", \"tempo[factor=1.1]\", \"pitch[semitones=-2]\",\n"
     "                         \"lv2[uri=URI,SYMBOL=VALUE]\" (see velm plugins)\n"
     "  --remove-dc            take the DC offset away\n"
+    "  --undo | --redo        take back the last step | bring back the last step taken back\n"
     "  --append FILE          add FILE at the end\n";
 
 struct Operation {
@@ -43,7 +45,7 @@ struct EditArgs {
 };
 
 const char *const kAlone[] = {"--select-all", "--copy", "--cut", "--paste", "--clear",
-                              "--trim",       "--silence", "--reverse", "--remove-dc"};
+                              "--trim",       "--silence", "--reverse", "--remove-dc", "--undo", "--redo"};
 const char *const kWithValue[] = {"--select", "--add-select", "--effect", "--append"};
 
 velmtool::Took take(EditArgs *args, const char *option, const char *value)
@@ -98,6 +100,8 @@ bool run(VELMAUDIO doc, const Operation &op, AUDIOSIGNAL **kept)
     if (op.name == "--reverse") return VELMAUDIO_Reverse(doc, nullptr);
     if (op.name == "--effect") return VELMAUDIO_TransformSelection(doc, op.value.c_str(), nullptr);
     if (op.name == "--remove-dc") return VELMAUDIO_RemoveDC(doc, nullptr);
+    if (op.name == "--undo") return VELMAUDIO_Undo(doc);
+    if (op.name == "--redo") return VELMAUDIO_Redo(doc);
     if (op.name == "--append")
         return velmtool::with_progress([&] { return VELMAUDIO_AppendFromFile(doc, op.value.c_str(), "AUTO", nullptr); });
     std::fprintf(stderr, "velm: unknown operation '%s'\n", name);

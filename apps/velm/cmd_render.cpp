@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <string>
 
 #include "apps/velm/render_args.hpp"
 #include "apps/velm/tool.hpp"
@@ -29,13 +30,18 @@ const char kUsage[] =
     "usage: velm render [FILE] -o OUT.png [--size WxH] [--lanes waveform|spectrogram|both]\n"
     "                   [--from SECONDS] [--to SECONDS] [--select FROM:TO ...] [--cursor SECONDS]\n"
     "                   [--regions FILE] [--horz-scale KIND] [--vert-scale KIND] [--spectral-scale KIND]\n"
-    "                   [--set libvelm.KEY=VALUE ...] [--verbose]\n"
+    "                   [--colormap NAME] [--set libvelm.KEY=VALUE ...] [--verbose]\n"
     "  --select FROM:TO       select FROM .. TO seconds; repeat to select more ranges\n"
     "  --cursor SECONDS       put the edit cursor there\n"
-    "  --regions FILE         draw the regions of FILE (label text, region file or WAV cues)\n"
+    "  --regions FILE         draw the regions of FILE (label text, region file, WAV cues,\n"
+    "                         SubRip .srt or WebVTT .vtt subtitles)\n"
     "  --horz-scale KIND      sample, time, frame, sample_view, time_view or frame_view\n"
     "  --vert-scale KIND      sample, db, percentual or normalized\n"
     "  --spectral-scale KIND  hz or mels\n"
+    "  --colormap NAME        spectrogram colours: grayscale, invgrayscale, lineargrayscale,\n"
+    "                         invlineargrayscale, ce2k, magma or viridis\n"
+    "  --set KEY=VALUE        change a setting; libvelm.spectral.average=0 shows one transform\n"
+    "                         per spectrogram column instead of the mean over the column\n"
     "  --verbose              say on standard error what the document holds before drawing\n";
 
 struct CloseDocument {
@@ -145,6 +151,19 @@ int render(const RenderArgs &args, VELMAUDIO opened)
     return 0;
 }
 
+// A picture of a whole sound should show all of it, so the tool averages
+// wide spectrogram columns unless told otherwise; the colour map goes to the
+// preset in use after the caller's settings.
+void apply_settings(const RenderArgs &args)
+{
+    BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=1");
+    for (const char *setting : args.settings) BLSETTINGS_ChangeEx(nullptr, "%s", setting);
+    if (args.colormap) {
+        const std::string preset = BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.preset=[narrow]");
+        BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.%s.colorscheme=%s", preset.c_str(), args.colormap);
+    }
+}
+
 } // namespace
 
 namespace velmtool {
@@ -155,7 +174,7 @@ int run_render(int argc, char **argv)
     const char *bad = nullptr;
     const auto option = [&args](const char *text, const char *value) { return take_render_argument(&args, text, value); };
     if (!walk_arguments(argc, argv, option, &bad) || !args.out) return decline(argc, argv, bad, kUsage);
-    for (const char *setting : args.settings) BLSETTINGS_ChangeEx(nullptr, "%s", setting);
+    apply_settings(args);
 
     // The tool draws without a display unless the caller names a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

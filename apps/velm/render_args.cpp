@@ -103,6 +103,10 @@ Took take_render_argument(RenderArgs *args, const char *option, const char *valu
         return value_if(parse_scale(VELMCONFIG_DecodeVertScaleKind, kVertScaleProperty, value, args));
     if (std::strcmp(option, "--spectral-scale") == 0)
         return value_if(parse_scale(VELMCONFIG_DecodeSpecScaleKind, kSpecScaleProperty, value, args));
+    if (std::strcmp(option, "--colormap") == 0) {
+        args->colormap = value;
+        return value_if(VELMCONFIG_DecodeColorScheme(value, nullptr) != nullptr);
+    }
     if (std::strcmp(option, "--set") == 0) {
         args->settings.push_back(value);
         return value_if(is_setting(value));

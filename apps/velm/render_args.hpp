@@ -20,6 +20,7 @@ struct RenderArgs {
     double from = -1.0;
     double to = -1.0;
     std::vector<const char *> settings;
+    const char *colormap = nullptr;         // a colour scheme's name
     std::vector<const char *> selections;  // checked "FROM:TO" texts
     const char *regions = nullptr;
     double cursor = -1.0;

@@ -200,8 +200,21 @@ AUDIO_API int AUDIOSIGNAL_AdjustRegionChildShares(AUDIOSIGNAL *signal);
  *             LIST/adtl chunks); writing rewrites an existing WAV file;
  *   "VRGN"    this library's own text format: tracks, nesting, comments
  *             and flags, read back without loss;
- *   "AUTO" or null: chosen by the file's contents (reading) or its name
- *             (writing: ".wav", ".vrgn", else LABELS).
+ *   "SRT" (or "SUBRIP")  SubRip subtitles: numbered cues
+ *             "hh:mm:ss,mmm --> hh:mm:ss,mmm" followed by their text;
+ *   "VTT" (or "WEBVTT")  WebVTT subtitles: a "WEBVTT" header, then cues
+ *             ("[hh:]mm:ss.mmm --> ..."; identifiers, cue settings, NOTE,
+ *             STYLE and REGION blocks are read and left out; tags are
+ *             dropped and character references decoded);
+ *   "AUTO" or null: chosen by the file's contents (reading; ".srt" and
+ *             ".vtt" files by their name) or its name (writing: ".wav", ".vrgn", ".srt", ".vtt",
+ *             else LABELS).
+ * Subtitle cues are regions whose label is the cue text, line breaks kept
+ * (empty lines, which would end a cue, are left out on writing); times are
+ * kept to the millisecond, texts must be UTF-8 (a byte-order mark and CRLF
+ * line ends are accepted).  Unlike the other formats, a subtitle file with
+ * one malformed cue is refused whole (AUDIO_ERROR_CORRUPT_DATA) and no
+ * region is added.
  * With track=NAME, regions read go to that track and only that track is
  * written; track names are turned into numbers by the signal's parent
  * (callback 0x10025).  Reading adds the file's regions to the signal's;

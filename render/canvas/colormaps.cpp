@@ -78,6 +78,51 @@ constexpr VELMCOLORMAP MakeGreyMap(Rule rule, unsigned char spare)
     return map;
 }
 
+// Perceptual ramps (lightness rising evenly, readable without colour
+// vision) as sixth-degree polynomial fits per channel of the published
+// ramps, coefficients from the constant term up.
+using Polynomial = std::array<double, 7>;
+struct RampFit {
+    Polynomial red, green, blue;
+};
+
+constexpr RampFit kMagmaFit = {
+    {-0.002136485053939582, 0.2516605407371642, 8.353717279216625, -27.66873308576866, 52.17613981234068,
+     -50.76852536473588, 18.65570506591883},
+    {-0.000749655052795221, 0.6775232436837668, -3.577719514958484, 14.26473078096533, -27.94360607168351,
+     29.04658282127291, -11.48977351997711},
+    {-0.005386127855323933, 2.494026599312351, 0.3144679030132573, -13.64921318813922, 12.94416944238394,
+     4.23415299384598, -5.601961508734096},
+};
+
+constexpr RampFit kViridisFit = {
+    {0.2777273272234177, 0.1050930431085774, -0.3308618287255563, -4.634230498983486, 6.228269936347081,
+     4.776384997670288, -5.435455855934631},
+    {0.005407344544966578, 1.404613529898575, 0.214847559468213, -5.799100973351585, 14.17993336680509,
+     -13.74514537774601, 4.645852612178535},
+    {0.3340998053353061, 1.384590162594685, 0.09509516302823659, -19.33244095627987, 56.69055260068105,
+     -65.35303263337234, 26.3124352495832},
+};
+
+// The channel level at t in 0..1, rounded and kept within 0..255.
+constexpr unsigned char Evaluate(const Polynomial &p, double t)
+{
+    double value = 0.0;
+    for (std::size_t k = p.size(); k-- > 0;) value = value * t + p[k];
+    const double level = value * 255.0 + 0.5;
+    return static_cast<unsigned char>(level < 0.0 ? 0.0 : level > 255.0 ? 255.0 : level);
+}
+
+constexpr VELMCOLORMAP MakeRampMap(const RampFit &fit)
+{
+    VELMCOLORMAP map{};
+    for (int i = 0; i < 256; ++i) {
+        const double t = i / 255.0;
+        map.entry[i] = {Evaluate(fit.red, t), Evaluate(fit.green, t), Evaluate(fit.blue, t), 0};
+    }
+    return map;
+}
+
 } // namespace
 
 constinit const VELMCOLORMAP VELMCOLORMAP_CE2K = MakeHeatMap();
@@ -89,3 +134,5 @@ constinit const VELMCOLORMAP VELMCOLORMAP_LINEARGRAYSCALE =
     MakeGreyMap([](int i) { return static_cast<unsigned char>(i); }, 0);
 constinit const VELMCOLORMAP VELMCOLORMAP_INVLINEARGRAYSCALE =
     MakeGreyMap([](int i) { return static_cast<unsigned char>(255 - i); }, 255);
+constinit const VELMCOLORMAP VELMCOLORMAP_MAGMA = MakeRampMap(kMagmaFit);
+constinit const VELMCOLORMAP VELMCOLORMAP_VIRIDIS = MakeRampMap(kViridisFit);

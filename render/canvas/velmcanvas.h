@@ -200,6 +200,8 @@ VELM_API extern const VELMCOLORMAP VELMCOLORMAP_GRAYSCALE;          /* floor(255
 VELM_API extern const VELMCOLORMAP VELMCOLORMAP_INVGRAYSCALE;       /* GRAYSCALE reversed */
 VELM_API extern const VELMCOLORMAP VELMCOLORMAP_LINEARGRAYSCALE;    /* i */
 VELM_API extern const VELMCOLORMAP VELMCOLORMAP_INVLINEARGRAYSCALE; /* 255 - i, spare byte 255 */
+VELM_API extern const VELMCOLORMAP VELMCOLORMAP_MAGMA;              /* perceptual: black-purple-orange-pale yellow */
+VELM_API extern const VELMCOLORMAP VELMCOLORMAP_VIRIDIS;            /* perceptual: dark blue-teal-green-yellow */
 
 /* ---- Life cycle ------------------------------------------------------- */
 

@@ -55,6 +55,7 @@ struct SpectralData {
     double   preEmphasis = 0.0;
     int32_t  windowLength = 0;
     uint8_t  normalize = 0;
+    uint8_t  average = 0;        // wide columns: mean power of frames spread over them
     int32_t  windowKind = 0;
     int32_t  scaleKind = 0;
     float   *window = nullptr;
@@ -173,6 +174,8 @@ bool prepare_time_base(VELMTIMEBASE *base, double start, double end, int columns
 // Shifts by whole columns; start and end name the window it now serves.
 void offset_time_base(VELMTIMEBASE *base, int columns, double start, double end, int64_t signal_length);
 bool reserve_time_base(BLMEM pool, VELMTIMEBASE *base, int columns);
+// The first sample of a column, also of one beyond the stored positions.
+double column_position(const VELMTIMEBASE *base, int column);
 
 // Layout pieces that do not need the whole frame.
 int32_t lanes_height_left(const _VELMDRAW *drawer);

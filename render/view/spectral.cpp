@@ -1,5 +1,7 @@
 // Spectrogram display data: one power spectrum per column as 16-bit levels,
-// and the 8-bit image drawn through the view's colour map.
+// and the 8-bit image drawn through the view's colour map.  With averaging on,
+// a column wider than a transform shows the mean power of frames spread over
+// it, so a sound that fills only part of the column still shows.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,17 +15,22 @@ using namespace velm::view;
 namespace {
 
 constexpr int kMaxFftLength = 1 << 16;
+// Bounds the cost of a zoomed-out column: an hour over 1920 columns would
+// otherwise take over 300 transforms of 256 points per column.
+constexpr int kMaxFramesPerColumn = 32;
 
 // Scratch space of one computation; the lane's single worker owns it.
 struct SpectralScratch {
     float *buffer;
     float *spectrum;
+    float *sum;
+    float *samples; // two window lengths
 };
 
 SpectralScratch scratch_of(SpectralData *s)
 {
     auto *base = reinterpret_cast<float *>(s->weights + s->fftLength);
-    return SpectralScratch{base, base + s->fftLength};
+    return SpectralScratch{base, base + s->fftLength, base + 2 * s->fftLength, base + 3 * s->fftLength};
 }
 
 bool allocate(SpectralData *s, int capacity)
@@ -31,8 +38,8 @@ bool allocate(SpectralData *s, int capacity)
     const size_t n = static_cast<size_t>(s->fftLength);
     const size_t cells = static_cast<size_t>(s->bins) * static_cast<size_t>(capacity);
     s->capacity = capacity;
-    // window, weights, work buffer and spectrum in one block.
-    s->window = static_cast<float *>(BLMEM_New(s->pool, 4 * n * sizeof(float)));
+    // window, weights, work buffer, spectrum, sum and samples in one block.
+    s->window = static_cast<float *>(BLMEM_New(s->pool, 7 * n * sizeof(float)));
     s->weights = s->window ? s->window + n : nullptr;
     s->levels = static_cast<uint16_t *>(BLMEM_New(s->pool, cells * sizeof(uint16_t)));
     s->image = static_cast<uint8_t *>(BLMEM_New(s->pool, cells));
@@ -70,6 +77,7 @@ SpectralData *create_new(const VELMSTATE *state, int capacity)
     s->preEmphasis = config.preEmphasis;
     s->windowLength = std::clamp(config.windowSize, 1, n);
     s->normalize = config.normalize;
+    s->average = config.average;
     s->windowKind = config.windowType;
     s->scaleKind = state->spectralScaleKind;
     if (!allocate(s, capacity)) {
@@ -79,6 +87,46 @@ SpectralData *create_new(const VELMSTATE *state, int capacity)
     make_window(s);
     DSPB_CreatePreEmphAdjust(s->weights, n, s->preEmphasis);
     return s;
+}
+
+// The power spectrum of window-length samples, windowed and padded with
+// zeros to the transform length, into scratch.spectrum.
+bool frame_power(SpectralData *s, const float *samples, const SpectralScratch &scratch)
+{
+    std::copy_n(samples, s->windowLength, scratch.buffer);
+    std::fill(scratch.buffer + s->windowLength, scratch.buffer + s->fftLength, 0.0f);
+    DSPB_ApplyWindow(s->window, scratch.buffer, s->windowLength);
+    return DSPB_FFTProcExecutePSD(s->fft, scratch.buffer, scratch.spectrum) == s->bins;
+}
+
+// The power spectrum of column c into scratch.spectrum: one frame centred on
+// the column's first sample, or the mean of frames spread evenly over the
+// samples the column stands for.  The frames come in adjacent pairs, one read
+// each: on a zoomed-out column the small reads cost more than the transforms.
+// Only the column's own positions count, so a partial redraw computes what a
+// full one does.
+bool column_power(SpectralData *s, AUDIOSIGNAL *signal, int channel, const VELMTIMEBASE *base, int c,
+                  const SpectralScratch &scratch)
+{
+    const int length = s->windowLength;
+    const double from = base->positions[c];
+    const double span = column_position(base, c + 1) - from;
+    if (!s->average || span <= s->fftLength) {
+        AUDIOSIGNAL_GetChannelSamples(signal, channel, std::llround(from - length / 2), scratch.samples, length);
+        return frame_power(s, scratch.samples, scratch);
+    }
+    const int pairs = (std::min(kMaxFramesPerColumn, static_cast<int>(std::ceil(span / s->fftLength))) + 1) / 2;
+    std::fill_n(scratch.sum, s->bins, 0.0f);
+    for (int i = 0; i < pairs; ++i) {
+        const double centre = from + (i + 0.5) * span / pairs;
+        AUDIOSIGNAL_GetChannelSamples(signal, channel, std::llround(centre - length), scratch.samples, 2 * length);
+        for (int half = 0; half < 2; ++half) {
+            if (!frame_power(s, scratch.samples + half * length, scratch)) return false;
+            for (int k = 0; k < s->bins; ++k) scratch.sum[k] += scratch.spectrum[k];
+        }
+    }
+    for (int k = 0; k < s->bins; ++k) scratch.spectrum[k] = scratch.sum[k] / static_cast<float>(2 * pairs);
+    return true;
 }
 
 void *spectral_body(void *arguments)
@@ -97,12 +145,8 @@ void *spectral_body(void *arguments)
         const double range = s->dynamicRange > 0.0 ? s->dynamicRange : 110.0;
         const double norm = s->windowNorm > 0.0 ? s->windowNorm : 1.0;
         for (int c = order->first; c <= last; ++c) {
-            const auto start = static_cast<int64_t>(std::llround(base->positions[c] - s->windowLength / 2));
-            std::fill_n(scratch.buffer, s->fftLength, 0.0f);
-            AUDIOSIGNAL_GetChannelSamples(signal, lane->channel, start, scratch.buffer, s->windowLength);
-            DSPB_ApplyWindow(s->window, scratch.buffer, s->windowLength);
-            const int bins = DSPB_FFTProcExecutePSD(s->fft, scratch.buffer, scratch.spectrum);
-            if (bins != s->bins || !DSPB_PSDtoDB(s->fftLength, scratch.spectrum, scratch.spectrum, s->weights, norm, range))
+            if (!column_power(s, signal, lane->channel, base, c, scratch) ||
+                !DSPB_PSDtoDB(s->fftLength, scratch.spectrum, scratch.spectrum, s->weights, norm, range))
                 std::fill_n(scratch.spectrum, s->bins, static_cast<float>(-range));
             for (int k = 0; k < s->bins; ++k) {
                 const double level = 65535.0 * scratch.spectrum[k] / range + 65535.0;
@@ -180,9 +224,10 @@ SpectralData *create_spectral_data(VELMDRAW d, SpectralData *s, int capacity)
         s->dataStamp = 0;
     }
     if (s->dynamicRange != config.dynamicRange || s->normalize != config.normalize ||
-        s->scaleKind != state->spectralScaleKind) {
+        s->average != config.average || s->scaleKind != state->spectralScaleKind) {
         s->dynamicRange = config.dynamicRange;
         s->normalize = config.normalize;
+        s->average = config.average;
         s->scaleKind = state->spectralScaleKind;
         s->dataStamp = 0;
     }

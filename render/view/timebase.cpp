@@ -21,14 +21,18 @@ bool reserve_time_base(BLMEM pool, VELMTIMEBASE *base, int columns)
     return true;
 }
 
+// Computed from the index, never accumulated, so a shifted time base equals
+// one prepared afresh for the new window.
+double column_position(const VELMTIMEBASE *base, int column)
+{
+    return std::min(static_cast<double>(base->origin + column) * base->step, base->limit);
+}
+
 namespace {
 
-// Each entry is computed from its index, never accumulated, so a shifted
-// time base equals one prepared afresh for the new window.
 void fill_positions(VELMTIMEBASE *base)
 {
-    for (int i = 0; i <= base->count; ++i)
-        base->positions[i] = std::min(static_cast<double>(base->origin + i) * base->step, base->limit);
+    for (int i = 0; i <= base->count; ++i) base->positions[i] = column_position(base, i);
 }
 
 } // namespace

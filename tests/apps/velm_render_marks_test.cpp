@@ -49,6 +49,11 @@ TEST_F(VelmRenderMarks, SelectionsRegionsAndTheCursorReachTheDocument)
     r = run_tool("render " + sound + " -o " + out + " -v --select 0.2:0.6 --select 0.5:0.9");
     ASSERT_EQ(r.exit_code(), 0) << r.output;
     EXPECT_EQ(r.output, "velm: 0 regions, 1 selections\n");
+    // Subtitles, known by their name.
+    std::ofstream(dir.file("cues.srt")) << "1\r\n00:00:00,100 --> 00:00:00,400\r\ntwo\r\nlines\r\n\r\n"
+                                           "2\r\n00:00:01,000 --> 00:00:01,500\r\nlast\r\n";
+    r = run_tool("render " + sound + " -o " + out + " -v --regions " + dir.file("cues.srt"));
+    EXPECT_EQ(r.output, "velm: 2 regions, 0 selections\n");
     // Without --verbose nothing is said.
     r = run_tool("render " + sound + " -o " + out + " --select 0.2:0.6 --regions " + labels);
     EXPECT_EQ(r.exit_code(), 0);
@@ -99,11 +104,13 @@ TEST_F(VelmRenderMarks, BadMarksAreRefusedAndTheOutputKept)
         velmtest::expect_failure(base + options, 2, "cannot use the argument");
 
     std::ofstream(dir.file("garbage.txt"), std::ios::binary) << std::string("\x01\x02\xff\xfe nothing here\n", 17);
+    std::ofstream(dir.file("broken.vtt")) << "WEBVTT\n\n00:00.100 to 00:00.400\nhello\n";
     const std::pair<std::string, std::string> failing[] = {
         {"--select 5:6", "velm: the selection 5:6 holds no samples\n"},
         {"--cursor 9", "velm: the cursor at 9 s is past the end of the sound\n"},
         {"--regions " + dir.file("missing.txt"), "velm: cannot read the regions in '" + dir.file("missing.txt") + "': no such file\n"},
         {"--regions " + dir.file("garbage.txt"), "velm: cannot read the regions in '" + dir.file("garbage.txt") + "': the data is damaged\n"},
+        {"--regions " + dir.file("broken.vtt"), "velm: cannot read the regions in '" + dir.file("broken.vtt") + "': the data is damaged\n"},
     };
     for (const auto &[options, message] : failing) {
         const ToolRun r = run_tool(base + options);

@@ -50,33 +50,22 @@ TEST(VelmTool, InfoOnTheDemoSound)
     EXPECT_TRUE(r.has("channel 2: peak")) << r.output;
 }
 
-TEST(VelmTool, InfoMeasuresAFile)
+TEST(VelmTool, InfoMeasuresEveryChannelOfAFile)
 {
     velmtest::TempDir dir;
-    const std::string path = dir.file("half.wav");
-    // A full-scale half: peak 0.5 is -6.02 dBFS; a constant 0.5 has RMS 0.5 and DC 0.5.
-    std::vector<float> frames(8000, 0.5f);
-    ASSERT_TRUE(velmtest::write_audio(path, frames, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    const std::string path = dir.file("eight.wav");
+    // Eight channels, channel k holding the constant k / 10: its peak, RMS
+    // and DC offset are all k / 10.
+    std::vector<float> frames;
+    for (int i = 0; i < 8000; ++i)
+        for (int c = 1; c <= 8; ++c) frames.push_back(0.1f * static_cast<float>(c));
+    ASSERT_TRUE(velmtest::write_audio(path, frames, 8000, 8, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
     const ToolRun r = run_tool("info " + path + " --from 0.25 --to 0.75");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.has("8000 Hz")) << r.output;
     EXPECT_TRUE(r.has("0.250 s .. 0.750 s")) << r.output;
-    EXPECT_TRUE(r.has("peak 0.5000 (-6.02 dBFS), RMS 0.5000 (-6.02 dBFS), DC offset +0.500000")) << r.output;
-}
-
-TEST(VelmTool, InfoMeasuresEveryChannelOfAWideFile)
-{
-    velmtest::TempDir dir;
-    const std::string path = dir.file("eight.wav");
-    // Eight channels, channel k holding the constant k / 10.
-    std::vector<float> frames;
-    for (int i = 0; i < 4000; ++i)
-        for (int c = 1; c <= 8; ++c) frames.push_back(0.1f * static_cast<float>(c));
-    ASSERT_TRUE(velmtest::write_audio(path, frames, 8000, 8, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
-    const ToolRun r = run_tool("info " + path);
-    ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.has("channel 1: peak 0.1000 (-20.00 dBFS), RMS 0.1000 (-20.00 dBFS), DC offset +0.100000")) << r.output;
-    EXPECT_TRUE(r.has("channel 7: peak 0.7000 (-3.10 dBFS), RMS 0.7000 (-3.10 dBFS), DC offset +0.700000")) << r.output;
+    EXPECT_TRUE(r.has("channel 5: peak 0.5000 (-6.02 dBFS), RMS 0.5000 (-6.02 dBFS), DC offset +0.500000")) << r.output;
     EXPECT_TRUE(r.has("channel 8: peak 0.8000 (-1.94 dBFS), RMS 0.8000 (-1.94 dBFS), DC offset +0.800000")) << r.output;
 }
 
@@ -127,7 +116,8 @@ TEST(VelmTool, RenderOptionsChangeThePicture)
     const QImage both = render("both", "--lanes both");
     const QImage middle = render("middle", "--lanes waveform --from 0.9 --to 1.3");
     const QImage wide = render("wide", "--lanes spectrogram --set libvelm.spectral.preset=wide");
-    for (const QImage *image : {&waveform, &spectrogram, &both, &middle, &wide}) {
+    const QImage magma = render("magma", "--lanes spectrogram --colormap magma");
+    for (const QImage *image : {&waveform, &spectrogram, &both, &middle, &wide, &magma}) {
         ASSERT_EQ(image->size(), QSize(400, 240));
         EXPECT_GT(distinct_colours(*image), 2u);
     }
@@ -136,6 +126,7 @@ TEST(VelmTool, RenderOptionsChangeThePicture)
     EXPECT_NE(spectrogram, both);
     EXPECT_NE(waveform, middle);
     EXPECT_NE(spectrogram, wide);
+    EXPECT_NE(spectrogram, magma);
 }
 
 TEST(VelmTool, RenderRefusesBadArgumentsAndKeepsTheOutput)
@@ -145,7 +136,7 @@ TEST(VelmTool, RenderRefusesBadArgumentsAndKeepsTheOutput)
     std::ofstream(out) << "old picture";
     const char *refused[] = {
         "--size 10x10", "--size 640", "--size 99999x400", "--lanes waves", "--set colour=red",
-        "--set libvelm.", "--from -1", "--to 2 --bogus",
+        "--set libvelm.", "--from -1", "--to 2 --bogus", "--colormap mauve",
     };
     for (const char *options : refused) expect_failure("render -o " + out + " " + options, 2, "cannot use the argument");
     expect_failure("render --size 320x200", 2, "an argument is missing");
@@ -231,6 +222,11 @@ TEST(VelmTool, EditRunsItsStepsInOrder)
     std::reverse(expected.begin() + 7200, expected.end()); // 0.9 s to the (now shorter) end
     ASSERT_EQ(edited.size(), expected.size());
     for (size_t i = 0; i < edited.size(); ++i) ASSERT_FLOAT_EQ(edited[i], expected[i]) << i;
+
+    // The silence comes back with --redo; the reverse stays taken back.
+    ASSERT_EQ(run_tool("edit " + in + " " + out + " --select 0:0.5 --silence --undo --redo --select 0.5:1 --reverse --undo").exit_code(), 0);
+    const std::vector<float> hushed = velmtest::read_audio(out);
+    EXPECT_EQ(std::vector<float>(hushed.begin() + 3999, hushed.begin() + 4002), std::vector<float>({0, ramp[4000], ramp[4001]}));
 }
 
 TEST(VelmTool, AFailedEditStepLeavesTheOutputAlone)
@@ -242,6 +238,7 @@ TEST(VelmTool, AFailedEditStepLeavesTheOutputAlone)
     expect_failure("edit " + in + " " + out + " --select-all --effect nosuchstage[x=1]", 1, "step 2");
     EXPECT_EQ(contents(out), "precious");
     expect_failure("edit " + in + " " + out + " --paste", 1, "was not written");
+    expect_failure("edit " + in + " " + out + " --select-all --reverse --undo --redo --redo", 1, "step 5 (--redo)");
     expect_failure("edit " + in + " " + out + " --select 2:1", 2, "--select");
     EXPECT_EQ(contents(out), "precious");
 }

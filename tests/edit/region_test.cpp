@@ -96,16 +96,22 @@ TEST_F(Regions, ReadOnlyTracksRefuseEverything)
 
 TEST_F(Regions, MovingTheFocusedRegionScrollsTheView)
 {
-    AUDIOREGION *r = create(1800, 1900, "moving");
+    AUDIOREGION *r = create(1700, 1800, "moving");
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 1000, 2000));
     ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, r));
     EXPECT_EQ(VELMAUDIO_GetRegionOnFocus(doc), r);
-    ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, 300));
-    EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, r), 2100);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 2200);
-    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), 1200);
+    // Reaching the view's edge exactly needs no scroll; one sample more does.
+    const struct {
+        int64_t offset, begin, viewBegin;
+    } moves[] = {{200, 1900, 1000}, {1, 1901, 1001}, {299, 2200, 1300}, {-900, 1300, 1300}, {-1, 1299, 1299}};
+    for (const auto &m : moves) {
+        ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, m.offset));
+        EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, r), m.begin) << m.offset;
+        EXPECT_EQ(VELMAUDIO_ViewBegin(doc), m.viewBegin) << m.offset;
+        EXPECT_EQ(VELMAUDIO_ViewEnd(doc), m.viewBegin + 1000) << m.offset;
+    }
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, r), 1800);
+    EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, r), 1300);
     ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, nullptr));
     EXPECT_EQ(VELMAUDIO_GetRegionOnFocus(doc), nullptr);
 }
@@ -150,6 +156,24 @@ TEST_F(Regions, RegionFilesRoundTrip)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("first"), std::string::npos) << text;
     EXPECT_NE(text.find("second"), std::string::npos) << text;
+}
+
+TEST_F(Regions, SubtitleFilesAndMalformedOnesThatLeaveTheDocumentAlone)
+{
+    velmtest::TempDir dir;
+    const std::string vtt = dir.file("cues.vtt"), bad = dir.file("bad.srt");
+    std::ofstream(vtt) << "WEBVTT\n\n00:01.000 --> 00:02.000\nfirst\nline two\n";
+    std::ofstream(bad) << "1\n00:00:03,000 --> soon\nbroken\n";
+    EXPECT_FALSE(VELMAUDIO_ReadRegions(doc, bad.c_str(), "AUTO"));
+    EXPECT_FALSE(VELMAUDIO_GetStatus(doc) & STATUS_HAS_REGIONS_FILE); // a save would have overwritten it
+    ASSERT_TRUE(VELMAUDIO_ReadRegions(doc, vtt.c_str(), "AUTO"));
+    EXPECT_FALSE(VELMAUDIO_ReadRegions(doc, bad.c_str(), "SRT"));
+    ASSERT_EQ(AUDIOSIGNAL_CountRegions(VELMAUDIO_GetAudioSignal(doc), 0, 0, 0, 0, nullptr), 1);
+    AUDIOREGION *only = AUDIOSIGNAL_FindFirstRegion(VELMAUDIO_GetAudioSignal(doc), -1);
+    EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, only), "first\nline two");
+    ASSERT_TRUE(VELMAUDIO_SaveRegions(doc));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(vtt).rdbuf()), {}),
+              "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nfirst\nline two\n\n");
 }
 
 TEST(RegionNulls, FailureValues)

@@ -95,6 +95,31 @@ TEST_F(Sel, SubtractingSplitsAndEmptiesShowTheCursor)
     EXPECT_TRUE(VELMAUDIO_GetState(doc)->cursor.shown);
 }
 
+// Ranges that begin or end exactly on a selection's edge.
+TEST_F(Sel, EdgesOfSubtractedAndAddedRanges)
+{
+    const struct {
+        int64_t begin, end;
+        List left;
+    } cuts[] = {{3000, 4000, {{1000, 3000}, {5000, 6000}}}, {0, 1000, {{1000, 3000}, {5000, 6000}}},
+                {4000, 5000, {{1000, 3000}, {5000, 6000}}}, {2000, 3000, {{1000, 2000}, {5000, 6000}}},
+                {1000, 2000, {{2000, 3000}, {5000, 6000}}}, {1000, 3000, {{5000, 6000}}},
+                {3000, 5000, {{1000, 3000}, {5000, 6000}}}, {2999, 5001, {{1000, 2999}, {5001, 6000}}}};
+    for (const auto &cut : cuts) {
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 3000));
+        ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 5000, 6000));
+        ASSERT_TRUE(VELMAUDIO_DelSelection(doc, cut.begin, cut.end));
+        EXPECT_EQ(list(), cut.left) << cut.begin << ".." << cut.end;
+    }
+    // A range filling the gap exactly joins both neighbours.
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 3000));
+    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 5000, 6000));
+    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 3000, 5000));
+    EXPECT_EQ(list(), (List{{1000, 6000}}));
+    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 6000, 10000));
+    EXPECT_EQ(list(), (List{{1000, 10000}}));
+}
+
 TEST_F(Sel, InvertAndSelectToStart)
 {
     EXPECT_FALSE(VELMAUDIO_InvertSelection(doc));

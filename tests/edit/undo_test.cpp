@@ -1,14 +1,21 @@
-// The undo history: scripts, the bounded stack, the saved point and the revert actions.
+// The undo history: scripts, the bounded stack, the saved point, the revert
+// actions, and redo.
 #include "core/velmaudio.h"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
+#include "core/velmstate.h"
+#include "edit/velmcustomtrack.h"
+#include "edit/velmedit.h"
+#include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "edit/velmundo.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -218,4 +225,125 @@ TEST(UndoNulls, FailureValues)
     EXPECT_EQ(VELMAUDIO_Undo(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_CreateUndo(nullptr, "x"), 0);
     EXPECT_EQ(VELMAUDIO_RestoreState(nullptr, nullptr), 0);
+}
+
+namespace {
+
+// What a user sees of a document: samples, rate, cursor, view, selections, regions.
+struct Seen {
+    std::vector<float> left, right;
+    int rate;
+    std::vector<int64_t> marks;
+    std::vector<std::tuple<std::string, double, double>> regions;
+    bool operator==(const Seen &) const = default;
+};
+
+struct Redo : Undo {
+    std::vector<AUDIOREGION *> regions() const
+    {
+        std::vector<AUDIOREGION *> r(1024);
+        r.resize(size_t(AUDIOSIGNAL_GetRegions(signal(), r.data(), 1024, 0, 0, 0, AUDIOREGION_FLAG_DELETED, nullptr)));
+        return r;
+    }
+    Seen seen() const
+    {
+        const VELMSTATE *state = VELMAUDIO_GetState(doc);
+        Seen s{channel(0), channel(1), AUDIOSIGNAL_SampleRate(signal()),
+               {VELMAUDIO_GetCursorPosition(doc), state->viewBegin, state->viewEnd}, {}};
+        for (int i = 0; i < VELMAUDIO_SelectionChunkCount(doc); ++i)
+            s.marks.insert(s.marks.end(), {VELMAUDIO_SelectionChunkBegin(doc, i), VELMAUDIO_SelectionChunkEnd(doc, i)});
+        for (AUDIOREGION *r : regions()) s.regions.emplace_back(AUDIOREGION_GetLabel(r), AUDIOREGION_Begin(r), AUDIOREGION_Length(r));
+        return s;
+    }
+    void select(std::mt19937 &random)
+    {
+        const int64_t at = int64_t(random() % uint64_t(AUDIOSIGNAL_NumSamples(signal()) - 100));
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, at, at + 1 + int64_t(random() % 99)));
+    }
+    // One undoable edit of a random kind over the selection; false when it was not made.
+    bool edit(std::mt19937 &random)
+    {
+        const int64_t at = VELMAUDIO_SelectionBegin(doc);
+        const std::vector<AUDIOREGION *> rs = regions();
+        AUDIOREGION *some = rs.empty() ? nullptr : rs[random() % rs.size()];
+        const std::string rate = std::to_string(AUDIOSIGNAL_SampleRate(signal()) == 1000 ? 2000 : 1000);
+        switch (random() % 10) {
+        case 0: AUDIOSIGNAL_Destroy(VELMAUDIO_Cut(doc, nullptr)); return true;
+        case 1: return VELMAUDIO_Silence(doc, nullptr);
+        case 2: return VELMAUDIO_Reverse(doc, nullptr);
+        case 3: return VELMAUDIO_PasteSilence(doc, 1 + int64_t(random() % 300), nullptr);
+        case 4: return VELMAUDIO_SwapChannels(doc, nullptr);
+        case 5: return VELMAUDIO_SetSampleRate(doc, std::stoi(rate), nullptr);
+        case 6: return VELMAUDIO_Transform(doc, ("fmtconv[sr=" + rate + "]").c_str(), nullptr);
+        case 7: return VELMAUDIO_CreateRegionEx(doc, "words", at, at + 50, rate.c_str(), nullptr, 0);
+        case 8: return some && VELMAUDIO_SetRegionLabel(doc, some, "renamed");
+        default: return some && VELMAUDIO_DeleteRegionEx(doc, some, 0);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Redo, RandomSequencesMatchTheModelAfterEveryStep)
+{
+    ASSERT_GE(VELMAUDIO_AddCustomTrack(doc, "words"), 0);
+    ASSERT_TRUE(VELMAUDIO_PasteSilence(doc, 2000, nullptr)); // room for the cuts
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        ASSERT_TRUE(VELMUNDO_DestroyStack(doc));
+        std::mt19937 random(seed);
+        std::vector<Seen> history{seen()}; // history[at] is the present
+        size_t at = 0;
+        for (int step = 0; step < 120; ++step) {
+            const unsigned roll = random() % 10;
+            if (roll < 4) {
+                select(random);
+                history[at] = seen(); // a selection is no step of its own: it changes the present
+                if (!edit(random)) continue;
+                history.resize(at + 1);
+                history.push_back(seen());
+                ++at;
+            } else if (roll < 7) {
+                ASSERT_EQ(VELMAUDIO_Undo(doc), at > 0 ? 1 : 0) << "seed " << seed << " step " << step;
+                at -= at > 0;
+            } else {
+                ASSERT_EQ(VELMAUDIO_Redo(doc), at + 1 < history.size() ? 1 : 0) << "seed " << seed << " step " << step;
+                at += at + 1 < history.size();
+            }
+            ASSERT_TRUE(seen() == history[at]) << "seed " << seed << " step " << step;
+            ASSERT_EQ(VELMUNDO_RedoCount(doc), int(history.size() - 1 - at));
+        }
+    }
+}
+
+TEST_F(Redo, LabelsEventsTheLimitAndANewStepEndingTheRedoSteps)
+{
+    EXPECT_EQ(VELMAUDIO_GetRedoLabel(doc), nullptr);
+    for (int i = 0; i < VELMUNDO_MAX_SCRIPTS; ++i) ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, std::to_string(i).c_str()));
+    for (int i = 0; i < 24; ++i) ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    EXPECT_EQ(VELMUNDO_Count(doc) + VELMUNDO_RedoCount(doc), VELMUNDO_MAX_SCRIPTS);
+    EXPECT_STREQ(VELMAUDIO_GetRedoLabel(doc), "1000");
+    events.codes.clear();
+    ASSERT_TRUE(VELMAUDIO_Redo(doc));
+    EXPECT_EQ(events.count(0x20025), 1);
+    EXPECT_EQ(events.count(VELMAUDIO_NOTIFY_REDONE), 1);
+    EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "1000");
+    ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, "new"));
+    EXPECT_FALSE(VELMAUDIO_CanRedo(doc));
+    EXPECT_EQ(VELMUNDO_Count(doc), 1002);
+    events.codes.clear();
+    EXPECT_FALSE(VELMAUDIO_Redo(doc));
+    EXPECT_TRUE(events.codes.empty());
+    EXPECT_EQ(VELMAUDIO_Redo(nullptr) + VELMAUDIO_CanRedo(nullptr), 0);
+}
+
+TEST_F(Redo, RedoingBackToTheSavedPointIsClean)
+{
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 500));
+    ASSERT_TRUE(VELMAUDIO_Silence(doc, nullptr));
+    ASSERT_TRUE(VELMAUDIO_ClearChangedState(doc));
+    ASSERT_TRUE(VELMAUDIO_Reverse(doc, nullptr));
+    for (const bool changed : {false, true, false}) {
+        ASSERT_TRUE(changed ? VELMAUDIO_Redo(doc) : VELMAUDIO_Undo(doc));
+        EXPECT_EQ(VELMAUDIO_HasChanges(doc), changed ? 1 : 0);
+    }
 }

@@ -1,6 +1,9 @@
 // The "libvelm" Lua module in a host that embeds Lua: open, new and save
 // round trips with real files, argument errors, and collection.
 #include "core/velmaudio.h"
+#include "core/velmqueries.h"
+#include "edit/velmedit.h"
+#include "edit/velmselection.h"
 #include "persist/velmlua.h"
 #include "testaudio.hpp"
 
@@ -77,7 +80,8 @@ TEST_F(LuaTest, RequireRegistersTheModuleTheTypeAndTheBaseModule)
               "");
     luaL_getmetatable(L, "KORVA.libvelm.VELMAUDIO");
     ASSERT_TRUE(lua_istable(L, -1));
-    for (const char *method : {"save", "effect", "loudness", "__gc", "__tostring"}) {
+    for (const char *method : {"save", "effect", "loudness", "undo", "redo", "undolabel", "redolabel", "__gc",
+                               "__tostring"}) {
         lua_getfield(L, -1, method);
         EXPECT_TRUE(lua_iscfunction(L, -1)) << method;
         lua_pop(L, 1);
@@ -177,6 +181,21 @@ TEST_F(LuaTest, WrongArgumentsRaiseTheStandardErrors)
         EXPECT_NE(error.find(std::string(c.message).substr(std::string(c.message).find('('))), std::string::npos)
             << c.call << ": " << error;
     }
+}
+
+TEST_F(LuaTest, UndoAndRedoAStepMadeThroughTheLibrary)
+{
+    ASSERT_EQ(run("doc = libvelm.open(IN)\nassert(doc:redo() == nil and doc:redolabel() == nil)"), "");
+    lua_getglobal(L, "doc");
+    VELMAUDIO doc = *static_cast<VELMAUDIO *>(lua_touserdata(L, -1));
+    ASSERT_TRUE(VELMAUDIO_SelectAll(doc) && VELMAUDIO_Silence(doc, "Hush"));
+    ASSERT_EQ(run("assert(doc:undolabel() == 'Hush' and doc:undo() == true and doc:redolabel() == 'Hush')\n"
+                  "assert(doc:redo() == true and select(2, doc:redo()) == 'Nothing to redo')"),
+              "");
+    float low = -1, high = 1;
+    ASSERT_TRUE(VELMAUDIO_GetChannelMinMax(doc, 0, &low, &high));
+    EXPECT_EQ(low, 0.0f); // silent again after the redo
+    EXPECT_EQ(high, 0.0f);
 }
 
 TEST_F(LuaTest, ObjectsPrintTheirDocument)

@@ -39,8 +39,19 @@ TEST_F(RecordControl, TheViewFollowsTheRecording)
     EXPECT_EQ(state->viewEnd, 10 * kRate);
     ASSERT_TRUE(pump_until([state] { return state->recordPosition > kLength + 1000; }));
     EXPECT_EQ(state->recordStart, kLength);
+    // The window (30 s by default) is wider than the document: all of it shows.
+    EXPECT_EQ(state->viewBegin, 0);
     EXPECT_EQ(state->viewEnd, state->recordPosition);
     EXPECT_GE(positions.count, 2); // the start, then the updates
+    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
+
+    // A window of exactly ten seconds ends at the record position.
+    soundtest::Setting window{"libvelm.record.viewwindowtime", "10"};
+    ASSERT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
+    const int64_t start = state->recordStart;
+    ASSERT_TRUE(pump_until([state, start] { return state->recordPosition > start + 1000; }));
+    EXPECT_EQ(state->viewEnd, state->recordPosition);
+    EXPECT_EQ(state->viewBegin, state->recordPosition - 10 * kRate);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 }
 
@@ -65,6 +76,8 @@ TEST_F(RecordControl, PositionEventsInsteadOfViewMoves)
         EXPECT_EQ(positions.data2[i], static_cast<void *>(r));
         EXPECT_GT(positions.positions[i], positions.positions[i - 1]);
     }
+    // Every position told was recorded.
+    EXPECT_LE(positions.positions.back(), VELMAUDIO_NumSamples(doc));
 }
 
 TEST_F(RecordControl, TheShellMayTakeOverTheTimer)

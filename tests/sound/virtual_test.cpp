@@ -51,36 +51,32 @@ void ExpectPlayed(const std::vector<int16_t> &played, const std::vector<int16_t>
                             [](int16_t s) { return s == 0; }));
 }
 
-TEST_F(VirtualDevice, PlaysASineIntoItsFileSampleForSample)
+// The device's file holds the data sample for sample, then silence; its
+// position counts every frame it played, silence included.
+TEST_F(VirtualDevice, PlaysIntoItsFileSampleForSample)
 {
-    ToneSource source(Tone(44100, 2, 0.3));
-    int rate = 0, channels = 0;
-    const std::vector<int16_t> played = PlayOut(source, Format(44100, 2));
-    ReadPcm16(out_path, &rate, &channels);
-    EXPECT_EQ(rate, 44100);
-    EXPECT_EQ(channels, 2);
-    ExpectPlayed(played, source.samples);
-}
-
-TEST_F(VirtualDevice, PlaysMonoAtAnotherRate)
-{
-    ToneSource source(Tone(8000, 1, 0.25, 1000.0));
-    ExpectPlayed(PlayOut(source, Format(8000, 1)), source.samples);
-}
-
-TEST_F(VirtualDevice, FramePositionCountsWhatWasHeard)
-{
-    ToneSource source(Tone(22050, 1, 0.4));
-    const _audio_format format = Format(22050, 1);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), 0);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
-    const int64_t frames = VELMSOUND_PlayCursorPosition(stream);
-    EXPECT_GT(frames, static_cast<int64_t>(source.samples.size()));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-    EXPECT_EQ(static_cast<int64_t>(ReadPcm16(out_path).size()), frames);
+    const struct {
+        int rate, channels;
+        double seconds, hz;
+    } cases[] = {{44100, 2, 0.3, 440.0}, {8000, 1, 0.25, 1000.0}, {22050, 1, 0.4, 440.0}};
+    for (const auto &c : cases) {
+        ToneSource source(Tone(c.rate, c.channels, c.seconds, c.hz));
+        const _audio_format format = Format(c.rate, c.channels);
+        VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
+        ASSERT_NE(stream, nullptr) << c.rate;
+        EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), 0);
+        ASSERT_TRUE(VELMSOUND_Start(stream));
+        ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+        const int64_t frames = VELMSOUND_PlayCursorPosition(stream);
+        EXPECT_GT(frames * c.channels, static_cast<int64_t>(source.samples.size())) << c.rate;
+        EXPECT_TRUE(VELMSOUND_Close(stream));
+        int rate = 0, channels = 0;
+        const std::vector<int16_t> played = ReadPcm16(out_path, &rate, &channels);
+        EXPECT_EQ(rate, c.rate);
+        EXPECT_EQ(channels, c.channels);
+        EXPECT_EQ(static_cast<int64_t>(played.size()), frames * c.channels) << c.rate;
+        ExpectPlayed(played, source.samples);
+    }
 }
 
 TEST_F(VirtualDevice, PauseKeepsThePositionAndResumeLosesNothing)
@@ -178,6 +174,23 @@ TEST_F(VirtualDevice, RefusesFormatsOtherThan16Bit)
 
 class VirtualCapture : public VirtualDevice {
 protected:
+    // Captures until at least `samples` arrived; everything that came.
+    std::vector<int16_t> CaptureUntil(const _audio_format &format, size_t samples, float buffer_time = 0.05f)
+    {
+        CaptureSink sink;
+        VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, buffer_time, &CaptureSink::Take, &sink, &format);
+        EXPECT_NE(stream, nullptr);
+        if (!stream) return {};
+        EXPECT_TRUE(VELMSOUND_Start(stream));
+        EXPECT_TRUE(WaitFor([&] { return sink.Size() >= samples; }));
+        EXPECT_TRUE(VELMSOUND_Close(stream));
+        return sink.samples;
+    }
+    static bool Silent(const std::vector<int16_t> &samples, size_t from = 0)
+    {
+        return std::all_of(samples.begin() + static_cast<long>(from), samples.end(), [](int16_t s) { return s == 0; });
+    }
+
     std::string in_path = dir.file("recorded.wav");
     Setting in{"libvelm.sound.virtual.capturefile", in_path};
 };
@@ -192,30 +205,32 @@ TEST_F(VirtualCapture, DeliversTheFileInOrderThenSilence)
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(VELMSOUND_IsCapturing(stream));
     ASSERT_TRUE(VELMSOUND_Start(stream));
+    EXPECT_FALSE(VELMSOUND_Pause(stream));
+    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), 0);
     ASSERT_TRUE(WaitFor([&] { return sink.Size() > tone.size() + 1000; }));
     EXPECT_TRUE(VELMSOUND_Stop(stream));
     EXPECT_FALSE(VELMSOUND_IsCapturing(stream));
     EXPECT_TRUE(VELMSOUND_Close(stream));
     ASSERT_TRUE(std::equal(tone.begin(), tone.end(), sink.samples.begin()));
-    EXPECT_TRUE(std::all_of(sink.samples.begin() + static_cast<long>(tone.size()), sink.samples.end(),
-                            [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(Silent(sink.samples, tone.size()));
+
+    // A long buffer time still captures the file exactly.
+    const std::vector<int16_t> fast = Tone(96000, 2, 0.1);
+    ASSERT_TRUE(WritePcm16(in_path, fast, 96000, 2));
+    const std::vector<int16_t> got = CaptureUntil(Format(96000, 2), fast.size(), 10.0f);
+    EXPECT_TRUE(got.size() >= fast.size() && std::equal(fast.begin(), fast.end(), got.begin()));
 }
 
 TEST_F(VirtualCapture, ConvertsTheFileToTheStreamFormat)
 {
     ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 1, 0.2), 44100, 1));
-    CaptureSink sink;
-    const _audio_format format = Format(22050, 2);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 2 * 4410; }));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
+    const std::vector<int16_t> got = CaptureUntil(Format(22050, 2), 2 * 4410);
+    ASSERT_GE(got.size(), 2u * 4410);
     // Both channels carry the mono file; half as many frames as the file has.
     int loud = 0;
     for (size_t i = 0; i + 1 < 2 * 4410; i += 2) {
-        EXPECT_EQ(sink.samples[i], sink.samples[i + 1]);
-        loud += std::abs(sink.samples[i]) > 8000;
+        EXPECT_EQ(got[i], got[i + 1]);
+        loud += std::abs(got[i]) > 8000;
     }
     EXPECT_GT(loud, 1000);
 }
@@ -235,50 +250,16 @@ TEST_F(VirtualCapture, ARefusingConsumerEndsCapture)
     EXPECT_TRUE(VELMSOUND_Close(stream));
 }
 
-TEST_F(VirtualCapture, ALongBufferTimeStillCaptures)
-{
-    const std::vector<int16_t> tone = Tone(96000, 2, 0.1);
-    ASSERT_TRUE(WritePcm16(in_path, tone, 96000, 2));
-    CaptureSink sink;
-    const _audio_format format = Format(96000, 2);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, 10.0f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= tone.size(); }));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-    EXPECT_TRUE(std::equal(tone.begin(), tone.end(), sink.samples.begin()));
-}
-
-TEST_F(VirtualCapture, AFileThatIsNoAudioGivesSilence)
+// A file that is no audio, or none at all, gives silence.
+TEST_F(VirtualCapture, WithoutAudioDeliversSilence)
 {
     {
         std::ofstream junk(in_path, std::ios::binary);
         junk << "RIFF\x10\0\0\0WAVEfmt this is not audio at all";
     }
-    CaptureSink sink;
-    const _audio_format format = Format(8000, 1);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 800; }));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-    EXPECT_TRUE(std::all_of(sink.samples.begin(), sink.samples.end(), [](int16_t s) { return s == 0; }));
-}
-
-TEST_F(VirtualCapture, WithoutAFileDeliversSilenceAndCannotPause)
-{
+    EXPECT_TRUE(Silent(CaptureUntil(Format(8000, 1), 800)));
     Setting none{"libvelm.sound.virtual.capturefile", ""};
-    CaptureSink sink;
-    const _audio_format format = Format(16000, 1);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    EXPECT_FALSE(VELMSOUND_Pause(stream));
-    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), 0);
-    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 1600; }));
-    EXPECT_TRUE(VELMSOUND_IsCapturing(stream));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-    EXPECT_TRUE(std::all_of(sink.samples.begin(), sink.samples.end(), [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(Silent(CaptureUntil(Format(16000, 1), 1600)));
 }
 
 } // namespace

@@ -19,11 +19,31 @@ int read_content(const char *path, RegionFormat kind, RegionFileContent *content
         std::string head;
         if (const int error = read_head(path, 16, &head)) return error;
         kind = format_from_contents(head);
+        // SubRip has no mark of its own, and a WebVTT file without its
+        // header is refused as one: the name tells them from label text.
+        const RegionFormat named = format_from_name(path);
+        if (kind == RegionFormat::Labels && (named == RegionFormat::SubRip || named == RegionFormat::WebVtt))
+            kind = named;
     }
     if (kind == RegionFormat::Wave) return read_wave_cues(path, content);
     std::string text;
     if (const int error = read_text_file(path, &text)) return error;
-    return kind == RegionFormat::Own ? read_own(text, content) : read_labels(text, content);
+    switch (kind) {
+    case RegionFormat::Own: return read_own(text, content);
+    case RegionFormat::SubRip: return read_srt(text, content);
+    case RegionFormat::WebVtt: return read_vtt(text, content);
+    default: return read_labels(text, content);
+    }
+}
+
+std::string text_of(RegionFormat kind, const RegionFileContent &content)
+{
+    switch (kind) {
+    case RegionFormat::Own: return write_own(content);
+    case RegionFormat::SubRip: return write_srt(content);
+    case RegionFormat::WebVtt: return write_vtt(content);
+    default: return write_labels(content);
+    }
 }
 
 }  // namespace
@@ -61,10 +81,8 @@ int write_region_file(RegionSet &set, const char *path, const char *format)
     int error;
     if (kind == RegionFormat::Wave)
         error = write_wave_cues(path, content);
-    else if (kind == RegionFormat::Own)
-        error = write_file_atomically(path, write_own(content));
     else
-        error = write_file_atomically(path, write_labels(content));
+        error = write_file_atomically(path, text_of(kind, content));
     if (!error) set.clear_changed(track);
     return error;
 }

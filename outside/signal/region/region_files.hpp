@@ -11,14 +11,15 @@
 
 namespace velmsig {
 
-enum class RegionFormat { Auto, Labels, Wave, Own };
+enum class RegionFormat { Auto, Labels, Wave, Own, SubRip, WebVtt };
 
 struct RegionFormatText {
     RegionFormat kind = RegionFormat::Auto;
     std::string track;   // "track=NAME", empty when not given
 };
 
-// "LABELS", "WAVE[track=x]", "AUTO", null...; false for a malformed text.
+// "LABELS", "WAVE[track=x]", "SRT", "VTT", "AUTO", null...; false for a
+// malformed text.
 bool parse_region_format(const char *text, RegionFormatText *out);
 RegionFormat format_from_name(std::string_view path);
 RegionFormat format_from_contents(std::string_view head);
@@ -26,6 +27,13 @@ RegionFormat format_from_contents(std::string_view head);
 // Tab-separated label text.
 int read_labels(std::string_view text, RegionFileContent *out);
 std::string write_labels(const RegionFileContent &content);
+
+// Subtitles: SubRip and WebVTT cues, the text of each as its label.  A
+// malformed cue refuses the file (AUDIO_ERROR_CORRUPT_DATA, the line noted).
+int read_srt(std::string_view text, RegionFileContent *out);
+int read_vtt(std::string_view text, RegionFileContent *out);
+std::string write_srt(const RegionFileContent &content);
+std::string write_vtt(const RegionFileContent &content);
 
 // The library's own format.
 inline constexpr std::string_view kOwnMagic = "VELM-REGIONS";

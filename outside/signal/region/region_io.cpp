@@ -64,6 +64,10 @@ bool parse_region_format(const char *text, RegionFormatText *out)
         out->kind = RegionFormat::Wave;
     else if (name == "VRGN")
         out->kind = RegionFormat::Own;
+    else if (name == "SRT" || name == "SUBRIP")
+        out->kind = RegionFormat::SubRip;
+    else if (name == "VTT" || name == "WEBVTT")
+        out->kind = RegionFormat::WebVtt;
     else
         return false;
 
@@ -87,6 +91,8 @@ RegionFormat format_from_name(std::string_view path)
 {
     if (ends_with_nocase(path, ".wav")) return RegionFormat::Wave;
     if (ends_with_nocase(path, ".vrgn")) return RegionFormat::Own;
+    if (ends_with_nocase(path, ".srt")) return RegionFormat::SubRip;
+    if (ends_with_nocase(path, ".vtt")) return RegionFormat::WebVtt;
     return RegionFormat::Labels;
 }
 
@@ -95,6 +101,8 @@ RegionFormat format_from_contents(std::string_view head)
     if (head.size() >= 12 && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WAVE")
         return RegionFormat::Wave;
     if (head.substr(0, kOwnMagic.size()) == kOwnMagic) return RegionFormat::Own;
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+    if (head.substr(0, 6) == "WEBVTT") return RegionFormat::WebVtt;
     return RegionFormat::Labels;
 }
 

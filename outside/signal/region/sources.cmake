@@ -7,6 +7,7 @@ set(VELMSIGNAL_REGION_CORE
   ${CMAKE_CURRENT_LIST_DIR}/region_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region_labels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region_own.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/region_subtitles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region_wave.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region_file.cpp)
 list(APPEND VELMSIGNAL_SOURCES ${VELMSIGNAL_REGION_CORE}

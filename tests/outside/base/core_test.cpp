@@ -86,7 +86,7 @@ TEST_F(Logging, SinkSeesKeptMessagesOnly)
     LogCapture log;
     BLDEBUG_SetLevel(BLDEBUG_LEVEL_INFO);
     BLDEBUG_Log(0, "plain %d", 1);
-    BLDEBUG_Log(5, "too detailed");
+    BLDEBUG_Log(1, "too detailed"); // one past the level
     BLDEBUG_Warning(-1, "careful %s\n", "there");
     BLDEBUG_Error(-1, "broken");
     BLDEBUG_TerminalError(-1, "fatal");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,18 @@ TEST(ColorMaps, HeatRampPassesThroughItsFixedPointsSmoothly)
         EXPECT_LE(std::abs(a.red - b.red), 3) << "entry " << i;
         EXPECT_LE(std::abs(a.green - b.green), 6) << "entry " << i;
         EXPECT_LE(std::abs(a.blue - b.blue), 4) << "entry " << i;
+    }
+}
+
+// Perceptual ramps: lightness rises from near black and never falls.
+TEST(ColorMaps, PerceptualRampsRunFromDarkToLight)
+{
+    for (const VELMCOLORMAP *map : {&VELMCOLORMAP_MAGMA, &VELMCOLORMAP_VIRIDIS}) {
+        std::vector<double> luma;
+        for (const VELMCOLORMAPENTRY &e : map->entry) luma.push_back(0.2126 * e.red + 0.7152 * e.green + 0.0722 * e.blue);
+        for (size_t i = 1; i < luma.size(); ++i) EXPECT_GE(luma[i], luma[i - 1] - 0.5) << "entry " << i;
+        EXPECT_LT(luma.front(), 30.0);
+        EXPECT_GT(luma.back(), 200.0);
     }
 }
 

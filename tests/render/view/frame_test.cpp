@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
@@ -243,6 +245,71 @@ TEST_F(Frame, EditsAreRedrawnEvenWhenTheViewStays)
     VELMSTATE_NotifyChanges(doc, 0);
     ASSERT_TRUE(canvas.draw(doc));
     EXPECT_GT(viewtest::count_differences(before, canvas.output()), 1000);
+}
+
+// Spectrogram columns wider than a transform, with and without averaging:
+// 20 ms bursts of 2 kHz every 200 ms over faint noise, and a rising sweep.
+class WideColumns : public ::testing::Test {
+protected:
+    void TearDown() override { BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=0"); }
+    std::string write(double seconds, double (*sound)(double t))
+    {
+        std::vector<float> frames(static_cast<size_t>(seconds * kRate));
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<float>(sound(static_cast<double>(i) / kRate) + 1e-3 * std::sin(i * i * 0.61803));
+        EXPECT_TRUE(velmtest::write_audio(dir.file("sound.wav"), frames, kRate, 1));
+        return dir.file("sound.wav");
+    }
+    std::string bursts()
+    {
+        return write(600.0, [](double t) { return std::fmod(t, 0.2) < 0.02 ? 0.5 * std::sin(2 * M_PI * 2000 * t) : 0.0; });
+    }
+    // The spectrogram lane of the whole sound, or of from .. to, in grey levels.
+    QImage draw(const std::string &path, bool average, int64_t from = 0, int64_t to = 0)
+    {
+        BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=%d", average ? 1 : 0);
+        VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+        viewtest::Canvas canvas(700, 300);
+        _VELMRECT lane{};
+        EXPECT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, 0x2 | 0xC) && (to == 0 || VELMAUDIO_Zoom(doc, from, to)) &&
+                    canvas.draw(doc) && VELMAUDIO_GetDrawAreaRect(doc, 1, &lane));
+        VELMAUDIO_Close(doc);
+        return canvas.output().copy(lane.left, lane.top, lane.width, lane.height).convertToFormat(QImage::Format_Grayscale8);
+    }
+    velmtest::TempDir dir;
+};
+
+TEST_F(WideColumns, ShortBurstsShowInEveryColumnOnlyWhenAveraged)
+{
+    const std::string path = bursts();
+    for (const auto &[average, least, most] : {std::tuple{true, 1.0, 1.0}, std::tuple{false, 0.05, 0.35}}) {
+        const QImage lane = draw(path, average);
+        int bright = 0; // of the tone's row; the last column starts at the sound's end
+        for (int x = 0; x + 1 < lane.width(); ++x) bright += qGray(lane.pixel(x, lane.height() / 2)) >= 128;
+        EXPECT_GE(bright, least * (lane.width() - 1)) << "average " << average;
+        EXPECT_LE(bright, most * (lane.width() - 1)) << "average " << average;
+    }
+}
+
+TEST_F(WideColumns, AveragedSweepRisesWithoutGaps)
+{
+    const QImage lane = draw(write(60.0, [](double t) { return 0.5 * std::sin(2 * M_PI * (100 + 31.6 * t) * t); }), true);
+    for (int x = 0, previous = lane.height(); x + 1 < lane.width(); ++x) {
+        int row = 0;
+        for (int y = 1; y < lane.height(); ++y) row = qGray(lane.pixel(x, y)) > qGray(lane.pixel(x, row)) ? y : row;
+        EXPECT_GE(qGray(lane.pixel(x, row)), 128) << "column " << x;
+        EXPECT_TRUE(row <= previous + 1 && (x == 0 || row >= previous - 3)) << "column " << x << " row " << row;
+        previous = row;
+    }
+}
+
+TEST_F(WideColumns, NarrowColumnsAreUnchangedAndScrollingEqualsAFullRedraw)
+{
+    const std::string path = bursts();
+    EXPECT_EQ(viewtest::count_differences(draw(path, false, 0, 8000), draw(path, true, 0, 8000)), 0);
+    BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=1");
+    expect_scroll_matches_full_draw(path, 0x2 | 0xC, 100000, 160000, 1000000);
+    expect_scroll_matches_full_draw(path, 0x3 | 0xC | 0x4000, 900000, 870000, 1000000);
 }
 
 } // namespace

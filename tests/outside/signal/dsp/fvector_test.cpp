@@ -5,30 +5,19 @@
 
 #include <cmath>
 
-TEST(SignalDspVector, MinimumAndMaximum)
+// Extremes over exactly the given length skip NaNs; nothing to compare gives zero.
+TEST(SignalDspVector, ExtremesSkipNaNsAndNothingGivesZero)
 {
-    const float v[] = {0.5f, -3.25f, 7.0f, 2.0f, -1.0f};
-    EXPECT_EQ(FVectorMin(v, 5), -3.25f);
-    EXPECT_EQ(FVectorMax(v, 5), 7.0f);
-    EXPECT_EQ(FVectorMin(v, 1), 0.5f);
-    EXPECT_EQ(FVectorMax(v + 3, 2), 2.0f);
-}
-
-TEST(SignalDspVector, NaNsAreSkipped)
-{
-    const float v[] = {NAN, 4.0f, NAN, -2.0f, NAN};
-    EXPECT_EQ(FVectorMin(v, 5), -2.0f);
-    EXPECT_EQ(FVectorMax(v, 5), 4.0f);
-    const float only[] = {NAN, NAN};
-    EXPECT_EQ(FVectorMin(only, 2), 0.0f);
-    EXPECT_EQ(FVectorMax(only, 2), 0.0f);
-}
-
-TEST(SignalDspVector, EmptyOrNullGiveZero)
-{
-    const float v[] = {5.0f};
-    EXPECT_EQ(FVectorMin(nullptr, 3), 0.0f);
-    EXPECT_EQ(FVectorMax(nullptr, 3), 0.0f);
-    EXPECT_EQ(FVectorMin(v, 0), 0.0f);
-    EXPECT_EQ(FVectorMax(v, -1), 0.0f);
+    const float v[] = {0.5f, -3.25f, 7.0f, 2.0f, -1.0f}, nans[] = {NAN, 4.0f, NAN, -2.0f, NAN};
+    const struct {
+        const float *v;
+        int n;
+        float min, max;
+    } cases[] = {{v, 5, -3.25f, 7.0f}, {v, 1, 0.5f, 0.5f},       {v + 3, 2, -1.0f, 2.0f}, {v, 2, -3.25f, 0.5f},
+                 {nans, 5, -2.0f, 4.0f}, {nans, 1, 0.0f, 0.0f}, {nullptr, 3, 0.0f, 0.0f}, {v, 0, 0.0f, 0.0f},
+                 {v, -1, 0.0f, 0.0f}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(FVectorMin(c.v, c.n), c.min) << c.n;
+        EXPECT_EQ(FVectorMax(c.v, c.n), c.max) << c.n;
+    }
 }

@@ -1,4 +1,4 @@
-// The mel scale against published values, both ways.
+// The mel scale against published values; the way back inverts it.
 #include "outside/signal/dspb.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,6 @@ TEST(SignalDspMels, FrequenciesGiveThePublishedMels)
     EXPECT_NEAR(DSPBUTIL_Freq2Mels(8000.0), 2840.023, 1e-3);
     EXPECT_NEAR(DSPBUTIL_Freq2Mels(22050.0), 3923.337, 1e-3);
     EXPECT_EQ(DSPBUTIL_Freq2Mels(0.0), 0.0);
-}
-
-TEST(SignalDspMels, MelsGiveThePublishedFrequencies)
-{
-    EXPECT_NEAR(DSPBUTIL_Mels2Freq(1000.0), 1000.0211, 1e-3);
-    EXPECT_NEAR(DSPBUTIL_Mels2Freq(2146.065), 4000.0, 1e-2);
-    EXPECT_EQ(DSPBUTIL_Mels2Freq(0.0), 0.0);
 }
 
 TEST(SignalDspMels, ConversionsInvertEachOtherAndKeepOrder)

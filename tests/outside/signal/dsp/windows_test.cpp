@@ -7,27 +7,19 @@
 
 TEST(SignalDspWindows, ShortWindowsHaveTheirTextbookValues)
 {
+    // Periodic windows of four: zero (or the pedestal) first, the peak third.
+    const struct {
+        int kind;
+        float w[4];
+    } cases[] = {{DSPB_WINDOW_HANNING, {0.0f, 0.5f, 1.0f, 0.5f}},
+                 {DSPB_WINDOW_TRIANGULAR, {0.0f, 0.5f, 1.0f, 0.5f}},
+                 {DSPB_WINDOW_HAMMING, {0.08f, 0.54f, 1.0f, 0.54f}},
+                 {DSPB_WINDOW_BLACKMAN, {0.0f, 0.34f, 1.0f, 0.34f}}};
     float w[4];
-    ASSERT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, w, 4), 1);
-    EXPECT_NEAR(w[0], 0.0, 1e-7);
-    EXPECT_NEAR(w[1], 0.5, 1e-7);
-    EXPECT_NEAR(w[2], 1.0, 1e-7);
-    EXPECT_NEAR(w[3], 0.5, 1e-7);
-
-    ASSERT_EQ(DSPB_CreateWindow(DSPB_WINDOW_TRIANGULAR, w, 4), 1);
-    EXPECT_FLOAT_EQ(w[0], 0.0f);
-    EXPECT_FLOAT_EQ(w[1], 0.5f);
-    EXPECT_FLOAT_EQ(w[2], 1.0f);
-    EXPECT_FLOAT_EQ(w[3], 0.5f);
-
-    ASSERT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HAMMING, w, 4), 1);
-    EXPECT_NEAR(w[0], 0.08, 1e-7);
-    EXPECT_NEAR(w[2], 1.0, 1e-7);
-
-    ASSERT_EQ(DSPB_CreateWindow(DSPB_WINDOW_BLACKMAN, w, 4), 1);
-    EXPECT_NEAR(w[0], 0.0, 1e-7);
-    EXPECT_NEAR(w[2], 1.0, 1e-7);
-
+    for (const auto &c : cases) {
+        ASSERT_EQ(DSPB_CreateWindow(c.kind, w, 4), 1);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(w[i], c.w[i], 1e-6) << c.kind << " " << i;
+    }
     // Four-term windows peak at (almost exactly) 1 in the middle, near 0 at the edge.
     for (int kind : {DSPB_WINDOW_BLACKMAN_HARRIS, DSPB_WINDOW_BLACKMAN_NUTTALL}) {
         ASSERT_EQ(DSPB_CreateWindow(kind, w, 4), 1);

@@ -1,5 +1,7 @@
-// Label text files, as other editors write them, and format texts.
+// Label text and subtitle files, as other programs write them, and format texts.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
@@ -16,14 +18,22 @@ protected:
     ScratchDir dir;
     std::vector<std::string> problems;
 
-    int read(const std::string &text, const char *format = "LABELS")
+    int read(const std::string &text, const char *format = "LABELS", const std::string &name = "labels.txt")
     {
-        const std::string path = dir.file("labels.txt");
+        const std::string path = dir.file(name);
         write_bytes(path, text);
         return velmsig::read_region_file(set, path.c_str(), format, &problems);
     }
 
     std::vector<Region *> live() const { return set.track_regions(-1); }
+
+    // Each region as begin and end sample and label.
+    std::vector<std::tuple<int64_t, int64_t, std::string>> cues() const
+    {
+        std::vector<std::tuple<int64_t, int64_t, std::string>> out;
+        for (const Region *r : live()) out.emplace_back(span(r).first, span(r).second, AUDIOREGION_GetLabel(r));
+        return out;
+    }
 };
 
 TEST_F(LabelFiles, ReadsWhatOtherEditorsWrite)
@@ -188,6 +198,76 @@ TEST_F(LabelFiles, AFailedWriteLeavesNothingBehind)
               AUDIO_ERROR_BAD_ARGUMENT);
     EXPECT_EQ(read_bytes(path), "old contents\n");
     EXPECT_EQ(dir.names().size(), 2u);   // the folder and keep.txt, no temporary file
+}
+
+TEST_F(LabelFiles, RoundTripsKeepMillisecondsAndLineBreaks)
+{
+    for (const char *name : {"out.srt", "out.vtt"}) {
+        TestHost source_host;
+        RegionSet source(&source_host);
+        source.add(0.001, 1.5, 0, 0, "first line\nsecond line, \xC3\xA9t\xC3\xA9", nullptr);
+        source.add(2.25, 2.25, 0, 0, "a < b & c --> d", nullptr);
+        source.add(9.999, 10.0, 0, 0, "", nullptr);
+        const std::string path = dir.file(name);
+        ASSERT_EQ(velmsig::write_region_file(source, path.c_str(), nullptr), AUDIO_ERROR_NONE) << name;
+        set.delete_all();
+        ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), nullptr, &problems), AUDIO_ERROR_NONE) << name;
+        EXPECT_EQ(cues(), decltype(cues())({{8, 12000, "first line\nsecond line, \xC3\xA9t\xC3\xA9"},
+                                            {18000, 18000, "a < b & c --> d"}, {79992, 80000, ""}}))
+            << name;
+    }
+    EXPECT_EQ(read_bytes(dir.file("out.srt")).substr(0, 43), "1\n00:00:00,001 --> 00:00:01,500\nfirst line\n");
+}
+
+TEST_F(LabelFiles, ReadsWhatOtherProgramsWrite)
+{
+    const std::pair<const char *, const char *> files[] = {
+        {"crlf.srt",
+         "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nthere\r\n\r\n"
+         "2\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20 Y1:5 Y2:9\r\n<i>World</i>\r\n\r\n\r\n"},
+        {"tool.vtt",
+         "WEBVTT - made by a tool\nKind: captions\nLanguage: en\n\n"
+         "NOTE a comment\nthat spans lines\n\nSTYLE\n::cue { color: red }\n\n"
+         "intro\n00:00:01.000 --> 00:00:02.500 align:start position:10%\nHello\nthere\n\n"
+         "00:03.000 --> 00:04.000\n<v Roger>World &amp; &lt;all&gt;</v>\n"},
+    };
+    for (const auto &[name, bytes] : files) {
+        set.delete_all();
+        ASSERT_EQ(read(bytes, "AUTO", name), AUDIO_ERROR_NONE) << name;
+        EXPECT_TRUE(problems.empty()) << name;
+        const bool vtt = std::string(name).ends_with(".vtt");
+        EXPECT_EQ(cues(), decltype(cues())({{8000, 20000, "Hello\nthere"}, {24000, 32000, vtt ? "World & <all>" : "<i>World</i>"}}))
+            << name;
+    }
+}
+
+TEST_F(LabelFiles, MalformedFilesAreRefusedWhole)
+{
+    set.add(0.5, 1.0, 0, 0, "kept", nullptr);
+    static const char nul[] = "1\n00:00:01,000 --> 00:00:02,000\na\0b\n";
+    const struct {
+        const char *name, *format;
+        std::string bytes;
+        const char *where;
+    } files[] = {
+        {"no-number.srt", "AUTO", "1\n00:00:01,000 --> 00:00:02,000\nok\n\nxx\n00:00:03,000 --> 00:00:04,000\nbad\n",
+         "line 5"},
+        {"no-times.srt", "SRT", "1\n00:00:01,000 -> 00:00:02,000\nbad\n", "line 2"},
+        {"backwards.srt", "SRT", "1\n00:00:05,000 --> 00:00:02,000\nbad\n", "line 2"},
+        {"minutes.srt", "SRT", "1\n00:61:01,000 --> 00:62:02,000\nbad\n", "line 2"},
+        {"short-ms.vtt", "VTT", "WEBVTT\n\n00:01.00 --> 00:02.000\nbad\n", "line 3"},
+        {"no-header.vtt", "AUTO", "00:01.000 --> 00:02.000\nbad\n", "WEBVTT"},
+        {"glued.vtt", "VTT", "WEBVTTX\n\n00:01.000 --> 00:02.000\nbad\n", "WEBVTT"},
+        {"latin1.srt", "SRT", "1\n00:00:01,000 --> 00:00:02,000\ncaf\xE9\n", "UTF-8"},
+        {"nul.srt", "SRT", std::string(nul, sizeof nul - 1), "UTF-8"},
+    };
+    for (const auto &f : files) {
+        problems.clear();
+        EXPECT_EQ(read(f.bytes, f.format, f.name), AUDIO_ERROR_CORRUPT_DATA) << f.name;
+        ASSERT_EQ(problems.size(), 1u) << f.name;
+        EXPECT_NE(problems[0].find(f.where), std::string::npos) << f.name << ": " << problems[0];
+        EXPECT_EQ(cues(), decltype(cues())({{4000, 8000, "kept"}})) << f.name;
+    }
 }
 
 }  // namespace

@@ -54,10 +54,16 @@ TEST_F(Regions, SamplesFollowTheSignalRate)
     EXPECT_EQ(AUDIOREGION_NumSamples(r), 6000);
     EXPECT_EQ(AUDIOREGION_GetTrackId(r), 3);
     EXPECT_EQ(AUDIOREGION_GetParentSignal(r), host.region_signal());
-    EXPECT_TRUE(AUDIOREGION_IsBetween(r, 0, 4000));
-    EXPECT_FALSE(AUDIOREGION_IsBetween(r, 10001, 20000));
-    EXPECT_TRUE(AUDIOREGION_IsFullVisible(r, 4000, 10000));
-    EXPECT_FALSE(AUDIOREGION_IsFullVisible(r, 4001, 20000));
+    // Windows touching [4000, 10000] at either edge, and one sample off it.
+    const struct {
+        int64_t begin, end;
+        int between, whole;
+    } windows[] = {{0, 4000, 1, 0},     {0, 3999, 0, 0},         {10000, 20000, 1, 0}, {10001, 20000, 0, 0},
+                   {4000, 10000, 1, 1}, {4001, 20000, 1, 0},     {0, 9999, 1, 0}};
+    for (const auto &w : windows) {
+        EXPECT_EQ(AUDIOREGION_IsBetween(r, w.begin, w.end), w.between) << w.begin << ".." << w.end;
+        EXPECT_EQ(AUDIOREGION_IsFullVisible(r, w.begin, w.end), w.whole) << w.begin << ".." << w.end;
+    }
     // Relabelling the signal keeps the times.
     host.rate = 16000;
     EXPECT_EQ(AUDIOREGION_BeginSample(r), 8000);

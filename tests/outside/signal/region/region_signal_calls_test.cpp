@@ -44,6 +44,9 @@ TEST_F(SignalRegions, CountingAndListing)
     EXPECT_EQ(AUDIOSIGNAL_CountRegions(signal, 0, 0, 0, 0, nullptr), 4);
     EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegions(signal, 0, 80000), 3);
     EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegions(signal, 33000, 36000), 2);
+    // A window touching a region's end or begin shows it; one sample less does not.
+    EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegions(signal, 16000, 32000), 2);
+    EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegions(signal, 16001, 31999), 0);
 
     AUDIOREGION *found[8] = {};
     ASSERT_EQ(AUDIOSIGNAL_GetVisibleRegions(signal, found, 8, 0, 40000), 3);
