@@ -1,5 +1,6 @@
 // fmtconv 44.1 -> 48 kHz stereo through an effect path against the same
-// resampler called directly.  Ten minutes of audio stream through each in
+// resampler called directly, and the same path with an LV2 gain stage behind
+// it (mda-lv2's Overdrive without drive) to show what the plug-in adds.  Ten minutes of audio stream through each in
 // device-sized blocks; the "s_per_hour" counter scales the time to an hour.
 #include "outside/signal/audiofx.h"
 
@@ -82,7 +83,7 @@ void BM_SoxrDirect(benchmark::State &state)
     report(state, produced);
 }
 
-void BM_EffectPath(benchmark::State &state)
+void BM_EffectPath(benchmark::State &state, const char *more_stages)
 {
     one_minute();
     _audio_format format{};
@@ -91,7 +92,12 @@ void BM_EffectPath(benchmark::State &state)
     format.bitsPerSample = 32;
     int64_t produced = 0;
     for (auto _ : state) {
-        AUDIOFX *path = AUDIOFX_CreatePathEx(format, -1, kBlock, "fmtconv[sr=%d,nc=%d]", kOutRate, kChannels);
+        AUDIOFX *path = AUDIOFX_CreatePathEx(format, -1, kBlock, "fmtconv[sr=%d,nc=%d]%s", kOutRate, kChannels,
+                                             more_stages);
+        if (!path) {
+            state.SkipWithError("no path");
+            return;
+        }
         produced = stream(
             [&](const float *in, int64_t frames, float *out, int64_t room) {
                 return AUDIOFX_ProcessSamples(path, in, frames, out, room);
@@ -105,6 +111,10 @@ void BM_EffectPath(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(BM_SoxrDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EffectPath)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_EffectPath, resample, "")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_EffectPath, resample_lv2_gain,
+                  ":lv2[uri=http://drobilla.net/plugins/mda/Overdrive,drive=0,output=0.5]")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "core/document_internal.hpp"
 #include "core/velmqueries.h"
@@ -103,4 +104,15 @@ int VELMAUDIO_GetChannelMinMax(VELMAUDIO doc, int channel, float *min, float *ma
     if (min) *min = lo;
     if (max) *max = hi;
     return 1;
+}
+
+int VELMAUDIO_GetLoudness(VELMAUDIO doc, AUDIOSIGNAL_LOUDNESS *out)
+{
+    if (!doc || !doc->signal || !out) return 0;
+    std::vector<AUDIOSIGNAL_STATSRANGE> ranges;
+    for_each_range(doc, [&](int64_t begin, int64_t count) {
+        ranges.push_back({begin, begin + count, 0, 1});
+        return true;
+    });
+    return AUDIOSIGNAL_MeasureLoudness(doc->signal, ranges.data(), static_cast<int>(ranges.size()), out);
 }

@@ -37,7 +37,12 @@ VELM_API int VELMAUDIO_SwapChannels(VELMAUDIO doc, const char *label);
 VELM_API int VELMAUDIO_Reverse(VELMAUDIO doc, const char *label);
 /** Replaces the selections by silence of the same length. */
 VELM_API int VELMAUDIO_Silence(VELMAUDIO doc, const char *label);
-/** Runs the selections through an effect script that keeps rate and channels. */
+/** Runs an effect script (the signal library's effect paths) over each
+ * selection of the active channels, or over the whole signal when nothing
+ * is selected: one undo step.  A script that changes the length of what it
+ * runs over ("tempo[factor=2]") moves the later selections along and leaves
+ * each selection over its new length.  Returns 1, or 0 with the document
+ * unchanged for a null document or script, a bad script or a read failure. */
 VELM_API int VELMAUDIO_TransformSelection(VELMAUDIO doc, const char *effect, const char *label);
 /** Removes the DC offset of each active channel over the selections (or everything). */
 VELM_API int VELMAUDIO_RemoveDC(VELMAUDIO doc, const char *label);

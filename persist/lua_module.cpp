@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "core/velmaudio.h"
+#include "core/velmqueries.h"
+#include "edit/velmedit.h"
 #include "edit/velmundo.h"
 #include "outside/base/bllua.h"
+#include "outside/signal/audiofx.h"
 #include "persist/format_text.hpp"
 
 namespace {
@@ -78,6 +81,46 @@ int Save(lua_State *L)
     return L_Return_ReturnStatus(L, status, "Unable to save VELMAUDIO");
 }
 
+int Effect(lua_State *L)
+{
+    VELMAUDIO *slot = check_object(L);
+    const char *script = luaL_checkstring(L, 2);
+    const char *label = luaL_optstring(L, 3, nullptr);
+    return L_Return_ReturnStatus(L, VELMAUDIO_TransformSelection(*slot, script, label), "Unable to run the effect");
+}
+
+void set_number(lua_State *L, const char *key, double value)
+{
+    lua_pushnumber(L, value);
+    lua_setfield(L, -2, key);
+}
+
+int Loudness(lua_State *L)
+{
+    VELMAUDIO *slot = check_object(L);
+    AUDIOSIGNAL_LOUDNESS l{};
+    if (!VELMAUDIO_GetLoudness(*slot, &l)) return L_Return_ReturnStatus(L, 0, "Unable to measure the loudness");
+    lua_createtable(L, 0, 4);
+    set_number(L, "integrated", l.integrated);
+    set_number(L, "range", l.range);
+    set_number(L, "shortterm_max", l.shortterm_max);
+    set_number(L, "true_peak", l.true_peak);
+    return 1;
+}
+
+int Plugins(lua_State *L)
+{
+    const int count = AUDIOFX_CountPlugins();
+    lua_createtable(L, count, 0);
+    for (int i = 0; i < count; ++i) {
+        AUDIOFX_PLUGIN plugin{};
+        if (!AUDIOFX_GetPlugin(i, &plugin)) continue;
+        lua_pushstring(L, plugin.uri);
+        lua_rawseti(L, -2, i + 1);
+    }
+    return 1;
+}
+
 int Undo(lua_State *L)
 {
     return L_Return_ReturnStatus(L, VELMAUDIO_Undo(*check_object(L)), "Nothing to undo");
@@ -127,11 +170,14 @@ int ToString(lua_State *L)
 const luaL_Reg module_functions[] = {
     {"open", Open},
     {"new", New},
+    {"plugins", Plugins},
     {nullptr, nullptr},
 };
 
 const luaL_Reg object_methods[] = {
     {"save", Save},
+    {"effect", Effect},
+    {"loudness", Loudness},
     {"undo", Undo},
     {"redo", Redo},
     {"undolabel", UndoLabel},

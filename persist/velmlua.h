@@ -5,6 +5,12 @@
  *   libvelm:new([format = "AUTO[sr=8000,nc=1]"]) -> document, nil | nil, message
  *     (the format is the second argument: call it with a colon)
  *   document:save([name [, format]])          -> true | nil, message
+ *   document:effect(script [, label])         -> true | nil, message
+ *     (an effect script over the selections or all: "tempo[factor=1.1]",
+ *     "loudness[target=-16]", "lv2[uri=...]"; one undo step)
+ *   document:loudness()                       -> {integrated=LUFS, range=LU,
+ *     shortterm_max=LUFS, true_peak=dBTP} | nil, message
+ *   libvelm.plugins()                         -> { URI, ... } of the installed LV2 plug-ins
  *   document:undo()                           -> true | nil, "Nothing to undo"
  *   document:redo()                           -> true | nil, "Nothing to redo"
  *   document:undolabel(), document:redolabel() -> the label of the step that

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/velm/progress.hpp"
+#include "outside/base/blbase.h"
 #include "apps/velm/tool.hpp"
 #include "core/velmtimeconv.h"
 #include "edit/velmedit.h"
@@ -24,7 +25,9 @@ const char kUsage[] =
     "  --paste                put what was kept at the cursor or over the first selection\n"
     "  --clear | --trim       remove the selection | keep only the selection\n"
     "  --silence | --reverse  over the selection, or everything when nothing is selected\n"
-    "  --effect SCRIPT        run an effect script over the selection, e.g. \"amplify[db=-6]\"\n"
+    "  --effect SCRIPT        run an effect script over the selection, e.g. \"amplify[db=-6]\",\n"
+    "                         \"loudness[target=-23,ceiling=-1]\", \"tempo[factor=1.1]\", \"pitch[semitones=-2]\",\n"
+    "                         \"lv2[uri=URI,SYMBOL=VALUE]\" (see velm plugins)\n"
     "  --remove-dc            take the DC offset away\n"
     "  --undo | --redo        take back the last step | bring back the last step taken back\n"
     "  --append FILE          add FILE at the end\n";
@@ -105,6 +108,12 @@ bool run(VELMAUDIO doc, const Operation &op, AUDIOSIGNAL **kept)
     return false;
 }
 
+// Keeps the last error the library logs, to say why a step failed.
+void keep_error(int kind, int, const char *message, void *user)
+{
+    if (kind == BLDEBUG_KIND_ERROR) *static_cast<std::string *>(user) = message;
+}
+
 } // namespace
 
 namespace velmtool {
@@ -119,14 +128,19 @@ int run_edit(int argc, char **argv)
     if (!doc) return 1;
     AUDIOSIGNAL *kept = nullptr;
     bool ok = true;
+    std::string reason;
+    BLDEBUG_SetSink(keep_error, &reason);
     for (size_t i = 0; ok && i < args.operations.size(); ++i) {
         const Operation &op = args.operations[i];
+        reason.clear();
         if (!run(doc, op, &kept)) {
-            std::fprintf(stderr, "velm: step %zu (%s%s%s) failed; '%s' was not written\n", i + 1, op.name.c_str(),
-                         op.value.empty() ? "" : " ", op.value.c_str(), args.out);
+            std::fprintf(stderr, "velm: step %zu (%s%s%s) failed%s%s%s; '%s' was not written\n", i + 1, op.name.c_str(),
+                         op.value.empty() ? "" : " ", op.value.c_str(), reason.empty() ? "" : " (",
+                         reason.c_str(), reason.empty() ? "" : ")", args.out);
             ok = false;
         }
     }
+    BLDEBUG_SetSink(nullptr, nullptr);
     if (ok && !velmtool::with_progress([&] { return VELMAUDIO_SaveAs(doc, args.out, args.format); })) {
         std::fprintf(stderr, "velm: cannot write '%s' as %s: %s\n", args.out, args.format,
                      velmtool::why(args.out, true, AUDIOSIGNAL_GetLastError()).c_str());

@@ -59,6 +59,16 @@ bool print_channels(VELMAUDIO doc, int64_t count)
     return true;
 }
 
+// Loudness of the whole file or the range, as one programme.
+bool print_loudness(VELMAUDIO doc)
+{
+    AUDIOSIGNAL_LOUDNESS l{};
+    if (!VELMAUDIO_GetLoudness(doc, &l)) return false;
+    std::printf("loudness: integrated %.1f LUFS, range %.1f LU, short-term max %.1f LUFS, true peak %.1f dBTP\n",
+                l.integrated, l.range, l.shortterm_max, l.true_peak);
+    return true;
+}
+
 } // namespace
 
 namespace velmtool {
@@ -93,7 +103,7 @@ int run_info(int argc, char **argv)
         }
         std::printf("%-10s %.3f s .. %.3f s\n", "range", VELMAUDIO_SampleToTime(doc, begin), VELMAUDIO_SampleToTime(doc, end));
     }
-    const bool ok = print_channels(doc, end - begin);
+    const bool ok = print_channels(doc, end - begin) && print_loudness(doc);
     VELMAUDIO_Close(doc);
     return ok ? 0 : 1;
 }

@@ -15,8 +15,8 @@ void usage(FILE *out)
                  "\n"
                  "commands:\n"
                  "  info [FILE] [--from SECONDS] [--to SECONDS]\n"
-                 "        format, length, metadata and per-channel peak, RMS and DC offset\n"
-                 "        of FILE (the built-in demo sound when no file is given)\n"
+                 "        format, length, metadata, per-channel peak, RMS and DC offset and the\n"
+                 "        loudness of FILE (the built-in demo sound when no file is given)\n"
                  "  render [FILE] -o OUT.png [--size WxH] [--lanes waveform|spectrogram|both]\n"
                  "         [--from SECONDS] [--to SECONDS] [--select FROM:TO ...] [--regions FILE] ...\n"
                  "        draws the waveform and spectrogram of FILE (or the demo sound)\n"
@@ -29,6 +29,8 @@ void usage(FILE *out)
                  "        runs edits in order (--select FROM:TO, --cut, --paste, --clear, --trim,\n"
                  "        --silence, --reverse, --effect SCRIPT, --remove-dc, --append FILE, ...)\n"
                  "        and saves the result as OUT; see velm edit --help\n"
+                 "  plugins [URI]\n"
+                 "        the installed LV2 plug-ins and their ports (effect stage lv2[uri=...])\n"
                  "  devices\n"
                  "        the sound devices that can play or record\n"
                  "  play [FILE] [--from SECONDS] [--to SECONDS] [--device NAME]\n"
@@ -55,6 +57,7 @@ int main(int argc, char **argv)
     if (std::strcmp(command, "render") == 0) return velmtool::run_render(argc - 2, argv + 2);
     if (std::strcmp(command, "convert") == 0) return velmtool::run_convert(argc - 2, argv + 2);
     if (std::strcmp(command, "edit") == 0) return velmtool::run_edit(argc - 2, argv + 2);
+    if (std::strcmp(command, "plugins") == 0) return velmtool::run_plugins(argc - 2, argv + 2);
     if (std::strcmp(command, "devices") == 0) return velmtool::run_devices(argc - 2, argv + 2);
     if (std::strcmp(command, "play") == 0) return velmtool::run_play(argc - 2, argv + 2);
     if (std::strcmp(command, "record") == 0) return velmtool::run_record(argc - 2, argv + 2);

@@ -67,6 +67,7 @@ int run_edit(int argc, char **argv);
 int run_devices(int argc, char **argv);
 int run_play(int argc, char **argv);
 int run_record(int argc, char **argv);
+int run_plugins(int argc, char **argv);
 
 } // namespace velmtool
 

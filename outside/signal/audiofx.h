@@ -37,6 +37,36 @@
  *       from 0 (frame i has gain i/N), fade out falls to 0 (frame i has gain
  *       (N-1-i)/N, silence after N).  N defaults to the stream length given
  *       to AUDIOFX_CreatePathEx, converted to the stage's rate.
+ *   loudness[target=T,ceiling=C]
+ *       Loudness normalization (ITU-R BS.1770): one gain that brings the
+ *       integrated loudness of the whole stream to T LUFS (default -23),
+ *       lowered so that the true peak stays at or below C dBTP (default -1);
+ *       both in -70 .. 0.  Audio below the gate passes unchanged.  The stage
+ *       holds the whole stream and hands it out when the path is drained, so
+ *       it needs a known stream length (offline edits, not playback).
+ *   tempo[factor=F]
+ *       Plays F times as fast (0.1 .. 10) keeping the pitch: the output is
+ *       round(length / F) frames.
+ *   pitch[semitones=S]
+ *       Moves the pitch by S semitones (-36 .. 36) keeping the length.
+ *       Both run offline at high quality (Rubber Band's finer engine, the
+ *       channels processed together): like loudness they hold the whole
+ *       stream and need a known stream length.
+ *   lv2[uri=U,SYMBOL=V,...,latency=L]
+ *       Runs the installed LV2 plug-in with URI U (written as is; a URI may
+ *       not hold "," or "]").  Control inputs take their defaults, or the
+ *       value V given by the port's symbol (case ignored), which must lie in
+ *       the port's range.  Plug-ins with one audio input and output run once
+ *       per channel; stereo ones take a stereo stage, or a mono one on both
+ *       sides with the two outputs averaged.  The audio runs in blocks of at
+ *       most 1024 frames.  The plug-in's latency (its latency output port,
+ *       read after the first block; or L frames when given, for plug-ins that
+ *       do not report theirs) is taken out: the first L output frames are
+ *       dropped and L frames of silence are pushed through on the drain, so
+ *       the output lines up with the input and is as long.  Refused: unknown
+ *       URIs, plug-ins without audio inputs or outputs, with other mandatory
+ *       ports, with unequal or more than two audio inputs and outputs, or
+ *       needing host features other than urid:map.  Streams (playback) too.
  *
  * A path keeps its state between calls, so audio may stream through it in
  * blocks of any size; the result is the same as in one call.  A path is used
@@ -110,6 +140,49 @@ AUDIO_API int AUDIOFX_DestroyPath(AUDIOFX *path);
  * are.  Returns 1, or 0 on bad arguments (a negative step included). */
 AUDIO_API int AUDIO_ChangeGainsWidthFade(float *samples, int64_t frames, const double *target,
                                          double *current, double step, int channels);
+
+/* ---- LV2 plug-ins ----------------------------------------------------- */
+
+/* Room of the text fields below; longer texts are cut (a cut URI does not
+ * find its plug-in: use the full one). */
+#define AUDIOFX_PLUGIN_TEXT 256
+
+/* AUDIOFX_PLUGINPORT kinds. */
+#define AUDIOFX_PORT_AUDIO_INPUT    1
+#define AUDIOFX_PORT_AUDIO_OUTPUT   2
+#define AUDIOFX_PORT_CONTROL_INPUT  3
+#define AUDIOFX_PORT_CONTROL_OUTPUT 4
+#define AUDIOFX_PORT_OTHER          5   /* MIDI, atoms, CV ... */
+
+typedef struct _audiofx_plugin {
+    char    uri[AUDIOFX_PLUGIN_TEXT];
+    char    name[AUDIOFX_PLUGIN_TEXT];
+    char    category[AUDIOFX_PLUGIN_TEXT];  /* the plug-in's class label, e.g. "Delay Plugin" */
+    int32_t numPorts;
+    int32_t audioInputs, audioOutputs, controlInputs;
+    int32_t reportsLatency;                 /* 1 when it has a latency output port */
+} AUDIOFX_PLUGIN;
+
+typedef struct _audiofx_plugin_port {
+    char    symbol[AUDIOFX_PLUGIN_TEXT];    /* the key that sets a control in an lv2[] stage */
+    char    name[AUDIOFX_PLUGIN_TEXT];
+    int32_t kind;                           /* AUDIOFX_PORT_ */
+    int32_t reportsLatency;
+    float   minimum, maximum, defaultValue; /* NAN where the plug-in gives none */
+} AUDIOFX_PLUGINPORT;
+
+/* The installed LV2 plug-ins (found on first use, from LV2_PATH or the
+ * system's folders), in the order of their URIs; any thread.  Returns their
+ * count, 0 when there are none. */
+AUDIO_API int AUDIOFX_CountPlugins(void);
+/* The index of the plug-in with this URI, -1 when none (or null). */
+AUDIO_API int AUDIOFX_FindPlugin(const char *uri);
+/* Fills out for the plug-in at index.  Returns 1, or 0 for a bad index or a
+ * null out (out unchanged). */
+AUDIO_API int AUDIOFX_GetPlugin(int index, AUDIOFX_PLUGIN *out);
+/* Fills out for port (0 .. numPorts - 1) of the plug-in at index.  Returns
+ * 1, or 0 for a bad index or port or a null out (out unchanged). */
+AUDIO_API int AUDIOFX_GetPluginPort(int index, int port, AUDIOFX_PLUGINPORT *out);
 
 #ifdef __cplusplus
 }

@@ -384,6 +384,33 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CopyChannelEx(AUDIOSIGNAL *signal, AUDIOSIGNA
  * shorter is padded with silence), new or appended at the end of result. */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CombineToStereoEx(AUDIOSIGNAL *left, AUDIOSIGNAL *right, AUDIOSIGNAL *result);
 
+/* ---- Loudness (ITU-R BS.1770, EBU R128) ------------------------------- */
+
+/* Loudness figures of one measurement.  Levels below the absolute gate and
+ * silence read -200. */
+typedef struct _audio_loudness {
+    double  integrated;        /* integrated (gated) loudness, LUFS */
+    double  range;             /* loudness range, LU (0 when too short) */
+    double  shortterm_max;     /* highest 3 s loudness, read every 100 ms, LUFS (a range
+                                  shorter than 3 s counts as padded with silence) */
+    double  true_peak;         /* highest 4x oversampled peak of the channels, dBTP */
+    int64_t numSamples;        /* frames measured per channel */
+    int32_t numChannels;
+    int32_t reserved;
+} AUDIOSIGNAL_LOUDNESS;
+
+/* Measures the loudness of the given ranges together (gated over all of
+ * them, as one programme); each range's window and active_only fields are
+ * used as in the statistics (window ignored; active_only from the first
+ * range).  Channels count with the weights of L, R, C, LFE (left out), Ls,
+ * Rs in that order; a mono signal counts as heard on both speakers.  Ranges
+ * are clamped to the signal.  Reads a snapshot: other threads may edit the
+ * signal meanwhile.  Returns 1, or 0
+ * on bad arguments (null, count < 1, no channel to measure) or a read
+ * failure, out unchanged. */
+AUDIO_API int AUDIOSIGNAL_MeasureLoudness(AUDIOSIGNAL *signal, const AUDIOSIGNAL_STATSRANGE *ranges, int count,
+                                          AUDIOSIGNAL_LOUDNESS *out);
+
 /* ---- Saved states and block lists ------------------------------------- */
 
 /** What SaveState keeps: each channel's block list.  A caller-owned value

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QImage>
 #include <cstdlib>
@@ -240,4 +241,33 @@ TEST(VelmTool, AFailedEditStepLeavesTheOutputAlone)
     expect_failure("edit " + in + " " + out + " --select-all --reverse --undo --redo --redo", 1, "step 5 (--redo)");
     expect_failure("edit " + in + " " + out + " --select 2:1", 2, "--select");
     EXPECT_EQ(contents(out), "precious");
+}
+
+TEST(VelmTool, LoudnessIsShownAndNormalized)
+{
+    velmtest::TempDir dir;
+    const std::string in = dir.file("tone.wav"), out = dir.file("louder.wav");
+    // A 1 kHz stereo sine at -23 dBFS reads -23 LUFS.
+    ASSERT_TRUE(velmtest::write_audio(in, velmtest::sine(48000, 2, 96000, 1000.0, std::pow(10.0, -23 / 20.0)), 48000, 2,
+                                      SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    ToolRun r = run_tool("info " + in);
+    EXPECT_TRUE(r.has("loudness: integrated -23.0 LUFS")) << r.output;
+    ASSERT_EQ(run_tool("edit " + in + " " + out + " --effect loudness[target=-16]").exit_code(), 0);
+    r = run_tool("info " + out);
+    EXPECT_TRUE(r.has("integrated -16.0 LUFS")) << r.output;
+}
+
+TEST(VelmTool, PluginsAreListedWithTheirPorts)
+{
+    const ToolRun r = run_tool("plugins http://drobilla.net/plugins/mda/Overdrive");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("audio 2 in / 2 out")) << r.output;
+    EXPECT_TRUE(r.has("control in   output")) << r.output;
+    expect_failure("plugins urn:nothing", 1, "no installed LV2 plug-in");
+    // A failed effect step says why.
+    velmtest::TempDir dir;
+    const std::string in = dir.file("tone.wav");
+    ASSERT_TRUE(velmtest::write_audio(in, velmtest::sine(8000, 1, 800), 8000, 1));
+    expect_failure("edit " + in + " " + dir.file("out.wav") + " --effect lv2[uri=urn:nothing]",
+                   1, "names no installed LV2 plug-in");
 }

@@ -268,3 +268,30 @@ TEST_F(Edit, EditsAtTheEndsAndFailedEffectsUndoExactly)
     EXPECT_EQ(now(), original);
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
 }
+
+TEST_F(Edit, TempoChangesEverySelectionInOneStep)
+{
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 300));
+    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 500, 700));
+    const int steps = VELMUNDO_Count(doc);
+    // Absurd factors change nothing and leave no step.
+    EXPECT_FALSE(VELMAUDIO_TransformSelection(doc, "tempo[factor=1000]", nullptr));
+    EXPECT_EQ(now(), reference);
+    EXPECT_EQ(VELMUNDO_Count(doc), steps);
+
+    ASSERT_TRUE(VELMAUDIO_TransformSelection(doc, "tempo[factor=2]", "Tempo"));
+    EXPECT_EQ(VELMUNDO_Count(doc), steps + 1);
+    const std::vector<float> after = now();
+    ASSERT_EQ(after.size(), 800u);
+    // What lies between and behind the selections moved along unchanged.
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 100, reference.begin()));
+    EXPECT_TRUE(std::equal(after.begin() + 200, after.begin() + 400, reference.begin() + 300));
+    EXPECT_TRUE(std::equal(after.begin() + 500, after.end(), reference.begin() + 700));
+    ASSERT_EQ(VELMAUDIO_SelectionChunkCount(doc), 2);
+    EXPECT_EQ(VELMAUDIO_SelectionChunkBegin(doc, 0), 100);
+    EXPECT_EQ(VELMAUDIO_SelectionChunkEnd(doc, 0), 200);
+    EXPECT_EQ(VELMAUDIO_SelectionChunkBegin(doc, 1), 400);
+    EXPECT_EQ(VELMAUDIO_SelectionChunkEnd(doc, 1), 500);
+    ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    EXPECT_EQ(now(), reference);
+}

@@ -80,7 +80,8 @@ TEST_F(LuaTest, RequireRegistersTheModuleTheTypeAndTheBaseModule)
               "");
     luaL_getmetatable(L, "KORVA.libvelm.VELMAUDIO");
     ASSERT_TRUE(lua_istable(L, -1));
-    for (const char *method : {"save", "undo", "redo", "undolabel", "redolabel", "__gc", "__tostring"}) {
+    for (const char *method : {"save", "effect", "loudness", "undo", "redo", "undolabel", "redolabel", "__gc",
+                               "__tostring"}) {
         lua_getfield(L, -1, method);
         EXPECT_TRUE(lua_iscfunction(L, -1)) << method;
         lua_pop(L, 1);
@@ -236,3 +237,25 @@ TEST_F(LuaTest, AScriptErrorLeaksNoDocument)
 }
 
 } // namespace
+
+TEST_F(LuaTest, EffectsLoudnessAndPlugins)
+{
+    // Loudness needs 400 ms blocks: a second of tone.
+    const std::string tone = dir.file("second.wav");
+    ASSERT_TRUE(velmtest::write_audio(tone, velmtest::sine(RATE, 2, RATE), RATE, 2));
+    set("TONE", tone);
+    ASSERT_EQ(run("local doc = libvelm.open(TONE)\n"
+                  "local before = doc:loudness()\n"
+                  "assert(doc:effect('loudness[target=-20,ceiling=0]') == true)\n"
+                  "local after = doc:loudness()\n"
+                  "assert(math.abs(after.integrated + 20) < 0.2, after.integrated)\n"
+                  "assert(after.integrated ~= before.integrated and after.true_peak <= 0.05)\n"
+                  "local ok, message = doc:effect('tempo[factor=1000]')\n"
+                  "assert(ok == nil and message == 'Unable to run the effect')\n"
+                  "local uris = libvelm.plugins()\n"
+                  "FOUND = false\n"
+                  "for _, uri in ipairs(uris) do FOUND = FOUND or uri:match('mda/Overdrive$') ~= nil end\n"
+                  "FOUND = tostring(FOUND)\n"),
+              "");
+    EXPECT_EQ(global("FOUND"), "true");
+}

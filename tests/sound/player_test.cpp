@@ -451,12 +451,15 @@ TEST_F(PlayerTest, AnEffectChangesWhatIsHeard)
     EXPECT_EQ(VELMPLAY_GetOutputFormat(player).numChannels, 1);
     // The second change reconfigures the first one's path.
     ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "amplify[factor=%d]", 3));
-    ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "%s", "invert"));
+    // A stage that needs the whole stream cannot play.
+    EXPECT_FALSE(VELMPLAY_ChangeEffect(player, "%s", "loudness"));
+    // An LV2 plug-in plays too: mda's Overdrive without drive is a gain (here -10 dB).
+    ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "%s", "invert:lv2[uri=http://drobilla.net/plugins/mda/Overdrive,drive=0,output=0.25]"));
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 0, 2000));
     ASSERT_TRUE(StartLinked(doc, player));
     ASSERT_TRUE(Gone(doc));
     std::vector<float> inverted = Samples(doc, 0, 2000);
-    for (float &x : inverted) x = -x;
+    for (float &x : inverted) x = -x * std::pow(10.0f, -0.5f);
     EXPECT_TRUE(Holds(Played(), 0, inverted));
 }
 

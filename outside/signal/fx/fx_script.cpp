@@ -210,6 +210,12 @@ std::optional<std::string> StageParams::word(std::string_view key)
     return lower(*text);
 }
 
+std::optional<std::string> StageParams::text(std::string_view key)
+{
+    const std::string *value = find(key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
 std::optional<std::vector<double>> StageParams::per_channel(std::string_view key, int channels)
 {
     const std::string *text = find(key);

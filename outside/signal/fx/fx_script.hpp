@@ -42,6 +42,8 @@ public:
     std::optional<double> number(std::string_view key);
     std::optional<int64_t> integer(std::string_view key, int64_t min, int64_t max);
     std::optional<std::string> word(std::string_view key);
+    // The value as written (case kept), for names such as URIs.
+    std::optional<std::string> text(std::string_view key);
     // A number or vector giving one value per channel: one value for all, or exactly channels.
     std::optional<std::vector<double>> per_channel(std::string_view key, int channels);
     std::optional<Matrix> matrix(std::string_view key);

@@ -52,11 +52,32 @@ private:
     std::vector<float> buffer_;
 };
 
+// A stage that needs the whole stream before it can make output: it holds
+// the input and transforms all of it at the end of the stream (offline only).
+class WholeStreamStage : public Stage {
+public:
+    using Stage::Stage;
+    std::span<const float> process(std::span<const float> in) final;
+    std::span<const float> drain() final;
+    void reserve(int64_t) final {}
+
+protected:
+    // Turns the whole input (interleaved) into the whole output, in place.
+    virtual void transform(std::vector<float> &samples) = 0;
+
+private:
+    std::vector<float> held_;
+    std::vector<float> made_;
+};
+
 // What a builder knows besides its keys.
 struct StageContext {
     _audio_format input;
     int64_t length;  // input frames of the whole stream, -1 when unknown
 };
+
+// Refuses a stream of unknown length for stages that hold the whole stream.
+void require_whole_stream(StageParams &params, const StageContext &context);
 
 // Builds the stage a text names; throws ScriptError for unknown names and bad keys.
 std::unique_ptr<Stage> build_stage(const StageText &text, const StageContext &context);
@@ -69,6 +90,10 @@ std::unique_ptr<Stage> build_invert(StageParams &params, const StageContext &con
 std::unique_ptr<Stage> build_normalize(StageParams &params, const StageContext &context);
 std::unique_ptr<Stage> build_fadein(StageParams &params, const StageContext &context);
 std::unique_ptr<Stage> build_fadeout(StageParams &params, const StageContext &context);
+std::unique_ptr<Stage> build_loudness(StageParams &params, const StageContext &context);
+std::unique_ptr<Stage> build_lv2(StageParams &params, const StageContext &context);
+std::unique_ptr<Stage> build_tempo(StageParams &params, const StageContext &context);
+std::unique_ptr<Stage> build_pitch(StageParams &params, const StageContext &context);
 
 }  // namespace velmsig::fx
 

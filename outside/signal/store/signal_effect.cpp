@@ -54,10 +54,7 @@ bool run_path(AUDIOFX *path, int input_rate, const std::vector<SegmentsPtr> &inp
     int64_t at = begin;
     const auto read = [&](float *frames) -> int64_t {
         const int64_t n = std::min(kChunkFrames, end - at);
-        for (size_t c = 0; c < width && n > 0; ++c) {
-            if (!input[c]->read(at, n, samples.data())) return -1;
-            for (int64_t i = 0; i < n; ++i) frames[size_t(i) * width + c] = samples[size_t(i)];
-        }
+        if (n > 0 && !read_interleaved(input, at, n, samples.data(), frames)) return -1;
         at += std::max<int64_t>(n, 0);
         return std::max<int64_t>(n, 0);
     };

@@ -95,6 +95,10 @@ int64_t list_memory_share(const _audio_blocks_list &list);
 SegmentsPtr channel_segments(const _audio_signal &signal, int channel);
 std::vector<SegmentsPtr> all_segments(const _audio_signal &signal);
 int64_t signal_length(const _audio_signal &signal);
+// Reads n frames from at of the channels into frames, interleaved; scratch
+// holds at least n samples.
+bool read_interleaved(const std::vector<SegmentsPtr> &channels, int64_t at, int64_t n, float *scratch,
+                      float *frames);
 
 // Installs new sequences (one per channel, null keeps the channel's list)
 // and moves the change stamp unless only the storage changed.  The caller

@@ -40,6 +40,21 @@ bool channel_sums(AUDIOSIGNAL *signal, int channel, int64_t first, int64_t count
 
 }  // namespace
 
+namespace velmsig {
+
+bool read_interleaved(const std::vector<SegmentsPtr> &channels, int64_t at, int64_t n, float *scratch,
+                      float *frames)
+{
+    const size_t width = channels.size();
+    for (size_t c = 0; c < width; ++c) {
+        if (!channels[c]->read(at, n, scratch)) return false;
+        for (int64_t i = 0; i < n; ++i) frames[size_t(i) * width + c] = scratch[i];
+    }
+    return true;
+}
+
+}  // namespace velmsig
+
 extern "C" {
 
 int64_t AUDIOSIGNAL_GetChannelSamples(AUDIOSIGNAL *signal, int channel, int64_t first, float *out, int64_t count)

@@ -5,6 +5,7 @@
 
 #include "outside/base/blbase.h"
 #include "outside/signal/audiofx.h"
+#include "outside/signal/audiosignal.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,17 @@ inline std::vector<float> sine(double hz, int rate, int channels, int64_t frames
             out[f * channels + c] =
                 static_cast<float>(amplitude / (c + 1) * std::sin(2 * std::numbers::pi * hz * f / rate));
     return out;
+}
+
+// A signal holding interleaved samples.
+inline AUDIOSIGNAL *signal_of(const std::vector<float> &interleaved, int rate, int channels)
+{
+    const _audio_format f = format(rate, channels);
+    AUDIOSIGNAL *signal = AUDIOSIGNAL_New(&f);
+    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(signal, 0);
+    AUDIOSIGNAL_AppendToPipe(pipe, interleaved.data(), static_cast<int64_t>(interleaved.size()) / channels);
+    AUDIOSIGNAL_ClosePipe(pipe);
+    return signal;
 }
 
 // Feeds input in blocks of the given sizes (cycled), then drains; returns all output.

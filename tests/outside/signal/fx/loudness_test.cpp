@@ -1,0 +1,128 @@
+// Loudness figures on generated test signals (EBU Tech 3341 / 3342 style)
+// and the loudness normalization stage.
+#include "fx_test_support.hpp"
+#include "outside/signal/audiosignal.h"
+
+#include <cstring>
+#include <initializer_list>
+
+using namespace fxtest;
+
+namespace {
+
+constexpr int kRate = 48000;
+
+struct Segment {
+    double dbfs;
+    double seconds;
+};
+
+// A stereo (or mono) 1 kHz sine whose level steps through the segments.
+std::vector<float> stepped_sine(std::initializer_list<Segment> segments, int channels = 2, double hz = 1000,
+                                double phase = 0)
+{
+    std::vector<float> out;
+    int64_t t = 0;
+    for (const Segment &s : segments) {
+        const double amplitude = std::pow(10.0, s.dbfs / 20.0);
+        for (int64_t i = 0; i < static_cast<int64_t>(s.seconds * kRate); ++i, ++t)
+            for (int c = 0; c < channels; ++c)
+                out.push_back(static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * t / kRate + phase)));
+    }
+    return out;
+}
+
+AUDIOSIGNAL_LOUDNESS measure(AUDIOSIGNAL *signal, int64_t begin = 0, int64_t end = AUDIOSIGNAL_END)
+{
+    const AUDIOSIGNAL_STATSRANGE range{begin, end, 0, 0};
+    AUDIOSIGNAL_LOUDNESS out{};
+    EXPECT_EQ(AUDIOSIGNAL_MeasureLoudness(signal, &range, 1, &out), 1);
+    return out;
+}
+
+struct Case {
+    const char *name;
+    std::vector<float> samples;
+    int channels;
+    double integrated, range, shortterm_max, true_peak;  // NAN: not checked
+};
+
+TEST(Loudness, GeneratedTestSignalsReadTheirFigures)
+{
+    const double no = NAN;
+    const Case cases[] = {
+        {"-23 dBFS stereo", stepped_sine({{-23, 20}}), 2, -23.0, no, -23.0, -23.0},
+        {"-33 dBFS stereo", stepped_sine({{-33, 10}}), 2, -33.0, no, no, no},
+        {"-23 dBFS mono on both speakers", stepped_sine({{-23, 10}}, 1), 1, -23.0, no, no, no},
+        {"relative gate", stepped_sine({{-36, 5}, {-23, 30}, {-36, 5}}), 2, -23.0, no, no, no},
+        {"absolute gate", stepped_sine({{-72, 5}, {-36, 5}, {-23, 30}, {-36, 5}, {-72, 5}}), 2, -23.0, no, no, no},
+        {"range 10 LU", stepped_sine({{-20, 10}, {-30, 10}}), 2, no, 10.0, -20.0, no},
+        {"range 5 LU", stepped_sine({{-20, 10}, {-15, 10}}), 2, no, 5.0, -15.0, no},
+        {"range 20 LU", stepped_sine({{-40, 10}, {-20, 10}}), 2, no, 20.0, no, no},
+        // Samples fall between the crests: the sample peak is 3 dB below the true peak.
+        {"true peak between samples", stepped_sine({{-6, 5}}, 2, kRate / 4.0, std::numbers::pi / 4), 2, no, no, no, -6.0},
+    };
+    for (const Case &c : cases) {
+        AUDIOSIGNAL *signal = signal_of(c.samples, kRate, c.channels);
+        const AUDIOSIGNAL_LOUDNESS l = measure(signal);
+        EXPECT_EQ(l.numSamples, static_cast<int64_t>(c.samples.size()) / c.channels) << c.name;
+        const auto check = [&](double got, double want, double tolerance, const char *what) {
+            if (!std::isnan(want)) {
+                EXPECT_NEAR(got, want, tolerance) << c.name << ": " << what;
+            }
+        };
+        check(l.integrated, c.integrated, 0.1, "integrated");
+        check(l.range, c.range, 1.0, "range");
+        check(l.shortterm_max, c.shortterm_max, 0.1, "short-term max");
+        check(l.true_peak, c.true_peak, 0.3, "true peak");
+        AUDIOSIGNAL_Destroy(signal);
+    }
+}
+
+TEST(Loudness, RangesAreMeasuredTogetherAndBadArgumentsRefused)
+{
+    AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}, {-23, 10}, {-30, 10}, {-23, 10}}), kRate, 2);
+    const AUDIOSIGNAL_STATSRANGE loud[] = {{10 * kRate, 20 * kRate, 0, 0}, {30 * kRate, 40 * kRate, 0, 0}};
+    AUDIOSIGNAL_LOUDNESS l{};
+    ASSERT_EQ(AUDIOSIGNAL_MeasureLoudness(signal, loud, 2, &l), 1);
+    EXPECT_NEAR(l.integrated, -23.0, 0.1);
+    EXPECT_EQ(l.numSamples, 20 * kRate);
+    EXPECT_LT(measure(signal).integrated, -24.0);
+
+    const AUDIOSIGNAL_LOUDNESS untouched = l;
+    EXPECT_EQ(AUDIOSIGNAL_MeasureLoudness(nullptr, loud, 1, &l), 0);
+    EXPECT_EQ(AUDIOSIGNAL_MeasureLoudness(signal, loud, 0, &l), 0);
+    EXPECT_EQ(AUDIOSIGNAL_MeasureLoudness(signal, nullptr, 1, &l), 0);
+    EXPECT_EQ(std::memcmp(&l, &untouched, sizeof l), 0);
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+TEST(Loudness, NormalizationReachesTheTargetUnderTheCeiling)
+{
+    const struct {
+        const char *script;
+        double integrated, true_peak;
+    } cases[] = {
+        {"loudness", -23.0, -23.0},  // a stereo sine reads its level in LUFS and dBTP
+        {"loudness[target=-16]", -16.0, -16.0},
+        // +27 dB would pass the ceiling: the gain stops where the peak meets it.
+        {"loudness[target=-3,ceiling=-6]", -6.0, -6.0},
+    };
+    for (const auto &c : cases) {
+        AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}}), kRate, 2);
+        ASSERT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, AUDIOSIGNAL_END, c.script), 1) << c.script;
+        const AUDIOSIGNAL_LOUDNESS l = measure(signal);
+        EXPECT_NEAR(l.integrated, c.integrated, 0.1) << c.script;
+        EXPECT_NEAR(l.true_peak, c.true_peak, 0.1) << c.script;
+        EXPECT_EQ(l.numSamples, 10 * kRate) << c.script;
+        AUDIOSIGNAL_Destroy(signal);
+    }
+    // A stream of unknown length cannot be held; levels outside -70 .. 0 are refused.
+    LogCapture log;
+    EXPECT_EQ(AUDIOFX_CreatePathEx(format(kRate, 2), -1, -1, "loudness"), nullptr);
+    EXPECT_EQ(AUDIOFX_CreatePathEx(format(kRate, 2), 100, -1, "loudness[target=5]"), nullptr);
+    EXPECT_EQ(AUDIOFX_CreatePathEx(format(kRate, 2), 100, -1, "loudness[ceiling=-90]"), nullptr);
+    EXPECT_EQ(log.errors().size(), 3u);
+}
+
+}  // namespace
