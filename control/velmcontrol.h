@@ -36,14 +36,16 @@ VELM_API int VELMCONTROL_IsGrabbingRegion(VELMDRAW drawer);
 VELM_API int VELMCONTROL_IsSlidingSelectionBegin(VELMDRAW drawer, const VELMSELECTION *selection);
 VELM_API int VELMCONTROL_IsSlidingSelectionEnd(VELMDRAW drawer, const VELMSELECTION *selection);
 /** @} */
+/** @{ */
 /** The sample the slid handle was last dragged to; -1 when none is slid. */
 VELM_API int64_t VELMCONTROL_GetSlidingSelectionSample(VELMDRAW drawer);
 /** The code of the object under the pointer (0 when none); codes are the
  * VELMOBJECT_ names of control/velminput.h. */
 VELM_API uint32_t VELMCONTROL_GetMouseOverObject(VELMDRAW drawer);
-/* The code of the object at (x, y) in the last layout, leaving the pointer
+/** The code of the object at (x, y) in the last layout, leaving the pointer
  * state as it is (0 when none, for a null drawer or one not yet drawn). */
 VELM_API uint32_t VELMCONTROL_GetObjectAt(VELMDRAW drawer, int x, int y);
+/** @} */
 
 /** The hit test: classifies the object of the last drawn layout under the
  * last pointer position and stores its code.  When the code changes while

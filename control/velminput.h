@@ -83,13 +83,17 @@ VELM_API int VELMAUDIO_AccKeyDown(VELMAUDIO doc, uint32_t keys);
 VELM_API int VELMAUDIO_AccKeyUp(VELMAUDIO doc, uint32_t keys);
 /** @} */
 
-/* The object of the last drawn layout under canvas point (x, y), without
+/** @{ */
+/** @{ */
+/** The object of the last drawn layout under canvas point (x, y), without
  * moving the pointer or sending anything; VELMOBJECT_NONE for a null
  * document or one whose view has not been drawn. */
 VELM_API uint32_t VELMAUDIO_GetObjectAt(VELMAUDIO doc, int x, int y);
-/* The object under the pointer as the last input call or draw found it
+/** The object under the pointer as the last input call or draw found it
  * (VELMEVENT_OBJECT_CHANGED announces changes); VELMOBJECT_NONE as above. */
 VELM_API uint32_t VELMAUDIO_GetMouseOverObject(VELMAUDIO doc);
+/** @} */
+/** @} */
 
 VELM_EXTERN_C_END
 

@@ -1,4 +1,4 @@
-/*
+/** @file
  * The events the library sends, by name.
  *
  * Every event reaches the handlers of one dispatcher synchronously, on the
@@ -186,7 +186,7 @@
 
 VELM_EXTERN_C_BEGIN
 
-/* 1 when a handler's 0 answer to the event refuses what is about to happen
+/** 1 when a handler's 0 answer to the event refuses what is about to happen
  * (the VETO events above and VELMEVENT_CLOSE_MODIFIED), else 0. */
 VELM_API int VELMEVENT_IsVeto(uint32_t code);
 

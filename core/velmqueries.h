@@ -76,15 +76,17 @@ VELM_API int         VELMAUDIO_GetSignalStats(VELMAUDIO doc, AUDIOSIGNAL_STATIST
 VELM_API double      VELMAUDIO_GetChannelSamplesSum(VELMAUDIO doc, int channel);
 VELM_API double      VELMAUDIO_GetChannelSamplesSum2(VELMAUDIO doc, int channel);
 /** @} */
+/** @{ */
 /** The smallest and largest sample of a channel over the selections (or the whole signal); 0 without a signal or for a bad channel. */
 VELM_API int         VELMAUDIO_GetChannelMinMax(VELMAUDIO doc, int channel, float *min, float *max);
-/* Loudness (ITU-R BS.1770 / EBU R128) of the active channels over the
+/** Loudness (ITU-R BS.1770 / EBU R128) of the active channels over the
  * selections, measured together as one programme, or over the whole signal
  * when nothing is selected: integrated LUFS, loudness range LU, short-term
  * maximum LUFS and true peak dBTP (see AUDIOSIGNAL_LOUDNESS).  Any thread
  * that may read the document.  Returns 1, or 0 for a null document or out,
  * no signal, no active channel or a read failure (out unchanged). */
 VELM_API int         VELMAUDIO_GetLoudness(VELMAUDIO doc, AUDIOSIGNAL_LOUDNESS *out);
+/** @} */
 
 /** @{ */
 /** Sets a named metadata field of the signal (null clears it); 0 without a signal. */

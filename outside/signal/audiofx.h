@@ -171,18 +171,26 @@ typedef struct _audiofx_plugin_port {
     float   minimum, maximum, defaultValue; /* NAN where the plug-in gives none */
 } AUDIOFX_PLUGINPORT;
 
-/* The installed LV2 plug-ins (found on first use, from LV2_PATH or the
+/** @{ */
+/** @{ */
+/** @{ */
+/** @{ */
+/** The installed LV2 plug-ins (found on first use, from LV2_PATH or the
  * system's folders), in the order of their URIs; any thread.  Returns their
  * count, 0 when there are none. */
 AUDIO_API int AUDIOFX_CountPlugins(void);
-/* The index of the plug-in with this URI, -1 when none (or null). */
+/** The index of the plug-in with this URI, -1 when none (or null). */
 AUDIO_API int AUDIOFX_FindPlugin(const char *uri);
-/* Fills out for the plug-in at index.  Returns 1, or 0 for a bad index or a
+/** Fills out for the plug-in at index.  Returns 1, or 0 for a bad index or a
  * null out (out unchanged). */
 AUDIO_API int AUDIOFX_GetPlugin(int index, AUDIOFX_PLUGIN *out);
-/* Fills out for port (0 .. numPorts - 1) of the plug-in at index.  Returns
+/** Fills out for port (0 .. numPorts - 1) of the plug-in at index.  Returns
  * 1, or 0 for a bad index or port or a null out (out unchanged). */
 AUDIO_API int AUDIOFX_GetPluginPort(int index, int port, AUDIOFX_PLUGINPORT *out);
+/** @} */
+/** @} */
+/** @} */
+/** @} */
 
 #ifdef __cplusplus
 }

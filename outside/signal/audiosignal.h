@@ -102,7 +102,7 @@ AUDIO_API int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const
 #define AUDIOSIGNAL_CONVERT_BAD_EFFECT (-1) /* the effect script refused the input's format */
 #define AUDIOSIGNAL_CONVERT_BAD_OUTPUT (-2) /* the output could not be written */
 
-/* Reads file_name (format text as for OpenEx) once, from start to end, runs
+/** Reads file_name (format text as for OpenEx) once, from start to end, runs
  * its frames through the effect path effect (audiofx.h; null or "" for none)
  * and writes them to out_name in out_format (null or "AUTO": from the name;
  * bit depth and coding as the input's unless the text says), with the
@@ -399,7 +399,7 @@ typedef struct _audio_loudness {
     int32_t reserved;
 } AUDIOSIGNAL_LOUDNESS;
 
-/* Measures the loudness of the given ranges together (gated over all of
+/** Measures the loudness of the given ranges together (gated over all of
  * them, as one programme); each range's window and active_only fields are
  * used as in the statistics (window ignored; active_only from the first
  * range).  Channels count with the weights of L, R, C, LFE (left out), Ls,

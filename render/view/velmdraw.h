@@ -85,6 +85,7 @@ VELM_API int VELMDRAW_ProcessAudioToDisplay(VELMDRAW drawer, int first, int last
 VELM_API int VELMDRAW_DrawAudioForm(VELMDRAW drawer, int first, int last);
 VELM_API int VELMDRAW_DrawCanvas(VELMDRAW drawer, int first, int last);
 /** @} */
+/** @{ */
 /** Ends every worker without waiting for it. */
 VELM_API int VELMDRAW_ClearProcessThreads(VELMDRAW drawer);
 /** Copies the whole memory target to the output; the changed area becomes
@@ -100,12 +101,19 @@ VELM_API int VELMDRAW_MoveAudioCanvas(VELMDRAW drawer, int from, int to, int cou
 VELM_API int VELMDRAW_DrawBackground(VELMDRAW drawer);
 /** Draws the separators between channels, lane kinds and custom tracks. */
 VELM_API int VELMDRAW_DrawChannelSeparators(VELMDRAW drawer);
-/* The background of every shown lane over columns first .. last. */
+/** The background of every shown lane over columns first .. last. */
 VELM_API int VELMDRAW_DrawAudioFormBackground(VELMDRAW drawer, int first, int last);
+/** @} */
 
 /* ---- Lane stages ------------------------------------------------------ */
 
-/* What a frame does lane by lane, for hosts that compose their own view.
+/** @{ */
+/** @{ */
+/** @{ */
+/** @{ */
+/** @{ */
+/** @{ */
+/** What a frame does lane by lane, for hosts that compose their own view.
  * They work on the canvas of the last VELMDRAW_UpdateDraw, on its selected
  * target, from the thread that draws, between frames; 0 for a null drawer,
  * before the first layout, for a lane number out of range or a lane of
@@ -121,11 +129,23 @@ VELM_API int VELMDRAW_ProcessWaveFormToDisplay(VELMDRAW drawer, int lane, int fi
 VELM_API int VELMDRAW_DrawWaveForm(VELMDRAW drawer, int lane, int first, int last);
 VELM_API int VELMDRAW_DrawWaveFormBackground(VELMDRAW drawer, int lane, int first, int last);
 VELM_API int VELMDRAW_ProcessSpectralFormToDisplay(VELMDRAW drawer, int lane, int first, int last);
-/* Paints the whole lane from its levels (first and last are not used). */
+/** Paints the whole lane from its levels (first and last are not used). */
 VELM_API int VELMDRAW_DrawSpectralForm(VELMDRAW drawer, int lane, int first, int last);
 VELM_API int VELMDRAW_DrawSpectralFormBackground(VELMDRAW drawer, int lane, int first, int last);
+/** @} */
+/** @} */
+/** @} */
+/** @} */
+/** @} */
+/** @} */
 
-/* Display data blocks as wide as the canvas: old is returned when it is
+/** @{ */
+/** @{ */
+/** @{ */
+/** @{ */
+/** @{ */
+/** @{ */
+/** Display data blocks as wide as the canvas: old is returned when it is
  * large enough (a spectral block also takes the view's spectral settings),
  * else released and a new block made.  Null for a null drawer, before the
  * first draw (spectral data), without memory, or for a block one of the
@@ -135,11 +155,17 @@ VELM_API VELMWAVEFORMDATA *VELMDRAW_CreateWaveFormDisplayData(VELMDRAW drawer, V
 VELM_API int VELMDRAW_DestroyWaveFormDisplayData(VELMDRAW drawer, VELMWAVEFORMDATA *data);
 VELM_API VELMSPECTRALDATA *VELMDRAW_CreateSpectralFormDisplayData(VELMDRAW drawer, VELMSPECTRALDATA *old);
 VELM_API int VELMDRAW_DestroySpectralFormDisplayData(VELMDRAW drawer, VELMSPECTRALDATA *data);
-/* Moves count columns of the data from column from to column to (the two
+/** Moves count columns of the data from column from to column to (the two
  * ranges may overlap), as a scroll does; 0 for null or columns outside the
  * block. */
 VELM_API int VELMDRAW_WaveFormMoveDisplayData(VELMWAVEFORMDATA *data, int from, int to, int count);
 VELM_API int VELMDRAW_SpectralFormMoveDisplayData(VELMSPECTRALDATA *data, int from, int to, int count);
+/** @} */
+/** @} */
+/** @} */
+/** @} */
+/** @} */
+/** @} */
 
 /* ---- Sizes and conversions -------------------------------------------- */
 

@@ -201,6 +201,7 @@ VELM_API int VELMGRAPH_AccKeyDown(VELMGRAPH graph, int keys);
 VELM_API int VELMGRAPH_AccKeyUp(VELMGRAPH graph, int keys);
 /** @} */
 
+/** @{ */
 /** The drawer's own input steps, for hosts that drive a drawer directly; 0
  * for a null drawer or while another input call of it runs.
  * MousePositionUpdated: the part under (x, y) becomes the mouse-over kind
@@ -211,6 +212,7 @@ VELM_API int VELMGRAPH_AccKeyUp(VELMGRAPH graph, int keys);
  * VELMGRAPH_EVENT_MOUSEOVER.  The thread that draws the graph. */
 VELM_API int VELMGRAPHCONTROL_MousePositionUpdated(VELMGRAPHDRAW drawer, int x, int y);
 VELM_API int VELMGRAPHCONTROL_AccKeyDown(VELMGRAPHDRAW drawer, int keys);
+/** @} */
 
 /** Registers the default settings of the graph's look (the library does it at start-up); 1. */
 VELM_API int VELMGRAPHDRAW_SetDefaultSettings(void);

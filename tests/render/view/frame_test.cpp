@@ -307,7 +307,7 @@ TEST_F(WideColumns, AveragedSweepRisesWithoutGaps)
 TEST_F(WideColumns, NarrowColumnsAreUnchangedAndScrollingEqualsAFullRedraw)
 {
     const std::string path = bursts();
-    EXPECT_EQ(viewtest::count_differences(draw(path, false, 0, 8000), draw(path, true, 0, 8000)), 0);
+    EXPECT_EQ(velmtest::CountDifferences(draw(path, false, 0, 8000), draw(path, true, 0, 8000)), 0);
     BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=1");
     expect_scroll_matches_full_draw(path, 0x2 | 0xC, 100000, 160000, 1000000);
     expect_scroll_matches_full_draw(path, 0x3 | 0xC | 0x4000, 900000, 870000, 1000000);
