@@ -7,9 +7,8 @@
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
 #include "core/velmtimeconv.h"
+#include "core/document_hooks.hpp"
 #include "edit/edit_internal.hpp"
-#include "sound/velmplay.h"
-#include "sound/velmrecord.h"
 
 namespace {
 
@@ -167,12 +166,11 @@ int VELMAUDIO_ChangeAudioFormat(VELMAUDIO doc, const _audio_format *format, cons
                                 wanted.numChannels, mix.c_str(), quant.c_str());
     if (n < 0 || static_cast<size_t>(n) >= effect.size()) return 0;
     effect.resize(static_cast<size_t>(n));
-    // Frames recorded during the conversion would be lost from its result.
-    if (VELMAUDIO_IsRecording(doc) && !VELMAUDIO_RecordStop(doc)) return 0;
-
-    // A player reads in the old format: it stops first, and a refused stop
-    // leaves the format as it is.
-    if (VELMAUDIO_Player(doc) && !VELMAUDIO_PlayStop(doc)) return 0;
+    // Recording stops (frames recorded during the conversion would be lost
+    // from its result), then playback (a player reads in the old format); a
+    // refused stop leaves the format as it is.
+    const auto format_changing = velm::document_hooks().formatChanging;
+    if (format_changing && !format_changing(doc)) return 0;
     if (!VELMAUDIO_Transform(doc, effect.c_str(), label ? label : "Change Audio Format")) return 0;
     if (wanted.sampleRate == current.sampleRate) return 1;
     VELMAUDIO_SetCursorPosition(doc, VELMAUDIO_TimeToSample(doc, cursor));

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Keeps the order of the source folders: a file may include headers of its own
-# folder and of the folders below it, never of one above.
+# folder and of the folders below it, never of one above or beside it.
 #
 #   scripts/check_layers.sh            fails when any include goes upward
 #   scripts/check_layers.sh --counts   also prints include counts per folder pair
 #
 # Tests, benchmarks and docs may include any public header; they are not checked.
-# Upward includes still waived are listed in scripts/layers_allowed.txt; an
-# entry that is no longer needed fails too, so the list only shrinks.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 counts=0
@@ -31,11 +29,10 @@ folders=$(tr ' ' '\n' <<< "$ranks" | while read -r d; do [[ -d $d ]] && echo "$d
 # shellcheck disable=SC2086
 find $folders -name '*.c' -o -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sort |
   xargs grep -HoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' |
-  awk -v ranks="$ranks" -v counts="$counts" -v allow="$here/scripts/layers_allowed.txt" '
+  awk -v ranks="$ranks" -v counts="$counts" '
     BEGIN {
       n = split(ranks, lines, "\n")
       for (i = 1; i <= n; i++) { m = split(lines[i], names, " "); for (j = 1; j <= m; j++) rank[names[j]] = i }
-      while ((getline line < allow) > 0) if (line !~ /^#/ && line != "") allowed[line] = 1
     }
     {
       file = $0; sub(/:.*/, "", file)
@@ -43,8 +40,7 @@ find $folders -name '*.c' -o -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sor
       to = $0; sub(/.*"/, "", to); sub(/\/$/, "", to)
       if (!(from in rank) || !(to in rank) || from == to) next
       pair[from " -> " to]++
-      if (rank[to] > rank[from] || (rank[to] == rank[from])) {
-        if ((file " " to) in allowed) { waived++; seen[file " " to] = 1; next }
+      if (rank[to] >= rank[from]) {
         print "upward include: " file " includes " to "/" > "/dev/stderr"
         bad++
       }
@@ -52,13 +48,7 @@ find $folders -name '*.c' -o -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sor
     END {
       if (counts) for (p in pair) {
         split(p, ft, " -> ")
-        dir = rank[ft[2]] >= rank[ft[1]] ? "up  " : "down"
-        printf "%s %-22s %d\n", dir, p, pair[p]
+        printf "%s %-22s %d\n", (rank[ft[2]] >= rank[ft[1]] ? "up  " : "down"), p, pair[p]
       }
-      for (a in allowed) if (!(a in seen)) {
-        print "no longer upward, remove from scripts/layers_allowed.txt: " a > "/dev/stderr"
-        bad++
-      }
-      if (waived) printf "%d upward includes still waived in scripts/layers_allowed.txt\n", waived > "/dev/stderr"
       exit bad ? 1 : 0
     }' | sort

@@ -24,7 +24,8 @@
 #include <stdint.h>
 
 #include "core/velm_api.h"
-#include "render/canvas/velmrect.h"
+#include "core/velmcolormap.h"
+#include "core/velmrect.h"
 
 VELM_EXTERN_C_BEGIN
 
@@ -95,15 +96,6 @@ typedef struct _VELMCANVASFONT {
     uint32_t style;         /**< VELMCANVASFONT_ bits */
     unsigned char color[4]; /**< red, green, blue, alpha; alpha 0 means opaque */
 } _VELMCANVASFONT;
-
-/** A colour map: 256 entries of red, green, blue and a spare byte. */
-typedef struct VELMCOLORMAPENTRY {
-    unsigned char red, green, blue, spare;
-} VELMCOLORMAPENTRY;
-
-typedef struct VELMCOLORMAP {
-    VELMCOLORMAPENTRY entry[256];
-} VELMCOLORMAP;
 
 /** An image: an opaque back-end object, owned by the caller, released with
  * VELMCANVAS_DestroyImage. */
@@ -197,16 +189,6 @@ typedef struct _VELMCANVAS {
 } _VELMCANVAS;
 
 typedef _VELMCANVAS *VELMCANVAS;
-
-/* ---- Colour maps (read-only data) ------------------------------------- */
-
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_CE2K;               /**< black-blue-red-yellow-white heat */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_GRAYSCALE;          /**< floor(255 (i/255)^1.8) */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_INVGRAYSCALE;       /**< GRAYSCALE reversed */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_LINEARGRAYSCALE;    /**< i */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_INVLINEARGRAYSCALE; /**< 255 - i, spare byte 255 */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_MAGMA;              /**< perceptual: black-purple-orange-pale yellow */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_VIRIDIS;            /**< perceptual: dark blue-teal-green-yellow */
 
 /* ---- Life cycle ------------------------------------------------------- */
 
@@ -388,7 +370,7 @@ VELM_API int VELMCANVAS_BevelRect(VELMCANVAS canvas, int x, int y, int width, in
 VELM_API int VELMCANVAS_GetDisplayWidth(void);
 VELM_API int VELMCANVAS_GetDisplayHeight(void);
 /** @} */
-/** The same translation as VELMAUDIO_TranslateAccKeys (control/velmacckeys.h). */
+/** The same translation as VELMAUDIO_TranslateAccKeys (core/velmacckeys.h). */
 VELM_API uint32_t VELMCANVAS_TranslateAccKeys(uint32_t keys);
 
 VELM_EXTERN_C_END
