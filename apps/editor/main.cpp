@@ -1,9 +1,10 @@
-// velm-editor [FILE...]: the desktop editor.
+// velm-editor [--demo] [FILE...]: the desktop editor; --demo opens the
+// built-in demo sound.
 #include <QApplication>
-#include <QMessageBox>
 
 #include "apps/editor/main_window.hpp"
 #include "apps/editor/startup.hpp"
+#include "apps/velm/demo_sound.hpp"
 
 int main(int argc, char **argv)
 {
@@ -15,7 +16,10 @@ int main(int argc, char **argv)
         editor::MainWindow window;
         window.show();
         window.offerRecovery();
-        for (const QString &path : QApplication::arguments().mid(1)) window.openFile(path);
+        for (const QString &argument : QApplication::arguments().mid(1)) {
+            if (argument != QStringLiteral("--demo")) window.openFile(argument);
+            else if (VELMAUDIO demo = velmtool::open_demo_sound()) window.addDocument(demo);
+        }
         result = QApplication::exec();
     }
     editor::stop_library();

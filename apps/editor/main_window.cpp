@@ -232,8 +232,8 @@ void MainWindow::fill_recent(QMenu *menu)
 void MainWindow::update_title()
 {
     DocumentTab *tab = currentTab();
-    setWindowModified(tab && tab->modified());
     setWindowTitle(tab ? tab->displayName() + QStringLiteral("[*] \u2014 velm editor") : QStringLiteral("velm editor"));
+    setWindowModified(tab && tab->modified());
 }
 
 void MainWindow::update_status()
