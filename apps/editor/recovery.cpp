@@ -9,13 +9,26 @@
 
 #include "apps/editor/document_tab.hpp"
 #include "apps/editor/startup.hpp"
+#include "outside/signal/audiosignal.h"
 
 namespace editor {
 
 namespace {
 
-// Copies keep the samples exactly whatever the document's coding.
-constexpr char kCopyFormat[] = "WAVFLOAT[nbits=32]";
+// A copy keeps the samples exactly: integer codings as they are, all else as floats.
+QByteArray copy_format(AUDIOSIGNAL *signal)
+{
+    AUDIO_FORMAT format{};
+    AUDIOSIGNAL_GetFormat(signal, &format);
+    const bool integer = format.audioFormatKind >= AUDIO_FORMAT_PCM_U8 && format.audioFormatKind <= AUDIO_FORMAT_PCM_32;
+    return integer ? QByteArrayLiteral("WAVE[nbits=") + QByteArray::number(format.bitsPerSample) + ']'
+                   : QByteArrayLiteral("WAVFLOAT[nbits=32]");
+}
+
+struct Job {
+    AUDIOSIGNAL *signal;
+    QByteArray path, format;
+};
 
 QString index_path(qint64 pid)
 {
@@ -47,6 +60,7 @@ Recovery::Recovery(QObject *parent) : QObject(parent)
 
 Recovery::~Recovery()
 {
+    if (writer_.joinable()) writer_.join();
     for (const QString &copy : copies_) QFile::remove(copy);
     QFile::remove(index_path(QCoreApplication::applicationPid()));
 }
@@ -82,9 +96,15 @@ void Recovery::changed(DocumentTab *tab)
 
 void Recovery::write_pending()
 {
+    if (writer_.joinable()) {
+        timer_.start(); // one writer at a time: try again later
+        return;
+    }
+    std::vector<Job> jobs;
     const QSet<DocumentTab *> tabs = std::exchange(pending_, {});
     for (DocumentTab *tab : tabs) {
-        if (!tab->modified()) {
+        AUDIOSIGNAL *signal = VELMAUDIO_GetAudioSignal(tab->document());
+        if (!tab->modified() || !signal) {
             if (copies_.contains(tab)) QFile::remove(copies_.take(tab));
             continue;
         }
@@ -92,9 +112,28 @@ void Recovery::write_pending()
         if (copy.isEmpty())
             copy = QDir(folder()).filePath(
                 QStringLiteral("%1-%2.wav").arg(QCoreApplication::applicationPid()).arg(++serial_));
-        // A failed copy keeps the previous one, which is still better than none.
-        VELMAUDIO_SaveCopyAs(tab->document(), copy.toLocal8Bit().constData(), kCopyFormat);
+        if (AUDIOSIGNAL *duplicate = AUDIOSIGNAL_DuplicateEx(signal, 0)) {
+            jobs.push_back({duplicate, copy.toLocal8Bit(), copy_format(signal)});
+            writing_.append(copy);
+        }
     }
+    writer_ = std::thread([this, jobs = std::move(jobs)] {
+        // A failed copy keeps the previous one, which is still better than none.
+        for (const Job &job : jobs) {
+            AUDIOSIGNAL_Save(job.signal, job.path.constData(), job.format.constData());
+            AUDIOSIGNAL_Destroy(job.signal);
+        }
+        QMetaObject::invokeMethod(this, &Recovery::writer_finished, Qt::QueuedConnection);
+    });
+}
+
+void Recovery::writer_finished()
+{
+    writer_.join();
+    // Documents saved or closed meanwhile need no copy.
+    const QStringList kept = copies_.values();
+    for (const QString &copy : std::exchange(writing_, {}))
+        if (!kept.contains(copy)) QFile::remove(copy);
     write_index();
     emit written();
 }

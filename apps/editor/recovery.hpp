@@ -1,6 +1,7 @@
 // Never lose work: a copy of every modified document is written to the
 // recovery folder a while after each change, with an index of the files
-// the copies stand for.  Copies go when their document is saved or closed;
+// the copies stand for.  The copies are written on a thread of their own
+// from duplicates that share the documents' blocks, so the window goes on.  Copies go when their document is saved or closed;
 // those of an editor that ended otherwise are offered at the next start.
 #ifndef VELM_EDITOR_RECOVERY_HPP
 #define VELM_EDITOR_RECOVERY_HPP
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
+#include <thread>
 
 namespace editor {
 
@@ -46,9 +48,12 @@ signals:
 private:
     void changed(DocumentTab *tab);
     void write_pending();
+    void writer_finished();
     void write_index() const;
 
     QTimer timer_;
+    std::thread writer_;
+    QStringList writing_; // copies the writer works on
     QHash<DocumentTab *, QString> copies_;
     QSet<DocumentTab *> pending_;
     int serial_ = 0;
