@@ -21,7 +21,9 @@
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "sound/sound_support.hpp"
+#include "core/velmnavigation.h"
 #include "sound/velmplay.h"
+#include "sound/velmrecord.h"
 
 namespace {
 
@@ -207,6 +209,33 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
     VELMAUDIO reopened = VELMAUDIO_Open(file.c_str(), "AUTO");
     EXPECT_EQ(Samples(reopened), pasted);
     VELMAUDIO_Close(reopened);
+}
+
+TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
+{
+    const std::string source = dir.file("voice.wav");
+    ASSERT_TRUE(velmtest::write_audio(source, velmtest::sine(kRate, 2, kFrames / 2, 700.0, 0.3), kRate, 2));
+    const std::vector<float> voice = velmtest::read_audio(source);
+    soundtest::Setting capture{"libvelm.record.devicename", "Virtual Device"};
+    soundtest::Setting file{"libvelm.sound.virtual.capturefile", source};
+    editor::DocumentTab &tab = Open();
+    VELMAUDIO doc = tab.document();
+    VELMAUDIO_SetCursorPosition(doc, kFrames / 4);
+    Command(QStringLiteral("Record / Stop Recording"));
+    ASSERT_TRUE(VELMAUDIO_IsRecording(doc));
+    ASSERT_TRUE(soundtest::WaitFor([&] {
+        QTest::qWait(5);
+        return VELMAUDIO_NumSamples(doc) > kFrames + kFrames / 2;
+    }));
+    Command(QStringLiteral("Record / Stop Recording"));
+    EXPECT_FALSE(VELMAUDIO_IsRecording(doc));
+    // The file's frames at the cursor (then the device's silence), the rest moved along.
+    const std::vector<float> now = Samples(doc);
+    const int64_t recorded = VELMAUDIO_NumSamples(doc) - kFrames;
+    EXPECT_EQ(Range(now, kFrames / 4, kFrames / 4 + kFrames / 2), voice);
+    EXPECT_EQ(Range(now, kFrames / 4 + recorded, kFrames + recorded), Range(original, kFrames / 4, kFrames));
+    QTest::keyClick(&tab.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Samples(doc), original);
 }
 
 TEST_F(Editor, AsksBeforeClosingAModifiedDocument)
