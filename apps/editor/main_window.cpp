@@ -244,10 +244,14 @@ void MainWindow::update_status()
         return;
     }
     VELMAUDIO doc = tab->document();
-    char format[128] = "";
-    VELMAUDIO_GetFormatString(doc, format, sizeof format);
-    QString text = QStringLiteral("%1   Length %2   Cursor %3")
-                       .arg(QString::fromUtf8(format), time_text(doc, VELMAUDIO_NumSamples(doc)),
+    _audio_format format{};
+    VELMAUDIO_GetSignalFormat(&format, doc);
+    const char *coding = AUDIODEF_AudioFormatString(format.audioFormatKind);
+    QString text = QStringLiteral("%1 Hz, %2 ch, %3   Length %4   Cursor %5")
+                       .arg(format.sampleRate)
+                       .arg(format.numChannels)
+                       .arg(QString::fromUtf8(coding ? coding : VELMAUDIO_GetFileFormatString(doc)),
+                            time_text(doc, VELMAUDIO_NumSamples(doc)),
                             time_text(doc, VELMAUDIO_GetCursorPosition(doc)));
     if (VELMAUDIO_HasSelection(doc))
         text += QStringLiteral("   Selection %1 \u2013 %2 (%3)")

@@ -14,6 +14,7 @@
 
 #include "apps/editor/document_tab.hpp"
 #include "apps/editor/main_window.hpp"
+#include "apps/editor/save_as_dialog.hpp"
 #include "apps/editor/startup.hpp"
 #include "control/velminput.h"
 #include "core/velmqueries.h"
@@ -236,6 +237,24 @@ TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
     EXPECT_EQ(Range(now, kFrames / 4 + recorded, kFrames + recorded), Range(original, kFrames / 4, kFrames));
     QTest::keyClick(&tab.view(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Samples(doc), original);
+}
+
+TEST_F(Editor, SavesAsTheChosenTypeAndSaysWhenItCannot)
+{
+    editor::DocumentTab &tab = Open();
+    const QString flac = QString::fromStdString(dir.file("tone.flac"));
+    editor::SaveAsDialog options(flac);
+    EXPECT_EQ(options.formatText(), QStringLiteral("FLAC[nbits=16]"));
+    editor::Saver saver(window.get());
+    {
+        Answerer ok(QMessageBox::Ok);
+        EXPECT_FALSE(saver.saveAs(tab, QStringLiteral("/nonexistent-folder/tone.flac"), options.formatText()));
+        EXPECT_EQ(ok.count, 1);
+    }
+    EXPECT_EQ(tab.filePath(), QString::fromStdString(file));
+    ASSERT_TRUE(saver.saveAs(tab, flac, options.formatText()));
+    EXPECT_EQ(velmtest::read_audio(flac.toStdString()), original);
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("tone.flac")));
 }
 
 TEST_F(Editor, AsksBeforeClosingAModifiedDocument)
