@@ -1,10 +1,10 @@
 #include "apps/editor/format_dialog.hpp"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QIntValidator>
 #include <QSpinBox>
+
+#include "apps/editor/dialog_buttons.hpp"
 
 namespace editor {
 
@@ -45,10 +45,7 @@ FormatDialog::FormatDialog(Purpose purpose, const _audio_format &initial, QWidge
     form->addRow(QStringLiteral("Sample rate (Hz):"), rate_);
     form->addRow(QStringLiteral("Channels:"), channels_);
     form->addRow(QStringLiteral("Samples:"), coding_);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    add_dialog_buttons(this, form);
 }
 
 _audio_format FormatDialog::format() const

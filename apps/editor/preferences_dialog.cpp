@@ -1,8 +1,6 @@
 #include "apps/editor/preferences_dialog.hpp"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
-
+#include "apps/editor/dialog_buttons.hpp"
 #include "apps/editor/startup.hpp"
 #include "sound/velmsound.h"
 
@@ -40,10 +38,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Playback device:"), &playback_);
     form->addRow(QStringLiteral("Recording device:"), &capture_);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    add_dialog_buttons(this, form);
 }
 
 void PreferencesDialog::apply() const

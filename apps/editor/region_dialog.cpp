@@ -1,7 +1,6 @@
 #include "apps/editor/region_dialog.hpp"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
+#include "apps/editor/dialog_buttons.hpp"
 
 namespace editor {
 
@@ -13,10 +12,7 @@ RegionDialog::RegionDialog(const QString &label, const QString &comment, QWidget
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Label:"), &label_);
     form->addRow(QStringLiteral("Comment:"), &comment_);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    add_dialog_buttons(this, form);
 }
 
 } // namespace editor

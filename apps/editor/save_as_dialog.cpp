@@ -1,11 +1,10 @@
 #include "apps/editor/save_as_dialog.hpp"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
-#include <QFormLayout>
 
+#include "apps/editor/dialog_buttons.hpp"
 #include "outside/signal/audioformat.h"
 
 namespace editor {
@@ -60,10 +59,7 @@ SaveAsDialog::SaveAsDialog(const QString &path, QWidget *parent)
     form->addRow(QStringLiteral("File type:"), type_);
     form->addRow(QStringLiteral("Samples:"), coding_);
     form->addRow(QStringLiteral("Quality:"), quality_);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    add_dialog_buttons(this, form, QDialogButtonBox::Save | QDialogButtonBox::Cancel);
 }
 
 void SaveAsDialog::fill_codings()

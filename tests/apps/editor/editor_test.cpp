@@ -16,7 +16,6 @@
 #include "apps/editor/main_window.hpp"
 #include "apps/editor/save_as_dialog.hpp"
 #include "apps/editor/startup.hpp"
-#include "control/velminput.h"
 #include "core/velmqueries.h"
 #include "edit/velmedit.h"
 #include "edit/velmregion.h"
@@ -25,6 +24,7 @@
 #include "core/velmnavigation.h"
 #include "sound/velmplay.h"
 #include "sound/velmrecord.h"
+#include "shell_driving.hpp"
 
 namespace {
 
@@ -88,7 +88,7 @@ void StartOnce()
     }
 }
 
-class Editor : public ::testing::Test {
+class Editor : public ::testing::Test, protected velmtest::PlaybackFiles {
 protected:
     static void SetUpTestSuite() { StartOnce(); }
 
@@ -128,14 +128,9 @@ protected:
     // Drags across a channel's lane from x0 to x1.
     static void Drag(velm::AudioView &view, int x0, int x1)
     {
-        int y = 0;
-        while (y < view.height() && !(VELMOBJECT_IS(view.objectAt(QPointF(x0, y)), VELMOBJECT_CHANNEL) &&
-                                      !VELMOBJECT_IS(view.objectAt(QPointF(x0, y)), VELMOBJECT_SELECT_BAND)))
-            ++y;
-        ASSERT_LT(y, view.height()) << "no channel lane";
-        QTest::mousePress(&view, Qt::LeftButton, {}, {x0, y + 4});
-        for (int i = 1; i <= 4; ++i) QTest::mouseMove(&view, {x0 + (x1 - x0) * i / 4, y + 4});
-        QTest::mouseRelease(&view, Qt::LeftButton, {}, {x1, y + 4});
+        const QPoint from = velmtest::on_channel(view, x0);
+        ASSERT_GE(from.y(), 0) << "no channel lane";
+        velmtest::drag(view, from, {x1, from.y()});
     }
 
     static std::vector<float> Range(const std::vector<float> &frames, int64_t begin, int64_t end)
@@ -143,13 +138,7 @@ protected:
         return {frames.begin() + begin * 2, frames.begin() + end * 2};
     }
 
-    velmtest::TempDir dir;
-    const std::string file = dir.file("tone.wav");
-    const std::string played = dir.file("played.wav");
     std::vector<float> original;
-    soundtest::Setting device{"libvelm.playback.devicename", "Virtual Device"};
-    soundtest::Setting speed{"libvelm.sound.virtual.speed", "8"};
-    soundtest::Setting output{"libvelm.sound.virtual.playbackfile", played};
     std::unique_ptr<editor::MainWindow> window;
 };
 
