@@ -66,6 +66,14 @@
 /* The requested format needs no conversion; data 1: the format record. */
 #define VELMEVENT_FORMAT_UNCHANGED     0x2002E
 
+/* ---- Background work (doc; core/velmbackground.h) ---------------------- */
+/* How far the work is; data 1: int32_t * per mille (0 .. 1000).  At most
+ * every 50 ms, on the document's thread. */
+#define VELMEVENT_BACKGROUND_PROGRESS  0x20060
+/* The work ended; data 1: int32_t * 1 done, 0 failed (VELMAUDIO_GetLastError
+ * says why), -1 cancelled.  Once, on the document's thread. */
+#define VELMEVENT_BACKGROUND_FINISHED  0x20061
+
 /* ---- Selections (doc); data are double * begin and end times ------------ */
 #define VELMEVENT_BEFORE_ADD_SELECTION    0x2000B /* VETO */
 #define VELMEVENT_SELECTION_ADDED         0x2000C

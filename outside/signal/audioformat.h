@@ -41,6 +41,7 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_ERROR_UNSUPPORTED_FORMAT 0x0040 /**< not an audio file we can read or write */
 #define AUDIO_ERROR_CORRUPT_DATA       0x0800 /**< header or data do not make sense */
 #define AUDIO_ERROR_OUT_OF_MEMORY      0x1000
+#define AUDIO_ERROR_CANCELLED          0x2000 /**< the thread's cancel callback stopped the work */
 
 /** Limits every reader and writer enforces: a header claiming more is refused
  * as corrupt data before anything is allocated for it. */
@@ -224,14 +225,23 @@ AUDIO_API _audio_format AUDIO_GetAudioFileFormat(const AUDIO_FILE *file);
 /** Closes; a written file is committed.  1 on success. */
 AUDIO_API int AUDIO_CloseFile(AUDIO_FILE *file);
 
-/** Progress of the calling thread's long file work: opening a signal from a
- * file (AUDIOSIGNAL_OpenEx) and saving one (AUDIOSIGNAL_Save) call back with
+/** Progress of the calling thread's long work: opening a signal from a
+ * file (AUDIOSIGNAL_OpenEx), saving one (AUDIOSIGNAL_Save) and transforming
+ * one whole (AUDIOSIGNAL_ApplyTransform) call back with
  * the fraction done, rising, at most once in each hundredth, and ending with
  * exactly 1.0 when the work succeeds.  The callback runs on the calling
  * thread, inside the call; null turns reporting off.  Returns 1. */
 typedef void (*AUDIO_PROGRESS_CALLBACK)(void *user, double fraction);
 /** Sets the calling thread's progress callback (above); null turns it off. */
 AUDIO_API int AUDIO_SetProgressCallback(AUDIO_PROGRESS_CALLBACK callback, void *user);
+/** Asked by the calling thread's long work (saving a signal, a whole-signal
+ * transform) at each step whether to stop: a non-zero answer ends the work
+ * with AUDIO_ERROR_CANCELLED and nothing written or made, the target file
+ * left as it was.  Runs on the calling thread, inside the call. */
+typedef int (*AUDIO_CANCEL_CALLBACK)(void *user);
+/** Sets the calling thread's cancel callback (above); null turns it off.
+ * Returns 1. */
+AUDIO_API int AUDIO_SetCancelCallback(AUDIO_CANCEL_CALLBACK callback, void *user);
 
 /** @{ */
 /** The calling thread's last error (AUDIO_ERROR_* bits; 0 after a reset).

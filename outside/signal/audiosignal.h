@@ -96,6 +96,12 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *for
  * the target; on failure the old file is left as it was. */
 AUDIO_API int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const char *format_text);
 
+/** Binds signal to the file saved was last saved to or opened from (name,
+ * format text, size, time, read-only mark, container), as if signal had been
+ * saved there itself: for a duplicate saved on another thread while signal
+ * stayed in use.  1, 0 for a null signal. */
+AUDIO_API int AUDIOSIGNAL_AdoptFileBinding(AUDIOSIGNAL *signal, const AUDIOSIGNAL *saved);
+
 /* AUDIOSIGNAL_ConvertFile results: done, or the step that failed. */
 #define AUDIOSIGNAL_CONVERT_DONE        1
 #define AUDIOSIGNAL_CONVERT_BAD_INPUT   0  /* the input could not be opened or read */
@@ -371,7 +377,9 @@ AUDIO_API int AUDIOSIGNAL_ApplyEffectEx(AUDIOSIGNAL *signal, int flags, int64_t 
                                         const char *effect);
 /** A new signal: all of the signal through an effect script, which may
  * change rate, channels and bits ("fmtconv[sr=48000,nc=1]"); metadata and
- * regions come along.  Null for a bad script. */
+ * regions come along.  Null for a bad script.  Progress goes to the calling
+ * thread's progress callback; its cancel callback (audioformat.h) stops the
+ * work: null, with AUDIO_ERROR_CANCELLED. */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_ApplyTransform(AUDIOSIGNAL *signal, const char *effect);
 /** Returns the frames appended (frames, or -1 on failure, also when the
  * signal would grow beyond 2^36 frames). */
