@@ -44,13 +44,16 @@ int main(int argc, char **argv)
     VELMAUDIO_AddEventHandler(doc, Run::handler, &run);
 
     QElapsedTimer clock;
-    qint64 last = 0, worst = 0;
+    qint64 last = 0, worst = 0, worst_at = 0;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        worst = std::max(worst, now - last);
+        if (now - last > worst) {
+            worst = now - last;
+            worst_at = last;
+        }
         last = now;
     });
     const std::string background = target("velm-bench-background-save.wav");
@@ -71,8 +74,8 @@ int main(int argc, char **argv)
     const int saved = VELMAUDIO_SaveAs(doc, blocking.c_str(), "WAVE");
     const double blocking_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     std::printf("one hour of 44.1 kHz stereo, 16-bit WAVE\n");
-    std::printf("background save: %.2f s, longest event-loop stall %.1f ms (goal < 20 ms)\n", background_s,
-                static_cast<double>(worst) / 1e6);
+    std::printf("background save: %.2f s, longest event-loop stall %.1f ms from %.2f s (goal < 20 ms)\n",
+                background_s, static_cast<double>(worst) / 1e6, static_cast<double>(worst_at) / 1e9);
     std::printf("blocking save:   %.2f s%s\n", blocking_s, saved ? "" : " (failed)");
     VELMAUDIO_Close(doc);
     std::filesystem::remove(background);
