@@ -93,9 +93,9 @@ VELM_EXTERN_C_BEGIN
 #define VELM_ERROR_CORRUPT_DATA       5
 #define VELM_ERROR_OUT_OF_MEMORY      6
 #define VELM_ERROR_OTHER              7
-#define VELM_ERROR_BUSY               8 /* refused: background work runs (core/velmbackground.h) */
-#define VELM_ERROR_CANNOT_WRITE       9 /* the target's folder cannot be written */
-#define VELM_ERROR_CANCELLED          10 /* the background work was cancelled */
+#define VELM_ERROR_BUSY               8 /**< refused: background work runs (core/velmbackground.h) */
+#define VELM_ERROR_CANNOT_WRITE       9 /**< the target's folder cannot be written */
+#define VELM_ERROR_CANCELLED          10 /**< the background work was cancelled */
 
 /* ---- Start-up ---------------------------------------------------------- */
 
