@@ -19,7 +19,7 @@ VELM_EXTERN_C_BEGIN
 #define VELMUNDO_MAX_SCRIPTS 1024
 #define VELMUNDO_LABEL_SIZE  256
 
-/* Sent on the document's dispatcher after a redo (data words 0, no veto). */
+/** Sent on the document's dispatcher after a redo (data words 0, no veto). */
 #define VELMAUDIO_NOTIFY_REDONE 0x20054
 
 typedef struct _VELMUNDOSCRIPT VELMUNDOSCRIPT;
