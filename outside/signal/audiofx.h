@@ -143,16 +143,18 @@ AUDIO_API int AUDIO_ChangeGainsWidthFade(float *samples, int64_t frames, const d
 
 /* ---- LV2 plug-ins ----------------------------------------------------- */
 
-/* Room of the text fields below; longer texts are cut (a cut URI does not
+/** Room of the text fields below; longer texts are cut (a cut URI does not
  * find its plug-in: use the full one). */
 #define AUDIOFX_PLUGIN_TEXT 256
 
-/* AUDIOFX_PLUGINPORT kinds. */
+/** @{ */
+/** AUDIOFX_PLUGINPORT kinds. */
 #define AUDIOFX_PORT_AUDIO_INPUT    1
 #define AUDIOFX_PORT_AUDIO_OUTPUT   2
 #define AUDIOFX_PORT_CONTROL_INPUT  3
 #define AUDIOFX_PORT_CONTROL_OUTPUT 4
-#define AUDIOFX_PORT_OTHER          5   /* MIDI, atoms, CV ... */
+#define AUDIOFX_PORT_OTHER          5 /**< MIDI, atoms, CV ... */
+/** @} */
 
 typedef struct _audiofx_plugin {
     char    uri[AUDIOFX_PLUGIN_TEXT];
