@@ -102,11 +102,13 @@ AUDIO_API int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const
  * stayed in use.  1, 0 for a null signal. */
 AUDIO_API int AUDIOSIGNAL_AdoptFileBinding(AUDIOSIGNAL *signal, const AUDIOSIGNAL *saved);
 
-/* AUDIOSIGNAL_ConvertFile results: done, or the step that failed. */
+/** @{ */
+/** AUDIOSIGNAL_ConvertFile results: done, or the step that failed. */
 #define AUDIOSIGNAL_CONVERT_DONE        1
-#define AUDIOSIGNAL_CONVERT_BAD_INPUT   0  /* the input could not be opened or read */
-#define AUDIOSIGNAL_CONVERT_BAD_EFFECT (-1) /* the effect script refused the input's format */
-#define AUDIOSIGNAL_CONVERT_BAD_OUTPUT (-2) /* the output could not be written */
+#define AUDIOSIGNAL_CONVERT_BAD_INPUT   0 /**< the input could not be opened or read */
+#define AUDIOSIGNAL_CONVERT_BAD_EFFECT (-1) /**< the effect script refused the input's format */
+#define AUDIOSIGNAL_CONVERT_BAD_OUTPUT (-2) /**< the output could not be written */
+/** @} */
 
 /** Reads file_name (format text as for OpenEx) once, from start to end, runs
  * its frames through the effect path effect (audiofx.h; null or "" for none)
@@ -394,7 +396,7 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CombineToStereoEx(AUDIOSIGNAL *left, AUDIOSIG
 
 /* ---- Loudness (ITU-R BS.1770, EBU R128) ------------------------------- */
 
-/* Loudness figures of one measurement.  Levels below the absolute gate and
+/** Loudness figures of one measurement.  Levels below the absolute gate and
  * silence read -200. */
 typedef struct _audio_loudness {
     double  integrated;        /* integrated (gated) loudness, LUFS */
