@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-/* right = left + width - 1 and bottom = top + height - 1 once complete.
+/** right = left + width - 1 and bottom = top + height - 1 once complete.
  * Operations that take a rectangle read left, top, width and height. */
 typedef struct _VELMRECT {
     int32_t left;
