@@ -25,10 +25,12 @@ VELM_EXTERN_C_BEGIN
 
 typedef struct _VELMDRAW *VELMDRAW;
 typedef struct _VELMTIMEBASE VELMTIMEBASE;
-/* Display data of a lane: per-column values of a waveform, levels and the
+/** @{ */
+/** Display data of a lane: per-column values of a waveform, levels and the
  * image of a spectrogram.  Opaque. */
 typedef struct _VELMWAVEFORMDATA VELMWAVEFORMDATA;
 typedef struct _VELMSPECTRALDATA VELMSPECTRALDATA;
+/** @} */
 
 #define VELMDRAW_MAX_CHANNELS 6
 
