@@ -75,16 +75,21 @@
 VELM_EXTERN_C_BEGIN
 
 
+/** @{ */
 /** Document option flags. */
 #define OPTION_EDITABLE               0x1u
 #define OPTION_HIDE_FROM_RECENT       0x2u
 #define OPTION_EXTERNAL_REGION_EDITOR 0x4u
+/** @} */
 
+/** @{ */
 /** Sizes of the document's fixed texts, terminating NUL included. */
 #define VELM_FILENAME_SIZE   1024
 #define VELM_FORMAT_SIZE     4096
 #define VELM_TRACKNAME_SIZE  256
+/** @} */
 
+/** @{ */
 /** Document-layer error codes (VELMAUDIO_GetLastError). */
 #define VELM_ERROR_NONE               0
 #define VELM_ERROR_FILE_NOT_FOUND     1
@@ -96,6 +101,7 @@ VELM_EXTERN_C_BEGIN
 #define VELM_ERROR_BUSY               8 /**< refused: background work runs (core/velmbackground.h) */
 #define VELM_ERROR_CANNOT_WRITE       9 /**< the target's folder cannot be written */
 #define VELM_ERROR_CANCELLED          10 /**< the background work was cancelled */
+/** @} */
 
 /* ---- Start-up ---------------------------------------------------------- */
 
