@@ -17,6 +17,7 @@ VELM_EXTERN_C_BEGIN
 typedef struct _VELMAUDIO *VELMAUDIO;
 struct VELMCOLORMAP;
 
+/** @{ */
 /** Document status flags, kept in the view state. */
 #define STATUS_VISUAL_CHANGED   0x01u /**< a visible change waits for the next draw */
 #define STATUS_MODIFIED         0x02u /**< the signal differs from the saved file */
@@ -25,7 +26,9 @@ struct VELMCOLORMAP;
 #define STATUS_NOT_LOADED       0x10u /**< bound to a file whose audio is not loaded */
 #define STATUS_BUSY             0x40u /**< loading, or background work runs */
 #define STATUS_HAS_REGIONS_FILE 0x80u /**< its regions live in a file of their own */
+/** @} */
 
+/** @{ */
 /** Change bits: what must be redrawn.  Bit 31 asks for a full rebuild. */
 #define VELMSTATE_CHANGE_SCROLL          0x00000001u /**< the window scrolled, old and new overlapping */
 #define VELMSTATE_CHANGE_SELECTING       0x00000002u /**< the selection being dragged */
@@ -42,11 +45,14 @@ struct VELMCOLORMAP;
 #define VELMSTATE_CHANGE_SCALE_SELECTION 0x00004000u /**< a selection on the amplitude or frequency scale */
 #define VELMSTATE_CHANGE_FULL            0x80000000u /**< rebuild the whole picture */
 #define VELMSTATE_CHANGE_EVERYTHING      0x80001C18u /**< the layout changed: everything */
+/** @} */
 
+/** @{ */
 /** Selecting kinds: how the selection being dragged is committed. */
 #define SELECTING_REPLACE  1 /**< replaces the selections */
 #define SELECTING_ADD      2 /**< is added to them */
 #define SELECTING_SUBTRACT 3 /**< is taken out of them */
+/** @} */
 
 #define VELM_MAX_CUSTOM_TRACKS 8 /**< custom tracks a document can have */
 #define VELM_MAX_CHANNEL_SLOTS 7 /**< channel slots with controls of their own */
