@@ -46,11 +46,13 @@ typedef struct _VELMAREA {
     VELMAREA_Mapping displayToRealX;
 } VELMAREA;
 
+/** @{ */
 /** Border masks of VELMUTIL_IsOverRectBorder. */
 #define VELMUTIL_BORDER_LEFT   1
 #define VELMUTIL_BORDER_RIGHT  2
 #define VELMUTIL_BORDER_TOP    4
 #define VELMUTIL_BORDER_BOTTOM 8
+/** @} */
 
 /** @{ */
 /** Non-zero when (x, y) lies inside the rectangle (of the area); 0 for null. */
