@@ -220,12 +220,14 @@ BL_API int CountRegisteredObjects(void);
 
 /* ---- Logging ---------------------------------------------------------- */
 
+/** @{ */
 /** Levels: messages at or below the threshold are kept.  -1 marks messages
  * that matter (errors, size reports); 0 is ordinary information. */
 #define BLDEBUG_LEVEL_NONE  (-2)
 #define BLDEBUG_LEVEL_ERROR (-1)
 #define BLDEBUG_LEVEL_INFO  0
 #define BLDEBUG_LEVEL_ALL   10
+/** @} */
 
 typedef void (*BLDEBUG_Sink)(int kind, int level, const char *message, void *user);
 #define BLDEBUG_KIND_LOG      0
