@@ -29,6 +29,7 @@ typedef struct _audio_format {
 
 typedef _audio_format AUDIO_FORMAT;
 
+/** @{ */
 /** Error codes of the signal library (AUDIOSIGNAL_GetLastError).  Several
  * may be ORed when one call meets more than one problem. */
 #define AUDIO_ERROR_NONE               0x0000
@@ -42,12 +43,16 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_ERROR_CORRUPT_DATA       0x0800 /**< header or data do not make sense */
 #define AUDIO_ERROR_OUT_OF_MEMORY      0x1000
 #define AUDIO_ERROR_CANCELLED          0x2000 /**< the thread's cancel callback stopped the work */
+/** @} */
 
+/** @{ */
 /** Limits every reader and writer enforces: a header claiming more is refused
  * as corrupt data before anything is allocated for it. */
 #define AUDIO_MAX_CHANNELS     64
 #define AUDIO_MAX_SAMPLE_RATE  1536000
+/** @} */
 
+/** @{ */
 /** File containers (containerKind). */
 #define AUDIO_CONTAINER_NONE   0  /**< samples in memory, no file */
 #define AUDIO_CONTAINER_WAVE   1
@@ -60,7 +65,9 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_CONTAINER_OGG    8
 #define AUDIO_CONTAINER_MPEG   9
 #define AUDIO_CONTAINER_LINK   14 /**< a settings document naming an audio file */
+/** @} */
 
+/** @{ */
 /** Sample codings inside a container (audioFormatKind). */
 #define AUDIO_FORMAT_NONE      0
 #define AUDIO_FORMAT_PCM_U8    1
@@ -76,7 +83,9 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_FORMAT_VORBIS    11
 #define AUDIO_FORMAT_OPUS      12
 #define AUDIO_FORMAT_MP3       13
+/** @} */
 
+/** @{ */
 /** Format filter mask (AUDIO_FormatFilterMaskFromAudioFormat) and format
  * capability flags (AUDIO_FORMAT_DESCR.flags) share these bits: a sound
  * device or a file type accepts a format when (mask AND format mask) equals
@@ -103,12 +112,15 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_FILTER_RATE_OTHER   0x40000000 /**< any rate not listed above */
 #define AUDIO_FILTER_ALL          0x7FFFFF00
 #define AUDIO_FILTER_ANY_RATE     0x4001FF00
+/** @} */
 
+/** @{ */
 /** Low byte of AUDIO_FORMAT_DESCR.flags. */
 #define AUDIO_DESCR_READ          0x01 /**< files of this type can be opened */
 #define AUDIO_DESCR_WRITE         0x02 /**< ... and saved (by the installed codecs) */
 #define AUDIO_DESCR_RANDOM_ACCESS 0x04 /**< samples are read in place, not decoded */
 #define AUDIO_DESCR_LOSSY         0x08
+/** @} */
 
 /** One named way of storing samples in a file type: the name (first field)
  * is what format strings use, e.g. "WAVE" or "WAVFLOAT". */
