@@ -84,11 +84,13 @@ extern "C" {
 
 typedef struct AUDIOFX AUDIOFX;
 
+/** @{ */
 /** Largest sample rate and channel count a path accepts; a conversion may
  * change the rate by a factor of AUDIOFX_MAX_RATE_RATIO at the most. */
 #define AUDIOFX_MAX_SAMPLE_RATE 1000000
 #define AUDIOFX_MAX_CHANNELS    64
 #define AUDIOFX_MAX_RATE_RATIO  256
+/** @} */
 
 /** Channels whose gains AUDIO_ChangeGainsWidthFade moves. */
 #define AUDIO_GAIN_CHANNELS 6
