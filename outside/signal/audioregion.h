@@ -210,6 +210,7 @@ AUDIO_API AUDIOREGION *AUDIOSIGNAL_FindNextRegion(AUDIOSIGNAL *signal, const AUD
 AUDIO_API AUDIOREGION *AUDIOSIGNAL_FindPrevRegion(AUDIOSIGNAL *signal, const AUDIOREGION *region);
 /** @} */
 
+/** @{ */
 /** The first region in time order of a track (-1: any) that is not deleted,
  * whose label and comment equal the given ones (null: any), and whose span
  * relates to [begin, end] (samples) as match says; end < 0: any span. */
@@ -217,6 +218,7 @@ AUDIO_API AUDIOREGION *AUDIOSIGNAL_FindPrevRegion(AUDIOSIGNAL *signal, const AUD
 #define AUDIOREGION_MATCH_OVERLAP  1 /**< meets the range */
 #define AUDIOREGION_MATCH_INSIDE   2 /**< lies within the range */
 #define AUDIOREGION_MATCH_CONTAINS 3 /**< covers the range */
+/** @} */
 /** The region described above, or null. */
 AUDIO_API AUDIOREGION *AUDIOSIGNAL_FindRegion(AUDIOSIGNAL *signal, int64_t begin, int64_t end,
                                               const char *label, const char *comment, int track,
