@@ -36,6 +36,7 @@ typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 /** The position past every sample: the end of any signal. */
 #define AUDIOSIGNAL_END ((int64_t)0x7FFFFFFFFFFFFFFFLL)
 
+/** @{ */
 /** Edit flags.  SERIES marks the first call of a command that makes one call
  * per selection; the library treats every call on its own, so the flag only
  * documents the grouping.  COPY_OPTION says that the low byte carries copy
@@ -43,29 +44,40 @@ typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 #define AUDIOSIGNAL_FLAG_SERIES      0x400
 #define AUDIOSIGNAL_COPY_OPTION      0x100
 #define AUDIOSIGNAL_COPY_ALLCHANNELS 0x001
+/** @} */
 
+/** @{ */
 /** Codes of the signal callback (the parent object's answer is returned). */
 #define AUDIOSIGNAL_CALLBACK_TRACK_ID    0x10025 /**< data1: track name; data2: int32_t* id out */
 #define AUDIOSIGNAL_CALLBACK_TRACK_LABEL 0x10026 /**< data1: track name; data2: new label */
+/** @} */
+/** @{ */
 /** data1: const int32_t * track number; data2: char[AUDIOSIGNAL_TRACKNAME_SIZE]
  * that receives the track's name; 1 when the parent knows the track. */
 #define AUDIOSIGNAL_CALLBACK_TRACK_NAME  0x10027
 #define AUDIOSIGNAL_TRACKNAME_SIZE       256
+/** @} */
 
+/** @{ */
 /** Time stamp kinds (AUDIOSIGNAL_GetTimeStamp). */
 #define AUDIOSIGNAL_STAMP_CHANGES 0 /**< grows with every change of samples, format or regions */
 #define AUDIOSIGNAL_STAMP_REGIONS 1 /**< grows with every change of the regions */
 #define AUDIOSIGNAL_STAMP_FILE    2 /**< modification time of the file at the last open or save,
                                        nanoseconds since the epoch; 0 without a file */
 #define AUDIOSIGNAL_STAMP_SAMPLES 3 /**< grows with every change of samples or format */
+/** @} */
 
+/** @{ */
 /** AUDIOSIGNAL_NotifyChange kinds. */
 #define AUDIOSIGNAL_CHANGED_REGIONS 0x1
 #define AUDIOSIGNAL_CHANGED_SAMPLES 0x2
+/** @} */
 
+/** @{ */
 /** AUDIOSIGNAL_OpenEx flags. */
 #define AUDIOSIGNAL_OPEN_METADATA 0x1 /**< keep the file's metadata with the signal */
 #define AUDIOSIGNAL_OPEN_SAMPLES  0x2 /**< load the samples (always done; kept for callers) */
+/** @} */
 
 /** The parent object's callback: answers the codes above. */
 typedef int (*AUDIOSIGNAL_CALLBACK)(void *parent, int code, void *data1, void *data2);
