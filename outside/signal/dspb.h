@@ -41,6 +41,7 @@ DSPB_API void DSPB_Finalize(void);
 
 /* ---- Windows ---------------------------------------------------------- */
 
+/** @{ */
 /** Window kinds; 2 is not a window. */
 #define DSPB_WINDOW_RECTANGULAR      0
 #define DSPB_WINDOW_TRIANGULAR       1
@@ -49,6 +50,7 @@ DSPB_API void DSPB_Finalize(void);
 #define DSPB_WINDOW_BLACKMAN         5
 #define DSPB_WINDOW_BLACKMAN_HARRIS  6 /**< four terms, sidelobes at -92 dB */
 #define DSPB_WINDOW_BLACKMAN_NUTTALL 7 /**< four terms, sidelobes at -98 dB */
+/** @} */
 
 /** Fills window[0 .. length-1] with the periodic (spectral analysis) form of
  * the window; a window of length 1 is 1.  Returns 1, or 0 for an unknown
