@@ -72,6 +72,7 @@ typedef enum VELMIMAGEFORMAT {
     VELMIMAGEFORMAT_INDEXED8 = 1 /**< indices into the canvas's colour map */
 } VELMIMAGEFORMAT;
 
+/** @{ */
 /** Font style bits. */
 #define VELMCANVASFONT_ITALIC 0x02
 #define VELMCANVASFONT_BOLD 0x04
@@ -80,12 +81,15 @@ typedef enum VELMIMAGEFORMAT {
 #define VELMCANVASFONT_CONDENSED 0x20 /**< stretch 87 %; wins over expanded */
 #define VELMCANVASFONT_EXPANDED 0x40  /**< stretch 200 % */
 #define VELMCANVASFONT_SHADOW 0x80    /**< drawn first in black, one pixel right and down */
+/** @} */
 
+/** @{ */
 /** FillRectangleText flags: alignment in bits 0-1, and the ellipsis. */
 #define VELMCANVASTEXT_CENTER 0x0
 #define VELMCANVASTEXT_LEFT 0x1
 #define VELMCANVASTEXT_RIGHT 0x2
 #define VELMCANVASTEXT_ELLIPSIS 0x4
+/** @} */
 
 /* ---- Records ---------------------------------------------------------- */
 
