@@ -34,16 +34,20 @@ typedef struct _VELMSPECTRALDATA VELMSPECTRALDATA;
 
 #define VELMDRAW_MAX_CHANNELS 6
 
+/** @{ */
 /** Lane kinds. */
 #define VELMDRAW_LANE_WAVEFORM    1
 #define VELMDRAW_LANE_SPECTROGRAM 2
 #define VELMDRAW_LANE_NAVIGATOR   4
+/** @} */
 
+/** @{ */
 /** Areas of VELMDRAW_GetDrawAreaRect besides the lanes (0 .. 17). */
 #define VELMDRAW_AREA_FRAME      100
 #define VELMDRAW_AREA_DISPLAY    101
 #define VELMDRAW_AREA_NAVIGATOR  102
 #define VELMDRAW_AREA_HORZSCALE  103
+/** @} */
 
 /* ---- Life cycle ------------------------------------------------------- */
 
