@@ -22,13 +22,17 @@ VELM_EXTERN_C_BEGIN
 #define VELMSOUND_MAX_DEVICES 128
 #define VELMSOUND_NAME_SIZE   256
 
+/** @{ */
 /** Device kinds. */
 #define VELMSOUND_KIND_TEST   0 /**< the test back-end (VELMSOUND_TEST_EnumerateDevices) */
 #define VELMSOUND_KIND_SYSTEM 1 /**< the platform back-end: system devices and the virtual device */
+/** @} */
 
+/** @{ */
 /** Notifications, sent to the global dispatcher. */
 #define VELMSOUND_NOTIFY_DEVICE_ADDED VELMEVENT_DEVICE_ADDED /**< data 1: the new device's VELMSOUNDDEVICEINFO */
 #define VELMSOUND_NOTIFY_LIST_CHANGED VELMEVENT_DEVICE_LIST_CHANGED /**< devices were added or removed */
+/** @} */
 
 typedef struct _VELMSOUNDDEVICE *VELMSOUNDDEVICE;
 typedef struct _VELMSOUNDSTREAM *VELMSOUNDSTREAM;
