@@ -29,6 +29,7 @@ typedef struct _VELMGRAPHDRAW *VELMGRAPHDRAW;
 /** Largest sample count a data set accepts. */
 #define VELMGRAPH_MAX_SAMPLES ((int64_t)1 << 24)
 
+/** @{ */
 /** Mouse-over kinds and events. */
 #define VELMGRAPH_OVER_NONE 0
 #define VELMGRAPH_OVER_WIDGET 0x200
@@ -42,6 +43,7 @@ typedef struct _VELMGRAPHDRAW *VELMGRAPHDRAW;
 #define VELMGRAPH_BUTTON_LEFT 32
 #define VELMGRAPH_KEY_PAN 2
 #define VELMGRAPH_KEY_TRACK 4
+/** @} */
 
 typedef struct VELMGRAPHSTATE {
     unsigned char changed;
