@@ -26,8 +26,11 @@
 extern "C" {
 #endif
 
+/** A signal: channels of samples, format, regions, metadata. */
 typedef struct _audio_signal AUDIOSIGNAL;
+/** One channel's immutable list of sample blocks. */
 typedef struct _audio_blocks_list AUDIOBLOCKSLIST;
+/** A stream of frames appended to a signal from another thread. */
 typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 
 /** Channel masks are 32 bits wide: a signal has at most this many channels. */
@@ -184,8 +187,9 @@ AUDIO_API int      AUDIOSIGNAL_HasChanges(const AUDIOSIGNAL *signal);
  * AUDIOSIGNAL_CHANGED_*). */
 AUDIO_API int      AUDIOSIGNAL_NotifyChange(AUDIOSIGNAL *signal, int what);
 
+/** A digest of a signal's samples. */
 typedef struct _audio_signal_hash {
-    uint8_t bytes[16];
+    uint8_t bytes[16]; /**< the digest */
 } AUDIOSIGNAL_HASH;
 
 /** 1 when the hash of the current samples is known without reading them. */
@@ -257,13 +261,16 @@ AUDIO_API int64_t AUDIOSIGNAL_GetMaskedSamplesWithStep(AUDIOSIGNAL *signal, uint
 /** A running read position on one channel for exact min/max scans.  A value
  * record owning nothing; the fields after channel are private. */
 typedef struct _audio_pointer {
-    const AUDIOSIGNAL *signal;
-    int64_t position;
-    int32_t channel;
+    const AUDIOSIGNAL *signal; /**< the signal it reads */
+    int64_t position; /**< next sample */
+    int32_t channel; /**< the channel it reads */
+    /** @{ */
+    /** private: the extremes cached ahead of the position */
     int32_t cache_count;
     uint64_t cache_block;
     int64_t cache_window;
     float cache[256];
+    /** @} */
 } AUDIOPOINTER;
 
 /** Places pointer on a channel at a position; 0 for a null signal or
@@ -289,57 +296,78 @@ AUDIO_API double  AUDIOSIGNAL_GetChannelSamplesSum2(AUDIOSIGNAL *signal, int cha
 
 /* ---- Statistics ------------------------------------------------------- */
 
+/** Channels the statistics records hold. */
 #define AUDIOSIGNAL_STATS_CHANNELS 6
 
 /** What one accumulation covers.  window: length in milliseconds of the
  * windows whose RMS is tracked (0: 50 ms).  active_only: nonzero restricts
  * the statistics to the active channels. */
 typedef struct _audio_stats_range {
-    int64_t begin;
-    int64_t end;
-    int32_t window;
-    uint8_t active_only;
+    int64_t begin; /**< first frame */
+    int64_t end; /**< frame after the last */
+    int32_t window; /**< RMS window, ms (0: 50 ms) */
+    uint8_t active_only; /**< nonzero: the active channels only */
 } AUDIOSIGNAL_STATSRANGE;
 
+/** Running statistics of one channel. */
 typedef struct _audio_channel_stats_acc {
-    int64_t count;
+    int64_t count; /**< samples seen */
+    /** @{ */
+    /** sum and sum of squares */
     double  sum, sum2;
+    /** @} */
+    /** @{ */
+    /** extremes */
     float   min, max;
+    /** @} */
+    /** @{ */
+    /** where the extremes are */
     int64_t min_pos, max_pos;
+    /** @} */
     int64_t clipped;           /**< samples with |x| >= 1 */
     int64_t zero_crossings;    /**< sign changes inside each accumulated range */
     int64_t windows;           /**< windows counted (a range's last may be short) */
     double  window_sum;        /**< sum of window RMS values */
+    /** @{ */
+    /** lowest and highest window RMS */
     double  window_min, window_max;
+    /** @} */
 } AUDIOSIGNAL_CHANNELSTATSACC;
 
+/** Running statistics of a signal's channels (AUDIOSIGNAL_CalculateStatsAcc). */
 typedef struct _audio_stats_acc {
     int32_t numChannels;       /**< channels accumulated (<= AUDIOSIGNAL_STATS_CHANNELS) */
-    int32_t sampleRate;
+    int32_t sampleRate; /**< Hz */
     int32_t window;            /**< window in frames */
-    int32_t reserved;
-    AUDIOSIGNAL_CHANNELSTATSACC channel[AUDIOSIGNAL_STATS_CHANNELS];
+    int32_t reserved; /**< zero */
+    AUDIOSIGNAL_CHANNELSTATSACC channel[AUDIOSIGNAL_STATS_CHANNELS]; /**< by channel */
 } AUDIOSIGNAL_STATSACC;
 
 /** Per channel: 17 32-bit words. */
 typedef struct _audio_channel_stats {
+    /** @{ */
+    /** extremes */
     float   min, max;
+    /** @} */
     double  mean;              /**< DC offset */
-    double  rms;
+    double  rms; /**< root mean square */
     float   peak_db;           /**< 20 log10 max |x|; -200 for silence */
-    float   rms_db;
+    float   rms_db; /**< 20 log10 rms; -200 for silence */
+    /** @{ */
+    /** lowest, highest and mean window RMS, dB */
     float   window_rms_min_db, window_rms_max_db, window_rms_mean_db;
-    int64_t clipped;
+    /** @} */
+    int64_t clipped; /**< samples with |x| >= 1 */
     int64_t peak_pos;          /**< position of the largest |x| */
-    int64_t zero_crossings;
+    int64_t zero_crossings; /**< sign changes */
 } __attribute__((packed, aligned(4))) AUDIOSIGNAL_CHANNELSTATS;
 
 /** The statistics record: 106 32-bit words. */
 typedef struct _audio_stats {
-    int32_t numChannels;
+    int32_t numChannels; /**< channels filled */
     int32_t window;            /**< window in milliseconds */
     int64_t numSamples;        /**< frames accumulated per channel */
-    AUDIOSIGNAL_CHANNELSTATS channel[AUDIOSIGNAL_STATS_CHANNELS];
+    AUDIOSIGNAL_CHANNELSTATS channel[AUDIOSIGNAL_STATS_CHANNELS]; /**< by channel */
 } __attribute__((packed, aligned(4))) AUDIOSIGNAL_STATISTICS;
 
 /** A fresh accumulator for the signal. */
@@ -411,14 +439,14 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CombineToStereoEx(AUDIOSIGNAL *left, AUDIOSIG
 /** Loudness figures of one measurement.  Levels below the absolute gate and
  * silence read -200. */
 typedef struct _audio_loudness {
-    double  integrated;        /* integrated (gated) loudness, LUFS */
-    double  range;             /* loudness range, LU (0 when too short) */
-    double  shortterm_max;     /* highest 3 s loudness, read every 100 ms, LUFS (a range
+    double  integrated;        /**< integrated (gated) loudness, LUFS */
+    double  range;             /**< loudness range, LU (0 when too short) */
+    double  shortterm_max;     /**< highest 3 s loudness, read every 100 ms, LUFS (a range
                                   shorter than 3 s counts as padded with silence) */
-    double  true_peak;         /* highest 4x oversampled peak of the channels, dBTP */
-    int64_t numSamples;        /* frames measured per channel */
-    int32_t numChannels;
-    int32_t reserved;
+    double  true_peak;         /**< highest 4x oversampled peak of the channels, dBTP */
+    int64_t numSamples;        /**< frames measured per channel */
+    int32_t numChannels; /**< channels measured */
+    int32_t reserved; /**< zero */
 } AUDIOSIGNAL_LOUDNESS;
 
 /** Measures the loudness of the given ranges together (gated over all of
@@ -439,9 +467,9 @@ AUDIO_API int AUDIOSIGNAL_MeasureLoudness(AUDIOSIGNAL *signal, const AUDIOSIGNAL
  * record; the state holds its lists until RestoreState or ClearState. */
 typedef struct _audio_signal_state {
     int32_t numChannels;       /**< channels saved; 0 for an empty state */
-    int32_t sampleRate;
-    int64_t numSamples;
-    AUDIOBLOCKSLIST *blocksList[AUDIOSIGNAL_MAX_CHANNELS];
+    int32_t sampleRate; /**< Hz */
+    int64_t numSamples; /**< frames */
+    AUDIOBLOCKSLIST *blocksList[AUDIOSIGNAL_MAX_CHANNELS]; /**< by channel */
 } AUDIOSIGNAL_STATE;
 
 /** Keeps the signal's current samples in state (sharing the blocks, so it
