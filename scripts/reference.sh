@@ -31,7 +31,7 @@ EXTRACT_STATIC         = NO
 ENABLE_PREPROCESSING   = YES
 MACRO_EXPANSION        = YES
 EXPAND_ONLY_PREDEF     = YES
-PREDEFINED             = VELM_API= AUDIO_API= BL_API= DSPB_API= "BL_PRINTF(a,b)=" \
+PREDEFINED             = VELM_API= AUDIO_API= BL_API= DSPB_API= "BL_PRINTF(a,b)=" "__attribute__(x)=" \
                          VELM_EXTERN_C_BEGIN= VELM_EXTERN_C_END=
 QUIET                  = YES
 WARNINGS               = YES
