@@ -9,8 +9,10 @@
 #include <stdint.h>
 
 #if defined(AUDIO_BUILDING_LIBRARY)
+/** Marks the signal library's exported calls. */
 #define AUDIO_API __attribute__((visibility("default")))
 #else
+/** Nothing outside the library. */
 #define AUDIO_API
 #endif
 
@@ -21,12 +23,13 @@ extern "C" {
 /** A value record of three 32-bit words. */
 typedef struct _audio_format {
     int32_t  sampleRate;      /**< frames per second */
-    int16_t  numChannels;
+    int16_t  numChannels; /**< channels per frame */
     int16_t  bitsPerSample;   /**< of the stored or device samples */
     uint16_t containerKind;   /**< file container, AUDIO_CONTAINER_* */
     uint16_t audioFormatKind; /**< sample coding inside it, AUDIO_FORMAT_* */
 } _audio_format;
 
+/** The same record under its usual name. */
 typedef _audio_format AUDIO_FORMAT;
 
 /** @{ */
@@ -125,9 +128,9 @@ typedef _audio_format AUDIO_FORMAT;
 /** One named way of storing samples in a file type: the name (first field)
  * is what format strings use, e.g. "WAVE" or "WAVFLOAT". */
 typedef struct _audio_format_entry {
-    const char *name;
+    const char *name; /**< the format strings' name, e.g. "PCM16" */
     const char *label;       /**< for people: "PCM 16-bit" */
-    uint16_t audioFormatKind;
+    uint16_t audioFormatKind; /**< AUDIO_FORMAT_* sample coding */
     int16_t  bitsPerSample;  /**< 0: follows the signal */
 } AUDIO_FORMAT_ENTRY;
 
@@ -136,10 +139,10 @@ typedef struct _audio_format_descr {
     const char *name;                 /**< container name, e.g. "WAVE" */
     const char *label;                /**< "Microsoft WAVE" */
     const char *extensions;           /**< "wav" or "aif,aiff" */
-    uint16_t containerKind;
+    uint16_t containerKind; /**< AUDIO_CONTAINER_* */
     uint32_t flags;                   /**< AUDIO_FILTER_* capabilities | AUDIO_DESCR_* */
-    int numEntries;
-    const AUDIO_FORMAT_ENTRY *entries;
+    int numEntries; /**< codings in entries */
+    const AUDIO_FORMAT_ENTRY *entries; /**< the codings, the default first */
 } AUDIO_FORMAT_DESCR;
 
 /* Format strings name a file type and its options: NAME or NAME[key=value,...],
