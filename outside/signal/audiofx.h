@@ -82,6 +82,7 @@
 extern "C" {
 #endif
 
+/** An effect path: stages that samples run through. */
 typedef struct AUDIOFX AUDIOFX;
 
 /** @{ */
@@ -158,21 +159,29 @@ AUDIO_API int AUDIO_ChangeGainsWidthFade(float *samples, int64_t frames, const d
 #define AUDIOFX_PORT_OTHER          5 /**< MIDI, atoms, CV ... */
 /** @} */
 
+/** An installed effect plug-in. */
 typedef struct _audiofx_plugin {
-    char    uri[AUDIOFX_PLUGIN_TEXT];
-    char    name[AUDIOFX_PLUGIN_TEXT];
-    char    category[AUDIOFX_PLUGIN_TEXT];  /* the plug-in's class label, e.g. "Delay Plugin" */
-    int32_t numPorts;
+    char    uri[AUDIOFX_PLUGIN_TEXT]; /**< its identifier */
+    char    name[AUDIOFX_PLUGIN_TEXT]; /**< for people */
+    char    category[AUDIOFX_PLUGIN_TEXT];  /**< the plug-in's class label, e.g. "Delay Plugin" */
+    int32_t numPorts; /**< ports of every kind */
+    /** @{ */
+    /** ports by kind */
     int32_t audioInputs, audioOutputs, controlInputs;
-    int32_t reportsLatency;                 /* 1 when it has a latency output port */
+    /** @} */
+    int32_t reportsLatency;                 /**< 1 when it has a latency output port */
 } AUDIOFX_PLUGIN;
 
+/** One port of a plug-in. */
 typedef struct _audiofx_plugin_port {
-    char    symbol[AUDIOFX_PLUGIN_TEXT];    /* the key that sets a control in an lv2[] stage */
-    char    name[AUDIOFX_PLUGIN_TEXT];
-    int32_t kind;                           /* AUDIOFX_PORT_ */
-    int32_t reportsLatency;
-    float   minimum, maximum, defaultValue; /* NAN where the plug-in gives none */
+    char    symbol[AUDIOFX_PLUGIN_TEXT];    /**< the key that sets a control in an lv2[] stage */
+    char    name[AUDIOFX_PLUGIN_TEXT]; /**< for people */
+    int32_t kind;                           /**< AUDIOFX_PORT_ */
+    int32_t reportsLatency; /**< 1 for the port that reports the latency */
+    /** @{ */
+    /** range and default of a control; NAN where the plug-in gives none */
+    float   minimum, maximum, defaultValue;
+    /** @} */
 } AUDIOFX_PLUGINPORT;
 
 /** @{ */
