@@ -17,8 +17,10 @@
 #include <stdint.h>
 
 #if defined(AUDIO_BUILDING_LIBRARY)
+/** Marks the DSP calls the signal library exports. */
 #define DSPB_API __attribute__((visibility("default")))
 #else
+/** Nothing outside the library. */
 #define DSPB_API
 #endif
 
@@ -26,8 +28,8 @@
 extern "C" {
 #endif
 
-#define DSPB_MAX_FFT_LENGTH (1 << 20)
-#define DSPB_MAX_WINDOW_LENGTH DSPB_MAX_FFT_LENGTH
+#define DSPB_MAX_FFT_LENGTH (1 << 20) /**< longest transform, samples */
+#define DSPB_MAX_WINDOW_LENGTH DSPB_MAX_FFT_LENGTH /**< longest analysis window, samples */
 
 /* ---- Start-up --------------------------------------------------------- */
 
@@ -65,6 +67,7 @@ DSPB_API double DSPB_GetWindowNormFactor(const float *window, int length);
 
 /* ---- Power spectra ---------------------------------------------------- */
 
+/** A prepared transform of one length. */
 typedef struct _DSPB_FFTPROC DSPB_FFTPROC;
 
 /** @{ */
