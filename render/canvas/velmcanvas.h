@@ -93,6 +93,7 @@ typedef enum VELMIMAGEFORMAT {
 
 /* ---- Records ---------------------------------------------------------- */
 
+/** A font as the canvas draws text with it. */
 typedef struct _VELMCANVASFONT {
     char name[256];         /**< family name, ASCII, NUL-terminated */
     float size;             /**< point size */
@@ -102,11 +103,15 @@ typedef struct _VELMCANVASFONT {
 
 /** A colour map: 256 entries of red, green, blue and a spare byte. */
 typedef struct VELMCOLORMAPENTRY {
+    /** @{ */
+    /** the colour; spare is zero */
     unsigned char red, green, blue, spare;
+    /** @} */
 } VELMCOLORMAPENTRY;
 
+/** A spectrogram colour map, from low to high power. */
 typedef struct VELMCOLORMAP {
-    VELMCOLORMAPENTRY entry[256];
+    VELMCOLORMAPENTRY entry[256]; /**< the colours */
 } VELMCOLORMAP;
 
 /** An image: an opaque back-end object, owned by the caller, released with
@@ -192,14 +197,16 @@ typedef struct _VELMCANVASOPS {
     VELMCANVASIMAGE (*LoadImage)(const void *bytes, int64_t length);                  /**< 56 */
 } _VELMCANVASOPS;
 
+/** A drawing surface: its size, the host's handle and the back-end. */
 typedef struct _VELMCANVAS {
-    int32_t width;               /**< allocated size: only grows */
-    int32_t height;
+    int32_t width;               /**< allocated width: only grows */
+    int32_t height; /**< allocated height: only grows */
     void *native;                /**< the host's handle, given again to CreateCanvas on re-creation */
     const _VELMCANVASOPS *ops;   /**< shared by every canvas of one back-end */
     _VELMCANVASDATA *data;       /**< owned by the back-end; null makes the canvas inert */
 } _VELMCANVAS;
 
+/** A canvas handle. */
 typedef _VELMCANVAS *VELMCANVAS;
 
 /* ---- Colour maps (read-only data) ------------------------------------- */
