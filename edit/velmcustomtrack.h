@@ -11,6 +11,7 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A custom track of a document: regions shown on a lane of their own. */
 typedef struct VELMCUSTOMTRACK VELMCUSTOMTRACK;
 
 /** @{ */
