@@ -23,7 +23,9 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A document's view renderer. */
 typedef struct _VELMDRAW *VELMDRAW;
+/** How a drawn time axis maps samples to columns. */
 typedef struct _VELMTIMEBASE VELMTIMEBASE;
 /** @{ */
 /** Display data of a lane: per-column values of a waveform, levels and the
@@ -32,7 +34,7 @@ typedef struct _VELMWAVEFORMDATA VELMWAVEFORMDATA;
 typedef struct _VELMSPECTRALDATA VELMSPECTRALDATA;
 /** @} */
 
-#define VELMDRAW_MAX_CHANNELS 6
+#define VELMDRAW_MAX_CHANNELS 6 /**< channels the view draws at most */
 
 /** @{ */
 /** Lane kinds. */
