@@ -21,6 +21,7 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A player: plays ranges of a document on a device. */
 typedef struct _VELMPLAYER *VELMPLAYER;
 
 /** @{ */
