@@ -20,6 +20,7 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A recorder: records from a device into a document. */
 typedef struct _VELMRECORDER *VELMRECORDER;
 
 /** @{ */
