@@ -19,6 +19,7 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A time display widget. */
 typedef struct _VELMDISPLAY *VELMDISPLAY;
 
 /** @{ */
