@@ -91,6 +91,7 @@ int finish(VELMAUDIO doc)
     int32_t result = 0;
     if (job->succeeded) {
         result = job->task->apply(doc) ? 1 : 0;
+        if (!result && !AUDIOSIGNAL_GetLastError()) velm::set_layer_error(VELM_ERROR_OTHER);
     } else if (job->error & AUDIO_ERROR_CANCELLED) {
         result = -1;
         velm::set_layer_error(VELM_ERROR_CANCELLED);

@@ -49,8 +49,8 @@ VELM_API int VELMAUDIO_StartSaveAs(VELMAUDIO doc, const char *file_name, const c
  * signal replaces the old one when the work finishes, as one undo step
  * ("Change Audio Format"), and playback is stopped then.  Nothing changes
  * when the work fails or is cancelled.
- * @return 1 when the work started; 0 for a null document or format, a
- * document that may not be edited, a busy or recording one
+ * @return 1 when the work started; 0 for a null document or format, a rate
+ * or channel count out of range, a document that may not be edited, a busy or recording one
  * (VELM_ERROR_BUSY), a format change refused by a handler, or when the
  * format needs no change (VELMEVENT_FORMAT_UNCHANGED sent, no work). */
 VELM_API int VELMAUDIO_StartChangeFormat(VELMAUDIO doc, const _audio_format *format);

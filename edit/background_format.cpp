@@ -55,7 +55,10 @@ private:
 
 int VELMAUDIO_StartChangeFormat(VELMAUDIO doc, const _audio_format *format)
 {
-    if (!doc || !format || velm::background::refuse_busy(doc) || !VELMAUDIO_Editable(doc)) return 0;
+    if (!doc || !format || format->sampleRate <= 0 || format->numChannels <= 0 ||
+        format->numChannels > AUDIOSIGNAL_MAX_CHANNELS)
+        return 0;
+    if (velm::background::refuse_busy(doc) || !VELMAUDIO_Editable(doc)) return 0;
     // A recording grows the signal the snapshot was taken from.
     if (doc->recorder) {
         velm::set_layer_error(VELM_ERROR_BUSY);

@@ -556,7 +556,8 @@ TEST(DocumentBackground, FormatChangeUndoesInOneStep)
     BackgroundDocument d(5); // 32 s
     ASSERT_NE(d.doc, nullptr);
     const int steps = VELMUNDO_Count(d.doc);
-    const _audio_format mono = AUDIO_InitFormat(22050, 1, 16);
+    const _audio_format mono = AUDIO_InitFormat(22050, 1, 16), none = AUDIO_InitFormat(22050, 0, 16);
+    EXPECT_EQ(VELMAUDIO_StartChangeFormat(d.doc, &none), 0);
     ASSERT_TRUE(VELMAUDIO_StartChangeFormat(d.doc, &mono));
     EXPECT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);
     EXPECT_EQ(AUDIOSIGNAL_SampleRate(VELMAUDIO_GetAudioSignal(d.doc)), 44100);
