@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "control/velmcontrol.h"
+#include "core/background_internal.hpp"
 #include "core/velmnavigation.h"
 #include "edit/region_internal.hpp"
 #include "edit/velmcustomtrack.h"
@@ -35,7 +36,8 @@ int push(VELMAUDIO doc, VELMUNDOSCRIPT *script)
 
 bool usable(VELMAUDIO doc, const AUDIOREGION *region)
 {
-    return velm::owns_region(doc, region) && doc->state && velm::region_track_editable(doc, region);
+    return velm::owns_region(doc, region) && doc->state && !velm::background::refuse_busy(doc) &&
+           velm::region_track_editable(doc, region);
 }
 
 using EdgeChange = int (*)(AUDIOREGION *, double, int);

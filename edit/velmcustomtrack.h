@@ -11,8 +11,10 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A custom track of a document: regions shown on a lane of their own. */
 typedef struct VELMCUSTOMTRACK VELMCUSTOMTRACK;
 
+/** @{ */
 /** Track option flags. */
 #define VELMTRACK_NOHORZGRID             0x00001u
 #define VELMTRACK_FIRST_VISIBLE          0x00002u
@@ -29,6 +31,7 @@ typedef struct VELMCUSTOMTRACK VELMCUSTOMTRACK;
 #define VELMTRACK_ALIGNCOMMENTRIGHT      0x04000u
 #define VELMTRACK_ALLOWPARTIALTEXT       0x08000u
 #define VELMTRACK_USEPHONETICFONT        0x10000u
+/** @} */
 
 /** Adds a track named identifier and answers its number (an existing name answers its number); -1 for a null document or when 8 tracks exist. */
 VELM_API int  VELMAUDIO_AddCustomTrack(VELMAUDIO doc, const char *identifier);

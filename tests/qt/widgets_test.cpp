@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "control/velminput.h"
+#include "core/velmbackground.h"
 #include "edit/velmselection.h"
 #include "qt/graphview.h"
 #include "shell.hpp"
@@ -108,6 +109,17 @@ TEST_F(QtShell, SelectsCutsUndoesPlaysAndSaves)
     QTest::keyClick(&view(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(velmtest::read_audio(file), Samples());
     EXPECT_EQ(Samples().size(), cut.size());
+}
+
+// Background work reports through the shell's Qt loop, as Qt signals.
+TEST_F(QtShell, SavesInTheBackgroundThroughTheEventLoop)
+{
+    QSignalSpy finished(&view().events(), &velm::DocumentEvents::backgroundFinished);
+    const std::string copy = dir.file("copy.wav");
+    ASSERT_TRUE(VELMAUDIO_StartSaveAs(shell->document(), copy.c_str(), "WAVE"));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.takeFirst().at(0).toInt(), 1);
+    EXPECT_EQ(velmtest::read_audio(copy), original);
 }
 
 TEST_F(QtShell, IdleViewPaintsNothingAndPointerFollowsObjects)
