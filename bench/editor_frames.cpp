@@ -105,11 +105,16 @@ int main(int argc, char **argv)
         report("selection drag", frames(view, [&view, y](int i) { QTest::mouseMove(&view, {110 + i * 8, y}); }));
         QTest::mouseRelease(&view, Qt::LeftButton, {}, {110 + kFrames * 8, y});
 
+        editor::Saver saver(&window);
         const QString copy = home.filePath(QStringLiteral("hour-copy.wav"));
-        std::printf("%-28s %7.0f ms\n", "longest stall, save as", longest_stall([&] {
-                        editor::Saver saver(&window);
-                        saver.saveAs(*tab, copy, QStringLiteral("WAVE"));
-                    }));
+        QElapsedTimer whole;
+        whole.start();
+        const double save_stall = longest_stall([&] { saver.saveAs(*tab, copy, QStringLiteral("WAVE")); });
+        std::printf("%-28s %7.0f ms  (save took %.0f ms)\n", "longest stall, save as", save_stall, ms(whole));
+        whole.restart();
+        const double format_stall =
+            longest_stall([&] { saver.changeFormat(*tab, AUDIO_InitFormat(48000, 2, 16), nullptr); });
+        std::printf("%-28s %7.0f ms  (change took %.0f ms)\n", "longest stall, 48 kHz", format_stall, ms(whole));
     }
     editor::stop_library();
     return 0;

@@ -246,6 +246,18 @@ TEST_F(Editor, SavesAsTheChosenTypeAndSaysWhenItCannot)
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("tone.flac")));
 }
 
+TEST_F(Editor, ChangesTheFormatInTheBackgroundAsOneUndoStep)
+{
+    editor::DocumentTab &tab = Open();
+    VELMAUDIO doc = tab.document();
+    ASSERT_TRUE(window->changeFormat(tab, AUDIO_InitFormat(2 * kRate, 1, 16), nullptr));
+    EXPECT_EQ(VELMAUDIO_SampleRate(doc), 2 * kRate);
+    EXPECT_EQ(VELMAUDIO_NumChannels(doc), 1);
+    EXPECT_NEAR(static_cast<double>(VELMAUDIO_NumSamples(doc)), 2.0 * kFrames, 2.0);
+    QTest::keyClick(&tab.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Samples(doc), original);
+}
+
 TEST_F(Editor, AsksBeforeClosingAModifiedDocument)
 {
     editor::DocumentTab &tab = Open();
