@@ -87,8 +87,10 @@ int main(int argc, char **argv)
         clock.start();
         editor::DocumentTab *tab = window.openFile(hour);
         if (!tab) return 1;
+        const double opened = ms(clock);
         tab->view().repaint();
-        std::printf("%-28s %7.0f ms\n", "open to whole waveform", ms(clock));
+        std::printf("%-28s %7.0f ms  (open %.0f ms, first paint %.0f ms)\n", "open to whole waveform", ms(clock), opened,
+                    ms(clock) - opened);
 
         velm::AudioView &view = tab->view();
         VELMAUDIO doc = tab->document();
