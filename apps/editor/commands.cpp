@@ -111,9 +111,10 @@ void insertSilence(MainWindow &window)
     if (ok) done(window, VELMAUDIO_PasteSilence(doc, VELMAUDIO_TimeToSample(doc, seconds), "Insert Silence"), "Insert silence");
 }
 
-void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label)
+void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label, bool on_selections)
 {
-    if (VELMAUDIO doc = current(window)) done(window, call(doc, label), label);
+    VELMAUDIO doc = current(window);
+    if (doc && (!on_selections || VELMAUDIO_HasSelection(doc))) done(window, call(doc, label), label);
 }
 
 void toggleSpectrogram(MainWindow &window)

@@ -19,8 +19,9 @@ void copy(MainWindow &window);
 void paste(MainWindow &window);
 void pasteMix(MainWindow &window);
 void insertSilence(MainWindow &window);
-// Runs one of the library's plain edits (VELMAUDIO_Trim, _Clear, ...).
-void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label);
+// Runs one of the library's plain edits (VELMAUDIO_Trim, _Clear, ...);
+// one that works on the selections does nothing without one.
+void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label, bool on_selections = true);
 
 // View.
 void toggleSpectrogram(MainWindow &window);

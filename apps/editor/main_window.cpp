@@ -105,6 +105,8 @@ DocumentTab *MainWindow::addDocument(VELMAUDIO doc)
     connect(tab, &DocumentTab::positionChanged, this, [this, tab] {
         if (tab == currentTab()) update_status();
     });
+    tab->setFollowPlayCursor(following_);
+    tab->setLooping(looping_);
     recovery_.watch(tab);
     tabs_.setCurrentIndex(index);
     tab->setFocus();

@@ -78,6 +78,9 @@ private:
     Saver saver_{this};
     Recovery recovery_;
     std::unique_ptr<AUDIOSIGNAL, SignalDeleter> clipboard_;
+    // The View and Transport toggles, for every tab, new ones included.
+    bool following_ = true;
+    bool looping_ = false;
 };
 
 } // namespace editor

@@ -81,6 +81,7 @@ void MainWindow::create_menus()
     on_doc(w, view, QStringLiteral("Zoom &Full"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, VELMAUDIO_ZoomFullReset);
     on_doc(w, view, QStringLiteral("Zoom to &Selection"), {QKeySequence(Qt::CTRL | Qt::Key_E)}, VELMAUDIO_ZoomSelection);
     QAction *follow = add(view, QStringLiteral("&Follow Play Cursor"), {}, [this](bool on) {
+        following_ = on;
         for (int i = 0; i < tabs_.count(); ++i) static_cast<DocumentTab *>(tabs_.widget(i))->setFollowPlayCursor(on);
     });
     follow->setCheckable(true);
@@ -93,7 +94,7 @@ void MainWindow::create_menus()
     add(process, QStringLiteral("Fade &In"), {}, [w] { effect(*w, "fadein", "Fade In"); });
     add(process, QStringLiteral("Fade &Out"), {}, [w] { effect(*w, "fadeout", "Fade Out"); });
     add(process, QStringLiteral("In&vert"), {}, [w] { effect(*w, "invert", "Invert"); });
-    add(process, QStringLiteral("Remove &DC Offset"), {}, [w] { commands::edit(*w, VELMAUDIO_RemoveDC, "Remove DC"); });
+    add(process, QStringLiteral("Remove &DC Offset"), {}, [w] { commands::edit(*w, VELMAUDIO_RemoveDC, "Remove DC", false); });
     add(process, QStringLiteral("&Change Format..."), {}, [w] { commands::changeFormat(*w); });
 
     QMenu *transport = menuBar()->addMenu(QStringLiteral("&Transport"));
@@ -107,6 +108,7 @@ void MainWindow::create_menus()
         if (DocumentTab *tab = currentTab()) tab->stop();
     });
     QAction *loop = add(transport, QStringLiteral("&Loop"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this](bool on) {
+        looping_ = on;
         for (int i = 0; i < tabs_.count(); ++i) static_cast<DocumentTab *>(tabs_.widget(i))->setLooping(on);
     });
     loop->setCheckable(true);
