@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -288,6 +289,19 @@ TEST_F(Editor, AFileThatDoesNotOpenSaysSoOnce)
     EXPECT_EQ(ok.count, 1);
     EXPECT_TRUE(ok.text.contains(QStringLiteral("noise.wav"))) << ok.text.toStdString();
     EXPECT_EQ(window->tabs().count(), 1);
+}
+
+TEST_F(Editor, OpensTheFilesDroppedOnIt)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDragEnterEvent enter({10, 10}, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &drop);
+    ASSERT_EQ(window->tabs().count(), 1);
+    EXPECT_EQ(Samples(window->currentTab()->document()), original);
 }
 
 // The editor that is killed: run by the recovery case below.
