@@ -56,9 +56,16 @@ void MainWindow::create_menus()
     add(file, QStringLiteral("&Quit"), {QKeySequence::Quit}, [this] { close(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    on_doc(w, edit, QStringLiteral("&Undo"), {QKeySequence::Undo}, VELMAUDIO_Undo);
-    on_doc(w, edit, QStringLiteral("&Redo"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-           VELMAUDIO_Redo);
+    QAction *undo = on_doc(w, edit, QStringLiteral("&Undo"), {QKeySequence::Undo}, VELMAUDIO_Undo);
+    QAction *redo = on_doc(w, edit, QStringLiteral("&Redo"),
+                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, VELMAUDIO_Redo);
+    // The menu names the steps; the keys stay live whatever the menu last showed.
+    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] {
+        VELMAUDIO doc = currentTab() ? currentTab()->document() : nullptr;
+        const char *next = VELMAUDIO_NextUndoLabel(doc), *again = VELMAUDIO_GetRedoLabel(doc);
+        undo->setText(next ? QStringLiteral("&Undo %1").arg(QString::fromUtf8(next)) : QStringLiteral("&Undo"));
+        redo->setText(again ? QStringLiteral("&Redo %1").arg(QString::fromUtf8(again)) : QStringLiteral("&Redo"));
+    });
     edit->addSeparator();
     add(edit, QStringLiteral("Cu&t"), {QKeySequence::Cut}, [w] { cut(*w); });
     add(edit, QStringLiteral("&Copy"), {QKeySequence::Copy}, [w] { copy(*w); });
