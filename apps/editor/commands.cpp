@@ -47,6 +47,14 @@ bool done(MainWindow &window, int result, const char *label)
     return result != 0;
 }
 
+// The editor's region track, made and shown on first use.
+void show_region_track(VELMAUDIO doc)
+{
+    if (VELMAUDIO_ExistCustomTrack(doc, kRegionTrack)) return;
+    VELMAUDIO_AddCustomTrack(doc, kRegionTrack);
+    VELMAUDIO_ShowCustomTrack(doc, kRegionTrack);
+}
+
 // The region the cursor is in, when none is current or focused.
 AUDIOREGION *target_region(VELMAUDIO doc)
 {
@@ -205,9 +213,10 @@ void addRegion(MainWindow &window)
     VELMAUDIO doc = current(window);
     if (!doc) return;
     if (!VELMAUDIO_HasSelection(doc)) return refused(window, QStringLiteral("Select the audio the region covers first."));
-    RegionDialog dialog(QString(), QString(), &window);
+    const int count = VELMAUDIO_CountVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr);
+    RegionDialog dialog(QStringLiteral("Region %1").arg(count + 1), QString(), &window);
     if (dialog.exec() != QDialog::Accepted) return;
-    VELMAUDIO_AddCustomTrack(doc, kRegionTrack);
+    show_region_track(doc);
     if (!VELMAUDIO_AddRegion(doc, kRegionTrack, dialog.label().toUtf8().constData(), dialog.comment().toUtf8().constData()))
         refused(window, QStringLiteral("The region could not be added."));
 }
@@ -241,7 +250,9 @@ void importRegions(MainWindow &window)
     VELMAUDIO doc = current(window);
     if (!doc) return;
     const QString path = QFileDialog::getOpenFileName(&window, QStringLiteral("Import Regions"), QString(), kRegionFiles);
-    if (!path.isEmpty() && !VELMAUDIO_ReadRegions(doc, path.toLocal8Bit().constData(), "AUTO"))
+    if (path.isEmpty()) return;
+    show_region_track(doc);
+    if (!VELMAUDIO_ReadRegions(doc, path.toLocal8Bit().constData(), "AUTO[track=Regions]"))
         refused(window, QStringLiteral("%1 holds no regions the editor can read.").arg(path));
 }
 
