@@ -188,7 +188,10 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
         Command(QStringLiteral("Add from Selection..."));
         EXPECT_EQ(accept.count, 1);
     }
-    EXPECT_EQ(VELMAUDIO_CountVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr), 1);
+    AUDIOREGION *region = nullptr;
+    EXPECT_EQ(VELMAUDIO_GetVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr, &region, 1), 1);
+    EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, region), "Region 1");
+    EXPECT_EQ(VELMAUDIO_GetRegionEndSample(doc, region), end - begin);
 
     // Save in place; the file holds what the document shows.
     window->activateWindow();
@@ -259,7 +262,7 @@ TEST_F(Editor, ChangesTheFormatInTheBackgroundAsOneUndoStep)
     EXPECT_EQ(Samples(doc), original);
 }
 
-TEST_F(Editor, AsksBeforeClosingAModifiedDocument)
+TEST_F(Editor, RevertsMakesNewAndAsksBeforeClosing)
 {
     editor::DocumentTab &tab = Open();
     VELMAUDIO_SelectAll(tab.document());
@@ -271,9 +274,24 @@ TEST_F(Editor, AsksBeforeClosingAModifiedDocument)
         EXPECT_TRUE(cancel.text.contains(QStringLiteral("tone.wav")));
     }
     EXPECT_EQ(window->tabs().count(), 1);
+    {
+        Answerer yes(QMessageBox::Yes);
+        Command(QStringLiteral("Revert"));
+        EXPECT_EQ(yes.count, 1);
+    }
+    EXPECT_EQ(Samples(tab.document()), original);
+    EXPECT_FALSE(tab.modified());
+    {
+        Answerer accept(QMessageBox::Ok);
+        Command(QStringLiteral("New..."));
+    }
+    ASSERT_EQ(window->tabs().count(), 2);
+    EXPECT_EQ(VELMAUDIO_SampleRate(window->currentTab()->document()), 44100);
+    VELMAUDIO_AppendSilence(window->currentTab()->document(), 100, nullptr);
+    VELMAUDIO_Silence(tab.document(), nullptr);
     Answerer discard(QMessageBox::Discard);
-    window->close();
-    EXPECT_EQ(discard.count, 1);
+    window->close(); // asks for each, and writes nothing
+    EXPECT_EQ(discard.count, 2);
     EXPECT_EQ(window->tabs().count(), 0);
     EXPECT_EQ(velmtest::read_audio(file), original);
 }
