@@ -81,6 +81,15 @@ DocumentTab *MainWindow::currentTab() const
 
 DocumentTab *MainWindow::openFile(const QString &path)
 {
+    // A file already open comes to the front instead of opening twice.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (int i = 0; i < tabs_.count() && !canonical.isEmpty(); ++i) {
+        auto *tab = static_cast<DocumentTab *>(tabs_.widget(i));
+        if (QFileInfo(tab->filePath()).canonicalFilePath() == canonical) {
+            tabs_.setCurrentWidget(tab);
+            return tab;
+        }
+    }
     VELMAUDIO_ResetLastError();
     velm::Document doc = velm::Document::open(path);
     if (!doc) {

@@ -25,8 +25,8 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // Opens a file in a new tab; on failure one message box says why and
-    // nothing else changes.
+    // Opens a file in a new tab (or shows its tab when it is open); on
+    // failure one message box says why and nothing else changes.
     DocumentTab *openFile(const QString &path);
     DocumentTab *currentTab() const;
     QTabWidget &tabs() { return tabs_; }

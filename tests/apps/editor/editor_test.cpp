@@ -320,6 +320,8 @@ TEST_F(Editor, OpensTheFilesDroppedOnIt)
     QApplication::sendEvent(window.get(), &drop);
     ASSERT_EQ(window->tabs().count(), 1);
     EXPECT_EQ(Samples(window->currentTab()->document()), original);
+    QApplication::sendEvent(window.get(), &drop); // already open: shown, not opened again
+    EXPECT_EQ(window->tabs().count(), 1);
 }
 
 // The editor that is killed: run by the recovery case below.
