@@ -20,6 +20,7 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** @{ */
 /** Object codes of the hit test.  A code is a kind in the high bits and an
  * index (channel, slider, region entry, track) in VELMOBJECT_INDEX_MASK;
  * test a kind with VELMOBJECT_IS(code, kind), the four navigator codes with
@@ -52,6 +53,7 @@ VELM_EXTERN_C_BEGIN
 #define VELMOBJECT_CURSOR_SLIDER      0x8000400u /**< | 0 edit cursor, | 1 play cursor handle */
 #define VELMOBJECT_SELECTION_BEGIN    0x8000900u /**< | slider: a selection's begin handle */
 #define VELMOBJECT_SELECTION_END      0x8000A00u /**< | slider: a selection's end handle */
+/** @} */
 
 /** @{ */
 /** A pointer move, press, release or double click at (x, y) with the

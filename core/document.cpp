@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/background_internal.hpp"
 #include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "core/startup_internal.hpp"
@@ -22,6 +23,7 @@ int untitled_counter = 1;
 // already forgotten them.
 int dispose_document(void *doc)
 {
+    velm::background::abandon(static_cast<VELMAUDIO>(doc));
     return release_reference(static_cast<VELMAUDIO>(doc));
 }
 
@@ -141,6 +143,7 @@ void copy_text(char *buffer, size_t size, const char *text)
 
 int close_document(VELMAUDIO doc)
 {
+    background::abandon(doc);
     UnRegisterObject(doc);
     // No player may read the document once it is gone; a closing document
     // takes its players with it, unasked.
@@ -362,16 +365,16 @@ static int unload(VELMAUDIO doc)
 int VELMAUDIO_CloseEx(VELMAUDIO doc, int mode)
 {
     // A live document is registered until its teardown: a stale handle is refused unread.
-    if (!doc || !IsRegisteredObject(doc)) return 0;
+    if (!doc || !IsRegisteredObject(doc) || velm::background::refuse_busy(doc)) return 0;
     if (mode == 0) return release_reference(doc);
     if (mode == 1) return unload(doc);
     return 0;
 }
 
-int VELMAUDIO_SaveAs(VELMAUDIO doc, const char *file_name, const char *format)
+namespace velm {
+
+void adopt_saved_file(VELMAUDIO doc, const char *file_name, const char *format)
 {
-    if (!doc || !doc->signal || !file_name || !format) return 0;
-    if (!AUDIOSIGNAL_Save(doc->signal, file_name, format)) return 0;
     if (file_name != doc->fileName) velm::copy_text(doc->fileName, sizeof doc->fileName, file_name);
     if (format != doc->fileFormat) velm::copy_text(doc->fileFormat, sizeof doc->fileFormat, format);
     adopt_file_format(doc, doc->signal, false);
@@ -381,23 +384,35 @@ int VELMAUDIO_SaveAs(VELMAUDIO doc, const char *file_name, const char *format)
     BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_SAVED, doc->fileName, doc->fileFormat);
     send_global(VELMEVENT_FILE_SAVED, doc, &doc->state->fileId);
     if (!(doc->options & OPTION_HIDE_FROM_RECENT)) send_global(VELMEVENT_FILE_RECENT_SAVED, doc, nullptr);
+}
+
+int save_regions_file(VELMAUDIO doc)
+{
+    const auto save_regions = velm::document_hooks().saveRegions;
+    return !(doc->state->status & STATUS_HAS_REGIONS_FILE) || !save_regions || save_regions(doc) ? 1 : 0;
+}
+
+} // namespace velm
+
+int VELMAUDIO_SaveAs(VELMAUDIO doc, const char *file_name, const char *format)
+{
+    if (!doc || !doc->signal || !file_name || !format || velm::background::refuse_busy(doc)) return 0;
+    if (!AUDIOSIGNAL_Save(doc->signal, file_name, format)) return 0;
+    velm::adopt_saved_file(doc, file_name, format);
     return 1;
 }
 
 int VELMAUDIO_Save(VELMAUDIO doc)
 {
-    if (!doc || !doc->signal || !(doc->state->status & STATUS_HAS_FILE)) return 0;
+    if (!doc || !doc->signal || !(doc->state->status & STATUS_HAS_FILE) || velm::background::refuse_busy(doc)) return 0;
     // A separate regions file is written only after the audio was saved, and a
     // failed audio save is reported as a failure whatever the regions do.
-    const int saved = VELMAUDIO_SaveAs(doc, doc->fileName, doc->fileFormat);
-    const auto save_regions = velm::document_hooks().saveRegions;
-    if (saved && (doc->state->status & STATUS_HAS_REGIONS_FILE) && save_regions) return save_regions(doc);
-    return saved;
+    return VELMAUDIO_SaveAs(doc, doc->fileName, doc->fileFormat) && velm::save_regions_file(doc) ? 1 : 0;
 }
 
 int VELMAUDIO_SaveCopyAs(VELMAUDIO doc, const char *file_name, const char *format)
 {
-    if (!doc || !doc->signal || !file_name || !format) return 0;
+    if (!doc || !doc->signal || !file_name || !format || velm::background::refuse_busy(doc)) return 0;
     return AUDIOSIGNAL_Save(doc->signal, file_name, format) ? 1 : 0;
 }
 
@@ -405,6 +420,7 @@ int VELMAUDIO_RevertToSaved(VELMAUDIO doc)
 {
     // A draw holds the signal's read access and is drawing it: it stays until the draw ends.
     if (!doc || !doc->signal || doc->drawing || !(doc->state->status & STATUS_HAS_FILE)) return 0;
+    if (velm::background::refuse_busy(doc)) return 0;
     AUDIOSIGNAL *fresh = AUDIOSIGNAL_OpenEx(doc->fileName, doc->fileFormat, 3, doc, velm::signal_callback);
     if (!fresh) return 0;
     AUDIOSIGNAL *old = VELMAUDIO_SetAudioSignal(doc, fresh);

@@ -49,6 +49,13 @@ void copy_text(char *buffer, size_t size, const char *text);
 // The signal library's error mapped to the document layer's codes.
 int map_signal_error(int signal_error);
 
+// After the signal was written to file_name in format: binds the document to
+// it, clears the modified state and sends the save events.
+void adopt_saved_file(VELMAUDIO doc, const char *file_name, const char *format);
+
+// Writes the document's separate regions file, when it has one; 1 without.
+int save_regions_file(VELMAUDIO doc);
+
 } // namespace velm
 
 #endif

@@ -5,6 +5,9 @@
 
 namespace {
 int last_error = 0;
+// A reason the document layer found alone (busy, cancelled): it stands until
+// the signal library reports a failure of its own.
+int layer_error = 0;
 }
 
 namespace velm {
@@ -27,16 +30,26 @@ void set_last_error(int code)
     last_error = code;
 }
 
+void set_layer_error(int code)
+{
+    AUDIOSIGNAL_ResetLastError();
+    last_error = layer_error = code;
+}
+
 } // namespace velm
 
 int VELMAUDIO_GetLastError(void)
 {
-    last_error = velm::map_signal_error(AUDIOSIGNAL_GetLastError());
+    const int signal_error = AUDIOSIGNAL_GetLastError();
+    if (signal_error || !layer_error) {
+        layer_error = 0;
+        last_error = velm::map_signal_error(signal_error);
+    }
     return last_error;
 }
 
 void VELMAUDIO_ResetLastError(void)
 {
-    last_error = 0;
+    last_error = layer_error = 0;
     AUDIOSIGNAL_ResetLastError();
 }

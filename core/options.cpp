@@ -26,7 +26,8 @@ std::string normalised_word(const char *begin, const char *end)
 
 int VELMAUDIO_Editable(VELMAUDIO doc)
 {
-    return doc && doc->signal && (doc->options & OPTION_EDITABLE) ? 1 : 0;
+    // Background work reads a snapshot that must stay what the document holds.
+    return doc && doc->signal && (doc->options & OPTION_EDITABLE) && !(doc->state->status & STATUS_BUSY) ? 1 : 0;
 }
 
 int VELMAUDIO_SetEditable(VELMAUDIO doc, int editable)

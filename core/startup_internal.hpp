@@ -13,6 +13,9 @@ int close_document(VELMAUDIO doc);
 int signal_callback(void *document, int code, void *data1, void *data2);
 
 void set_last_error(int code);
+// A document-layer reason (VELM_ERROR_BUSY ...) with no signal library error
+// behind it: VELMAUDIO_GetLastError answers it until a signal call fails.
+void set_layer_error(int code);
 
 } // namespace velm
 

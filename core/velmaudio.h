@@ -58,6 +58,7 @@
  * | 0x20047 | doc | the recording position moved | position (i64*) / recorder or 0 | returned to the timer |
  * | 0x20048 - 0x2004D | global | time display: blink, edit mode entered, ended, before entering (veto), double click | 0 / 0 | 0x2004B: veto |
  * | 0x20050 | doc | before a custom track's own canvas is drawn | 0 / 0 | veto |
+ * | 0x20060, 0x20061 | doc | background work advanced / ended (core/velmbackground.h) | per mille / result (i32*) | ignored |
  */
 #ifndef VELMAUDIO_H
 #define VELMAUDIO_H
@@ -74,16 +75,21 @@
 VELM_EXTERN_C_BEGIN
 
 
+/** @{ */
 /** Document option flags. */
 #define OPTION_EDITABLE               0x1u
 #define OPTION_HIDE_FROM_RECENT       0x2u
 #define OPTION_EXTERNAL_REGION_EDITOR 0x4u
+/** @} */
 
+/** @{ */
 /** Sizes of the document's fixed texts, terminating NUL included. */
 #define VELM_FILENAME_SIZE   1024
 #define VELM_FORMAT_SIZE     4096
 #define VELM_TRACKNAME_SIZE  256
+/** @} */
 
+/** @{ */
 /** Document-layer error codes (VELMAUDIO_GetLastError). */
 #define VELM_ERROR_NONE               0
 #define VELM_ERROR_FILE_NOT_FOUND     1
@@ -92,6 +98,10 @@ VELM_EXTERN_C_BEGIN
 #define VELM_ERROR_CORRUPT_DATA       5
 #define VELM_ERROR_OUT_OF_MEMORY      6
 #define VELM_ERROR_OTHER              7
+#define VELM_ERROR_BUSY               8 /**< refused: background work runs (core/velmbackground.h) */
+#define VELM_ERROR_CANNOT_WRITE       9 /**< the target's folder cannot be written */
+#define VELM_ERROR_CANCELLED          10 /**< the background work was cancelled */
+/** @} */
 
 /* ---- Start-up ---------------------------------------------------------- */
 
@@ -185,7 +195,8 @@ VELM_API VELMSTATE *VELMAUDIO_GetState(VELMAUDIO doc);
 /** The STATUS_ bits (core/velmstate.h): visual change pending, modified,
  * has file, unresolved link, not loaded, busy, has regions file. */
 VELM_API uint32_t   VELMAUDIO_GetStatus(VELMAUDIO doc);
-/** Non-zero while VELMAUDIO_OpenLink is loading the document. */
+/** Non-zero while VELMAUDIO_OpenLink is loading the document or background
+ * work runs (core/velmbackground.h). */
 VELM_API int        VELMAUDIO_HasActionInProgress(VELMAUDIO doc);
 /** Non-zero when the audio is loaded (a signal is attached). */
 VELM_API int        VELMAUDIO_IsOpen(VELMAUDIO doc);

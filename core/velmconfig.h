@@ -12,38 +12,92 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A font of the drawing, from its "libvelm.draw.NAME." settings. */
 typedef struct _VELMCONFIGFONT {
-    char     familyName[256];
-    float    size;
-    int32_t  properties;
-    uint32_t color;
-    uint32_t inactiveColor;
+    char     familyName[256]; /**< font family */
+    float    size; /**< points */
+    int32_t  properties; /**< style bits (bold, italic ...) as the canvas takes them */
+    uint32_t color; /**< 0xAARRGGBB */
+    uint32_t inactiveColor; /**< 0xAARRGGBB, in an inactive view */
 } VELMCONFIGFONT;
 
+/** Colours, pens and fonts of the audio view, from the "libvelm.draw." settings (colours 0xAARRGGBB). */
 typedef struct _VELMDRAWCONFIG {
-    uint8_t  lowGraphicsDetails;
+    uint8_t  lowGraphicsDetails; /**< 1: plain fills instead of gradients and shadows */
+    /** @{ */
+    /** window background and border colours */
     uint32_t windowBgColor, roundBorderColor, appBorderBrush, innerBorderColor, outerBorderColor;
+    /** @} */
+    /** @{ */
+    /** the line between waveform and spectrogram, scale lines and ticks */
     uint32_t kindSeparatorMiddleColor, scaleLinePen, scaleTickPen;
+    /** @} */
+    /** @{ */
+    /** the waveform background gradient, upper half */
     uint32_t waveformBgGradientTopBegin, waveformBgGradientTopEnd;
+    /** @} */
+    /** @{ */
+    /** the waveform background gradient, lower half */
     uint32_t waveformBgGradientBottomBegin, waveformBgGradientBottomEnd;
+    /** @} */
+    /** @{ */
+    /** spectrogram and scale backgrounds, the zero line (active, inactive) */
     uint32_t spectralFormBgBrush, scaleBgBrush, zeroLinePen, inactiveZeroLinePen;
+    /** @} */
+    /** @{ */
+    /** waveform pens: analog, digital, digital contour */
     uint32_t analogWaveformPen, digitalWaveformPen, digitalWaveformContourPen;
+    /** @} */
+    /** @{ */
+    /** waveform pens of an inactive channel */
     uint32_t inactiveWaveformPen, inactiveWaveformContourPen;
+    /** @} */
+    /** @{ */
+    /** custom track background gradient, upper half */
     uint32_t customTrackBgGradientTopBegin, customTrackBgGradientTopEnd;
+    /** @} */
+    /** @{ */
+    /** custom track background gradient, lower half, and plain brush */
     uint32_t customTrackBgGradientBottomBegin, customTrackBgGradientBottomEnd, customTrackBgBrush;
+    /** @} */
+    /** @{ */
+    /** alpha of overlays, by tint */
     uint32_t defaultTransparency, darkTransparency, redTransparency, greenTransparency, whiteTransparency;
+    /** @} */
+    /** @{ */
+    /** edit and play cursor colours, active and inactive */
     uint32_t mainCursorActiveColor, playCursorActiveColor, mainCursorInactiveColor, playCursorInactiveColor;
+    /** @} */
+    /** @{ */
+    /** 1: the cursors have a shadow, a slider */
     uint8_t  mainCursorDrawShadow, playCursorDrawShadow, mainCursorDrawSlider, playCursorDrawSlider;
+    /** @} */
+    /** @{ */
+    /** region background gradient */
     uint32_t regionBackgroundGradientBegin, regionBackgroundGradientEnd;
+    /** @} */
+    /** @{ */
+    /** region borders: plain, selected, focused */
     uint32_t regionBorderColor, selectedRegionBorderColor, regionFocusBorderColor;
+    /** @} */
+    /** @{ */
+    /** fonts of the scales, the selector and the selection labels */
     VELMCONFIGFONT scaleFont, selectorFont, selectingLabelFont, selectingLabelInfoFont;
+    /** @} */
+    /** @{ */
+    /** fonts of region texts, plain and phonetic */
     VELMCONFIGFONT regionTextFont, phoneticTextFont;
+    /** @} */
 } VELMDRAWCONFIG;
 
+/** Colours and fonts of the time display (colours 0xAARRGGBB). */
 typedef struct _VELMDISPLAYDRAWCONFIG {
-    uint32_t gradientOn[3];
-    uint32_t gradientOff[3];
+    uint32_t gradientOn[3]; /**< background gradient while the document has a player (playing or paused) */
+    uint32_t gradientOff[3]; /**< background gradient otherwise */
+    /** @{ */
+    /** fonts of the time, its editing, the information line and the audio format */
     VELMCONFIGFONT mainFont, editFont, infoFont, audioFormatFont;
+    /** @} */
 } VELMDISPLAYDRAWCONFIG;
 
 /** Registers the defaults of every "libvelm." setting (returns 1).  The

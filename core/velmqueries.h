@@ -15,12 +15,14 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** @{ */
 /** External-change codes (VELMAUDIO_GetExternalChangeStatus). */
 #define VELM_FILE_UNCHANGED          1
 #define VELM_FILE_CHANGED            2
 #define VELM_FILE_CHANGED_MODIFIED   3 /**< changed on disk while the document has unsaved changes */
 #define VELM_FILE_MISSING            4
 #define VELM_FILE_MISSING_MODIFIED   5
+/** @} */
 
 /** Non-zero for a link document not yet bound to a file. */
 VELM_API int         VELMAUDIO_IsUnresolvedLink(VELMAUDIO doc);

@@ -14,8 +14,9 @@
 
 VELM_EXTERN_C_BEGIN
 
-#define VELMTIMER_MAX_TIMERS 32
+#define VELMTIMER_MAX_TIMERS 32 /**< timers that can exist at once */
 
+/** A timer: its slot. */
 typedef struct _VELMTIMER *VELMTIMER;
 
 /** Called with the user value on every tick; the result is ignored. */

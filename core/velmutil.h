@@ -29,28 +29,31 @@ VELM_API int64_t VELMUTIL_TimeStringToSample(const char *text, int32_t rate);
 
 /* ---- Rectangles and drawing areas ---- */
 
+/** Maps a value between display and real scales. */
 typedef double (*VELMAREA_Mapping)(double value);
 
 /** The coordinates of a drawing area: its rectangle, the pixel row and column
  * of the real value 0, the real ranges its height and width span, and
  * optional mappings between display and real values. */
 typedef struct _VELMAREA {
-    _VELMRECT rect;
-    int32_t yOrigin;
-    int32_t xOrigin;
-    double  yExtent;
-    double  xExtent;
-    VELMAREA_Mapping displayToRealY;
-    VELMAREA_Mapping realToDisplayY;
-    VELMAREA_Mapping realToDisplayX;
-    VELMAREA_Mapping displayToRealX;
+    _VELMRECT rect; /**< the area, pixels */
+    int32_t yOrigin; /**< row of the real value 0 */
+    int32_t xOrigin; /**< column of the real value 0 */
+    double  yExtent; /**< real range the height spans */
+    double  xExtent; /**< real range the width spans */
+    VELMAREA_Mapping displayToRealY; /**< optional, null for linear */
+    VELMAREA_Mapping realToDisplayY; /**< optional, null for linear */
+    VELMAREA_Mapping realToDisplayX; /**< optional, null for linear */
+    VELMAREA_Mapping displayToRealX; /**< optional, null for linear */
 } VELMAREA;
 
+/** @{ */
 /** Border masks of VELMUTIL_IsOverRectBorder. */
 #define VELMUTIL_BORDER_LEFT   1
 #define VELMUTIL_BORDER_RIGHT  2
 #define VELMUTIL_BORDER_TOP    4
 #define VELMUTIL_BORDER_BOTTOM 8
+/** @} */
 
 /** @{ */
 /** Non-zero when (x, y) lies inside the rectangle (of the area); 0 for null. */

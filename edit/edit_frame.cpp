@@ -1,4 +1,5 @@
 // The frame every undoable edit shares: record, push, act, roll back or finish.
+#include "core/background_internal.hpp"
 #include "edit/edit_internal.hpp"
 #include "edit/undo_internal.hpp"
 
@@ -6,7 +7,8 @@ namespace velm {
 
 bool begin_edit(VELMAUDIO doc, const char *label, const char *fallback, int records, bool check_editable)
 {
-    if (!doc || !doc->signal || (check_editable && !VELMAUDIO_Editable(doc))) return false;
+    if (!doc || !doc->signal || background::refuse_busy(doc)) return false;
+    if (check_editable && !VELMAUDIO_Editable(doc)) return false;
     VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript(label ? label : fallback, doc->state);
     if (!script) return false;
     if (records & kRecordRegions) VELMUNDO_AddRevertAllRegionsState(script, doc->signal);

@@ -29,6 +29,26 @@ void correct_view_state(VELMAUDIO doc);
 
 int64_t sample_count(VELMAUDIO doc);
 
+// Makes fresh the document's signal as one undo step labelled label (the old
+// signal kept by the step); 0, fresh destroyed, when the step cannot be made.
+int install_signal(VELMAUDIO doc, AUDIOSIGNAL *fresh, const char *label);
+
+// Asks the handlers about a format the bound file cannot hold (file_cannot_hold
+// set then); false when one refuses.
+bool ask_format_change(VELMAUDIO doc, _audio_format &wanted, _audio_format &current, bool &file_cannot_hold);
+// Ends recording and playback before a format change; false when refused.
+bool stop_sound_for_format(VELMAUDIO doc);
+// The document no longer claims a file that cannot hold its new format.
+void unbind_file_for_format(VELMAUDIO doc);
+
+// The cursor and window in seconds, kept across a rate change.
+struct ViewTimes {
+    double cursor, view_begin, view_end;
+};
+ViewTimes view_times(VELMAUDIO doc);
+// Puts them back at the new rate and resets the spectral zoom; its result.
+int restore_view_times(VELMAUDIO doc, const ViewTimes &times);
+
 } // namespace velm
 
 #endif

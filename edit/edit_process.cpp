@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/background_internal.hpp"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
 #include "core/velmtimeconv.h"
@@ -91,7 +92,7 @@ int VELMAUDIO_RemoveDC(VELMAUDIO doc, const char *label)
 
 int VELMAUDIO_SetSampleRate(VELMAUDIO doc, int32_t rate, const char *label)
 {
-    if (!doc || !doc->signal || rate <= 0) return 0;
+    if (!doc || !doc->signal || rate <= 0 || velm::background::refuse_busy(doc)) return 0;
     const int previous = AUDIOSIGNAL_SampleRate(doc->signal);
     if (previous == rate) return 1;
     VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript(label ? label : "Set Sample Rate", doc->state);
@@ -106,7 +107,7 @@ int VELMAUDIO_SetSampleRate(VELMAUDIO doc, int32_t rate, const char *label)
 
 int VELMAUDIO_SwapChannels(VELMAUDIO doc, const char *label)
 {
-    if (!doc || !doc->signal || AUDIOSIGNAL_NumChannels(doc->signal) != 2) return 0;
+    if (!doc || !doc->signal || AUDIOSIGNAL_NumChannels(doc->signal) != 2 || velm::background::refuse_busy(doc)) return 0;
     VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript(label ? label : "Swap Channels", doc->state);
     if (!VELMUNDO_AddSwapChannels(script) || !VELMUNDO_PushUndoScript(doc, script)) {
         VELMUNDO_DestroyUndoScript(script);
@@ -119,10 +120,17 @@ int VELMAUDIO_SwapChannels(VELMAUDIO doc, const char *label)
 
 int VELMAUDIO_Transform(VELMAUDIO doc, const char *effect, const char *label)
 {
-    if (!doc || !doc->signal || !effect || !VELMAUDIO_Editable(doc)) return 0;
+    if (!doc || !doc->signal || !effect || velm::background::refuse_busy(doc) || !VELMAUDIO_Editable(doc)) return 0;
     AUDIOSIGNAL *fresh = AUDIOSIGNAL_ApplyTransform(doc->signal, effect);
     if (!fresh) return 0;
-    VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript(label ? label : "FX Trasnform", doc->state);
+    return velm::install_signal(doc, fresh, label ? label : "FX Trasnform");
+}
+
+namespace velm {
+
+int install_signal(VELMAUDIO doc, AUDIOSIGNAL *fresh, const char *label)
+{
+    VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript(label, doc->state);
     if (!script) {
         AUDIOSIGNAL_Destroy(fresh);
         return 0;
@@ -133,13 +141,51 @@ int VELMAUDIO_Transform(VELMAUDIO doc, const char *effect, const char *label)
         AUDIOSIGNAL_Destroy(VELMAUDIO_SetAudioSignal(doc, earlier));
         return 0;
     }
-    return velm::finish_edit(doc);
+    return finish_edit(doc);
 }
+
+bool ask_format_change(VELMAUDIO doc, _audio_format &wanted, _audio_format &current, bool &file_cannot_hold)
+{
+    file_cannot_hold = !AUDIO_IsCompatible(&wanted, doc->formatCapabilities);
+    return !file_cannot_hold ||
+           BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_BEFORE_FORMAT_CHANGE, &wanted, &current) != 0;
+}
+
+bool stop_sound_for_format(VELMAUDIO doc)
+{
+    // Recording stops (frames recorded during the conversion would be lost
+    // from its result), then playback (a player reads in the old format); a
+    // refused stop leaves the format as it is.
+    const auto format_changing = velm::document_hooks().formatChanging;
+    return !format_changing || format_changing(doc);
+}
+
+void unbind_file_for_format(VELMAUDIO doc)
+{
+    doc->formatCapabilities = 0x7FFFFF00u;
+    doc->state->status &= ~STATUS_HAS_FILE;
+}
+
+ViewTimes view_times(VELMAUDIO doc)
+{
+    return {VELMAUDIO_SampleToTime(doc, doc->state->cursor.position),
+            VELMAUDIO_SampleToTime(doc, doc->state->viewBegin), VELMAUDIO_SampleToTime(doc, doc->state->viewEnd)};
+}
+
+int restore_view_times(VELMAUDIO doc, const ViewTimes &times)
+{
+    VELMAUDIO_SetCursorPosition(doc, VELMAUDIO_TimeToSample(doc, times.cursor));
+    const int spectral = VELMAUDIO_ZoomSpectralReset(doc);
+    VELMAUDIO_Zoom(doc, VELMAUDIO_TimeToSample(doc, times.view_begin), VELMAUDIO_TimeToSample(doc, times.view_end));
+    return spectral;
+}
+
+} // namespace velm
 
 int VELMAUDIO_ChangeAudioFormat(VELMAUDIO doc, const _audio_format *format, const char *quantizer,
                                 const double *gains, int rows, int columns, const char *label)
 {
-    if (!doc || !format || !VELMAUDIO_Editable(doc)) return 0;
+    if (!doc || !format || velm::background::refuse_busy(doc) || !VELMAUDIO_Editable(doc)) return 0;
     _audio_format current;
     VELMAUDIO_GetSignalFormat(&current, doc);
     _audio_format wanted = *format;
@@ -148,14 +194,10 @@ int VELMAUDIO_ChangeAudioFormat(VELMAUDIO doc, const _audio_format *format, cons
         BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_FORMAT_UNCHANGED, &current, nullptr);
         return 1;
     }
-    if (!AUDIO_IsCompatible(&wanted, doc->formatCapabilities)) {
-        if (!BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_BEFORE_FORMAT_CHANGE, &wanted, &current)) return 0;
-        doc->formatCapabilities = 0x7FFFFF00u;
-        doc->state->status &= ~STATUS_HAS_FILE;
-    }
-    const double cursor = VELMAUDIO_SampleToTime(doc, doc->state->cursor.position);
-    const double view_begin = VELMAUDIO_SampleToTime(doc, doc->state->viewBegin);
-    const double view_end = VELMAUDIO_SampleToTime(doc, doc->state->viewEnd);
+    bool file_cannot_hold = false;
+    if (!velm::ask_format_change(doc, wanted, current, file_cannot_hold)) return 0;
+    if (file_cannot_hold) velm::unbind_file_for_format(doc);
+    const velm::ViewTimes times = velm::view_times(doc);
 
     std::string effect(512, '\0');
     char matrix[256] = "";
@@ -166,15 +208,8 @@ int VELMAUDIO_ChangeAudioFormat(VELMAUDIO doc, const _audio_format *format, cons
                                 wanted.numChannels, mix.c_str(), quant.c_str());
     if (n < 0 || static_cast<size_t>(n) >= effect.size()) return 0;
     effect.resize(static_cast<size_t>(n));
-    // Recording stops (frames recorded during the conversion would be lost
-    // from its result), then playback (a player reads in the old format); a
-    // refused stop leaves the format as it is.
-    const auto format_changing = velm::document_hooks().formatChanging;
-    if (format_changing && !format_changing(doc)) return 0;
+    if (!velm::stop_sound_for_format(doc)) return 0;
     if (!VELMAUDIO_Transform(doc, effect.c_str(), label ? label : "Change Audio Format")) return 0;
     if (wanted.sampleRate == current.sampleRate) return 1;
-    VELMAUDIO_SetCursorPosition(doc, VELMAUDIO_TimeToSample(doc, cursor));
-    const int spectral = VELMAUDIO_ZoomSpectralReset(doc);
-    VELMAUDIO_Zoom(doc, VELMAUDIO_TimeToSample(doc, view_begin), VELMAUDIO_TimeToSample(doc, view_end));
-    return spectral;
+    return velm::restore_view_times(doc, times);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/background_internal.hpp"
 #include "core/document_hooks.hpp"
 #include "core/velmnavigation.h"
 #include "edit/region_internal.hpp"
@@ -36,7 +37,8 @@ int push(VELMAUDIO doc, VELMUNDOSCRIPT *script)
 
 bool usable(VELMAUDIO doc, const AUDIOREGION *region)
 {
-    return velm::owns_region(doc, region) && doc->state && velm::region_track_editable(doc, region);
+    return velm::owns_region(doc, region) && doc->state && !velm::background::refuse_busy(doc) &&
+           velm::region_track_editable(doc, region);
 }
 
 using EdgeChange = int (*)(AUDIOREGION *, double, int);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "core/background_internal.hpp"
 #include "core/document_internal.hpp"
 #include "core/velmnavigation.h"
 #include "edit/undo_internal.hpp"
@@ -217,6 +218,7 @@ int VELMAUDIO_CreateSignalUndo(VELMAUDIO doc, const char *label)
 
 int VELMAUDIO_Undo(VELMAUDIO doc)
 {
+    if (velm::background::refuse_busy(doc)) return 0;
     VELMUNDOSCRIPT *script = VELMUNDO_PopUndoScript(doc);
     if (!script) return 0;
 
@@ -241,7 +243,7 @@ int VELMAUDIO_Undo(VELMAUDIO doc)
 
 int VELMAUDIO_Redo(VELMAUDIO doc)
 {
-    if (!doc || !doc->undo || doc->undo->redo.empty()) return 0;
+    if (!doc || !doc->undo || doc->undo->redo.empty() || velm::background::refuse_busy(doc)) return 0;
     VELMUNDOSCRIPT *script = doc->undo->redo.back();
     doc->undo->redo.pop_back();
     VELMUNDOSCRIPT *undo = apply(doc, script, true);

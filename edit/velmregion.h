@@ -16,11 +16,13 @@ VELM_EXTERN_C_BEGIN
 
 /** DeleteRegionEx / UndeleteRegionEx flag: an internal call, no track check, no undo. */
 #define VELMREGION_INTERNAL     0x08
+/** @{ */
 /** CreateRegionEx flags: no undo step / merge into the newest step.  The
  * region bits AUDIOREGION_FLAG_TEMPORARY, _HIDETEXT and _READONLY are given
  * to the new region; VELMREGION_INTERNAL skips the editable-track check. */
 #define VELMREGION_NO_UNDO      0x20
 #define VELMREGION_MERGE_UNDO   0x40
+/** @} */
 
 /** @{ */
 /** The selected regions of a track (-1: all), as AUDIOSIGNAL_CountSelectedRegionsOfTrack and AUDIOSIGNAL_GetSelectedRegions; 0 without a signal. */

@@ -16,12 +16,13 @@
 
 VELM_EXTERN_C_BEGIN
 
-#define VELMUNDO_MAX_SCRIPTS 1024
-#define VELMUNDO_LABEL_SIZE  256
+#define VELMUNDO_MAX_SCRIPTS 1024 /**< undo and redo steps kept together at most */
+#define VELMUNDO_LABEL_SIZE  256 /**< a step's label, NUL included */
 
-/* Sent on the document's dispatcher after a redo (data words 0, no veto). */
+/** Sent on the document's dispatcher after a redo (data words 0, no veto). */
 #define VELMAUDIO_NOTIFY_REDONE 0x20054
 
+/** One undo or redo step: a label, the view state and the actions that revert it. */
 typedef struct _VELMUNDOSCRIPT VELMUNDOSCRIPT;
 
 /** A new script with a label (null: "Undefined") keeping a copy of the view state; the caller adds actions, then pushes it.  Null when out of memory. */

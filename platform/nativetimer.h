@@ -34,9 +34,11 @@ VELM_EXTERN_C_BEGIN
 /** The message code handed to every timer procedure. */
 #define VELMNATIVE_WM_TIMER 0x0113u
 
+/** @{ */
 /** Intervals are raised to this minimum and cut to the maximum. */
 #define VELMNATIVE_TIMER_MINIMUM_MS 10u
 #define VELMNATIVE_TIMER_MAXIMUM_MS 0x7FFFFFFFu
+/** @} */
 
 /** At most this many timers exist in the process at once. */
 #define VELMNATIVE_MAX_TIMERS 10000

@@ -58,6 +58,12 @@ void DocumentEvents::emit_typed(const BLNotifyEvent &e)
     case VELMEVENT_OBJECT_CHANGED:
         if (e.data1) emit objectUnderPointerChanged(*static_cast<const uint32_t *>(e.data1));
         break;
+    case VELMEVENT_BACKGROUND_PROGRESS:
+        if (e.data1) emit backgroundProgress(*static_cast<const int32_t *>(e.data1));
+        break;
+    case VELMEVENT_BACKGROUND_FINISHED:
+        if (e.data1) emit backgroundFinished(*static_cast<const int32_t *>(e.data1));
+        break;
     default: break;
     }
 }

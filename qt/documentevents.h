@@ -47,6 +47,10 @@ signals:
     void saved(const QString &fileName);
     void playerDestroyed();
     void objectUnderPointerChanged(quint32 code);
+    // Background work (core/velmbackground.h): how far, per mille, and its
+    // end: 1 done, 0 failed, -1 cancelled.
+    void backgroundProgress(int permille);
+    void backgroundFinished(int result);
 
 private:
     static int handle(const BLNotifyEvent *event, void *self);

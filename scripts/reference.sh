@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the HTML API reference of the public headers into build/reference/html
-# and fails when an exported call is undocumented or a comment is malformed.
+# and fails on any warning: an undocumented call, type, constant or field, or a
+# malformed comment.
 #
 #   scripts/reference.sh            (needs doxygen: scripts/setup.sh installs it)
 #
@@ -31,7 +32,7 @@ EXTRACT_STATIC         = NO
 ENABLE_PREPROCESSING   = YES
 MACRO_EXPANSION        = YES
 EXPAND_ONLY_PREDEF     = YES
-PREDEFINED             = VELM_API= AUDIO_API= BL_API= DSPB_API= "BL_PRINTF(a,b)=" \
+PREDEFINED             = VELM_API= AUDIO_API= BL_API= DSPB_API= "BL_PRINTF(a,b)=" "__attribute__(x)=" \
                          VELM_EXTERN_C_BEGIN= VELM_EXTERN_C_END=
 QUIET                  = YES
 WARNINGS               = YES
@@ -57,15 +58,10 @@ fi
 
 doxygen "$out/Doxyfile"
 
-# Every warning fails except undocumented types, constants and macros: the
-# exported calls are what a shell cannot do without.
-problems=$(grep -v -E 'is not documented\.$' "$out/warnings.log" || true)
-undocumented=$(grep -E 'Member .* \(function\) of file .* is not documented\.$|Compound .* is not documented' "$out/warnings.log" |
-  grep -v 'Compound' || true)
-others=$(grep -c -E 'is not documented\.$' "$out/warnings.log" || true)
-if [ -n "$problems$undocumented" ]; then
-  printf '%s\n' "$problems" "$undocumented" | sed '/^$/d' >&2
-  echo "reference: $(printf '%s\n' "$problems" "$undocumented" | sed '/^$/d' | wc -l) problems (see $out/warnings.log)" >&2
+# Every warning fails: calls, types, constants and fields are all documented.
+if [ -s "$out/warnings.log" ]; then
+  cat "$out/warnings.log" >&2
+  echo "reference: $(wc -l < "$out/warnings.log") warnings (see $out/warnings.log)" >&2
   exit 1
 fi
 echo "reference: $out/html/index.html"

@@ -2,6 +2,7 @@
 // range, and the calls that forward to the linked player.
 #include <algorithm>
 
+#include "core/background_internal.hpp"
 #include "core/document_internal.hpp"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
@@ -55,7 +56,7 @@ bool add_blocks(VELMAUDIO doc, VELMPLAYER player, uint32_t flags, int64_t lo, in
 
 int VELMAUDIO_PlayStart(VELMAUDIO doc, uint32_t flags, int64_t begin, int64_t end)
 {
-    if (!doc || !doc->signal || VELMAUDIO_NumSamples(doc) <= 0) return 0;
+    if (!doc || !doc->signal || VELMAUDIO_NumSamples(doc) <= 0 || velm::background::refuse_busy(doc)) return 0;
     if (doc->player && !VELMAUDIO_PlayStop(doc)) return 0;
     int64_t lo = 0, hi = 0;
     if (!play_range(doc, flags & VELMPLAY_MODE_MASK, begin, end, lo, hi)) return 0;

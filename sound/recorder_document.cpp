@@ -2,6 +2,7 @@
 // range of its view state.
 #include <algorithm>
 
+#include "core/background_internal.hpp"
 #include "core/document_internal.hpp"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
@@ -24,7 +25,7 @@ int64_t seconds_to_samples(VELMAUDIO doc, double seconds)
 
 VELMRECORDER VELMAUDIO_RecordStart(VELMAUDIO doc, uint32_t flags, const char *undo_label)
 {
-    if (!doc || !doc->signal) return nullptr;
+    if (!doc || !doc->signal || velm::background::refuse_busy(doc)) return nullptr;
     if (doc->recorder && !VELMAUDIO_RecordStop(doc)) return nullptr;
     VELMRECORDER r = VELMRECORD_CreateRecorder(doc, flags, VELMAUDIO_GetCursorPosition(doc));
     if (!r) return nullptr;

@@ -21,8 +21,10 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A player: plays ranges of a document on a device. */
 typedef struct _VELMPLAYER *VELMPLAYER;
 
+/** @{ */
 /** Start flags.  The low four bits are the start mode. */
 #define VELMPLAY_MODE_MASK        0x0Fu
 #define VELMPLAY_MODE_SELECTIONS  0u         /**< play the selections */
@@ -36,7 +38,9 @@ typedef struct _VELMPLAYER *VELMPLAYER;
 #define VELMPLAY_SILENT           0x800000u  /**< no announcements, vetoes or notifications */
 #define VELMPLAY_NO_NOTIFY        0x1000000u /**< no position and destroy notifications */
 #define VELMPLAY_KEEP_CURSORS     0x2000000u /**< leave the cursor and play cursor alone */
+/** @} */
 
+/** @{ */
 /** Status. */
 #define VELMPLAY_STATUS_CLOSED   0
 #define VELMPLAY_STATUS_CREATED  1
@@ -44,7 +48,9 @@ typedef struct _VELMPLAYER *VELMPLAYER;
 #define VELMPLAY_STATUS_OPENED   3 /**< opened, or paused */
 #define VELMPLAY_STATUS_STOPPED  4
 #define VELMPLAY_STATUS_FAILED  (-1)
+/** @} */
 
+/** @{ */
 /** Notifications to the document's dispatcher; data 1 is the player unless
  * stated.  The first four are vetoes: a handler's 0 cancels. */
 #define VELMPLAY_NOTIFY_START     VELMEVENT_BEFORE_PLAY
@@ -52,6 +58,7 @@ typedef struct _VELMPLAYER *VELMPLAYER;
 #define VELMPLAY_NOTIFY_PAUSE     VELMEVENT_BEFORE_PAUSE
 #define VELMPLAY_NOTIFY_RESUME    VELMEVENT_BEFORE_RESUME
 #define VELMPLAY_NOTIFY_DESTROYED VELMEVENT_PLAYER_DESTROYED
+/** @} */
 /** data 1: pointer to the int64_t position, data 2: the player.  A 0 answer
  * ends VELMPLAY_Wait's loop. */
 #define VELMPLAY_NOTIFY_POSITION  VELMEVENT_PLAY_POSITION

@@ -20,26 +20,33 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A recorder: records from a device into a document. */
 typedef struct _VELMRECORDER *VELMRECORDER;
 
+/** @{ */
 /** Record flags. */
 #define VELMRECORD_FLAG_QUIET           0x1u       /**< no start and stop announcements, no position event */
 #define VELMRECORD_FLAG_NOTIFY_POSITION 0x2u       /**< send the position instead of moving the view */
 #define VELMRECORD_FLAG_UNDO            0x4u       /**< make an undo step at start */
 #define VELMRECORD_FLAG_SILENT_DESTROY  0x1800000u /**< either bit: no destroy event */
+/** @} */
 
+/** @{ */
 /** Recorder status. */
 #define VELMRECORD_STATUS_CLOSED    0
 #define VELMRECORD_STATUS_CREATED   1
 #define VELMRECORD_STATUS_RECORDING 2
 #define VELMRECORD_STATUS_STOPPED   3
+/** @} */
 
+/** @{ */
 /** Events on the document's dispatcher. */
 #define VELMRECORD_NOTIFY_STOP      VELMEVENT_BEFORE_STOP /**< before stopping, data 1: recorder; 0 vetoes */
 #define VELMRECORD_NOTIFY_START     VELMEVENT_BEFORE_RECORD /**< before starting, data 1: recorder; 0 vetoes */
 #define VELMRECORD_NOTIFY_DESTROYED VELMEVENT_RECORDER_DESTROYED /**< data 1: recorder */
 #define VELMRECORD_NOTIFY_POSITION  VELMEVENT_RECORD_POSITION /**< data 1: int64_t *position; data 2: the recorder
                                                when sent by its update timer, else null */
+/** @} */
 
 /** @{ */
 /** Registers the recording settings ("libvelm.record.viewwindowtime", 30 s,

@@ -18,14 +18,18 @@
 #include <stdint.h>
 
 #if defined(BL_BUILDING_LIBRARY)
+/** Marks the base library's exported calls. */
 #define BL_API __attribute__((visibility("default")))
 #else
+/** Nothing outside the library. */
 #define BL_API
 #endif
 
 #if defined(__GNUC__)
+/** Lets the compiler check printf-style arguments. */
 #define BL_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
+/** Nothing for other compilers. */
 #define BL_PRINTF(fmt, args)
 #endif
 
@@ -53,6 +57,7 @@ BL_API int  BLVERSION_String(const char *name, char *buffer, int size);
 
 /* ---- Memory pools ----------------------------------------------------- */
 
+/** A memory pool: allocations freed together. */
 typedef struct BLMemPool *BLMEM;
 
 /** Pool flags. */
@@ -166,11 +171,12 @@ BL_API uint64_t    BLSETTINGS_GetTimeStampEx(BLSETTINGS settings);
 
 typedef struct BLNotifyDispatcher *BLNOTIFY; /**< null: the global dispatcher */
 
+/** One event as its handlers get it. */
 typedef struct BLNotifyEvent {
     uint32_t event;     /**< event code */
     void    *data1;     /**< sender's first data word */
     void    *data2;     /**< sender's second data word */
-    BLNOTIFY dispatcher;
+    BLNOTIFY dispatcher; /**< the dispatcher sending it */
     void    *owner;     /**< the dispatcher's owner (null for the global one) */
 } BLNotifyEvent;
 
@@ -206,6 +212,7 @@ BL_API int      BLNOTIFY_SendEvent(BLNOTIFY dispatcher, void *sender, int flags,
 
 /* ---- Object registry -------------------------------------------------- */
 
+/** Disposes of a registered object left at shut-down. */
 typedef int (*BLOBJECT_Disposer)(void *object);
 
 /** An object is registered once (0 the second time); kind is informative.
@@ -220,18 +227,21 @@ BL_API int CountRegisteredObjects(void);
 
 /* ---- Logging ---------------------------------------------------------- */
 
+/** @{ */
 /** Levels: messages at or below the threshold are kept.  -1 marks messages
  * that matter (errors, size reports); 0 is ordinary information. */
 #define BLDEBUG_LEVEL_NONE  (-2)
 #define BLDEBUG_LEVEL_ERROR (-1)
 #define BLDEBUG_LEVEL_INFO  0
 #define BLDEBUG_LEVEL_ALL   10
+/** @} */
 
+/** Receives every log message: its BLDEBUG_KIND_, level and text. */
 typedef void (*BLDEBUG_Sink)(int kind, int level, const char *message, void *user);
-#define BLDEBUG_KIND_LOG      0
-#define BLDEBUG_KIND_WARNING  1
-#define BLDEBUG_KIND_ERROR    2
-#define BLDEBUG_KIND_TERMINAL 3
+#define BLDEBUG_KIND_LOG      0 /**< information */
+#define BLDEBUG_KIND_WARNING  1 /**< a warning */
+#define BLDEBUG_KIND_ERROR    2 /**< an error */
+#define BLDEBUG_KIND_TERMINAL 3 /**< an error the program cannot go on after */
 
 /** @{ */
 /** Writes a printf-style message to the log: information at a level, or a
@@ -256,7 +266,9 @@ BL_API void BLDEBUG_SetSink(BLDEBUG_Sink sink, void *user);
 
 /* ---- Threads and locks ------------------------------------------------ */
 
+/** A thread started by the library. */
 typedef struct BLThread *BLTHREAD;
+/** What a thread runs. */
 typedef void *(*BLTHREAD_Body)(void *arguments);
 
 /** Starts body(arguments) on a new thread; flags are reserved (pass 0). */
@@ -268,6 +280,7 @@ BL_API int      BLTHREAD_EndThread(BLTHREAD thread, int wait);
 /** Called by a worker just before it returns; marks the end in the log. */
 BL_API void     ThreadChildNotifyExit(int code);
 
+/** A recursive lock. */
 typedef struct BLMutex *BLMUTEX;
 /** @{ */
 /** Create, lock (waiting), try to lock (0 when another thread holds it),
@@ -283,8 +296,13 @@ BL_API int     MutexDestroy(BLMUTEX mutex);
 
 /* ---- Lists ------------------------------------------------------------ */
 
+/** A list of pointers. */
 typedef struct DLList DLList;
-typedef struct DLListIterator { const DLList *list; size_t index; } DLListIterator;
+/** A position in a list. */
+typedef struct DLListIterator {
+    const DLList *list; /**< the list */
+    size_t index;       /**< the position in it */
+} DLListIterator;
 
 /** @{ */
 /** An ordered list of non-null pointers, used by one thread at a time:

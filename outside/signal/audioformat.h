@@ -9,8 +9,10 @@
 #include <stdint.h>
 
 #if defined(AUDIO_BUILDING_LIBRARY)
+/** Marks the signal library's exported calls. */
 #define AUDIO_API __attribute__((visibility("default")))
 #else
+/** Nothing outside the library. */
 #define AUDIO_API
 #endif
 
@@ -21,14 +23,16 @@ extern "C" {
 /** A value record of three 32-bit words. */
 typedef struct _audio_format {
     int32_t  sampleRate;      /**< frames per second */
-    int16_t  numChannels;
+    int16_t  numChannels; /**< channels per frame */
     int16_t  bitsPerSample;   /**< of the stored or device samples */
     uint16_t containerKind;   /**< file container, AUDIO_CONTAINER_* */
     uint16_t audioFormatKind; /**< sample coding inside it, AUDIO_FORMAT_* */
 } _audio_format;
 
+/** The same record under its usual name. */
 typedef _audio_format AUDIO_FORMAT;
 
+/** @{ */
 /** Error codes of the signal library (AUDIOSIGNAL_GetLastError).  Several
  * may be ORed when one call meets more than one problem. */
 #define AUDIO_ERROR_NONE               0x0000
@@ -41,12 +45,17 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_ERROR_UNSUPPORTED_FORMAT 0x0040 /**< not an audio file we can read or write */
 #define AUDIO_ERROR_CORRUPT_DATA       0x0800 /**< header or data do not make sense */
 #define AUDIO_ERROR_OUT_OF_MEMORY      0x1000
+#define AUDIO_ERROR_CANCELLED          0x2000 /**< the thread's cancel callback stopped the work */
+/** @} */
 
+/** @{ */
 /** Limits every reader and writer enforces: a header claiming more is refused
  * as corrupt data before anything is allocated for it. */
 #define AUDIO_MAX_CHANNELS     64
 #define AUDIO_MAX_SAMPLE_RATE  1536000
+/** @} */
 
+/** @{ */
 /** File containers (containerKind). */
 #define AUDIO_CONTAINER_NONE   0  /**< samples in memory, no file */
 #define AUDIO_CONTAINER_WAVE   1
@@ -59,7 +68,9 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_CONTAINER_OGG    8
 #define AUDIO_CONTAINER_MPEG   9
 #define AUDIO_CONTAINER_LINK   14 /**< a settings document naming an audio file */
+/** @} */
 
+/** @{ */
 /** Sample codings inside a container (audioFormatKind). */
 #define AUDIO_FORMAT_NONE      0
 #define AUDIO_FORMAT_PCM_U8    1
@@ -75,7 +86,9 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_FORMAT_VORBIS    11
 #define AUDIO_FORMAT_OPUS      12
 #define AUDIO_FORMAT_MP3       13
+/** @} */
 
+/** @{ */
 /** Format filter mask (AUDIO_FormatFilterMaskFromAudioFormat) and format
  * capability flags (AUDIO_FORMAT_DESCR.flags) share these bits: a sound
  * device or a file type accepts a format when (mask AND format mask) equals
@@ -102,19 +115,22 @@ typedef _audio_format AUDIO_FORMAT;
 #define AUDIO_FILTER_RATE_OTHER   0x40000000 /**< any rate not listed above */
 #define AUDIO_FILTER_ALL          0x7FFFFF00
 #define AUDIO_FILTER_ANY_RATE     0x4001FF00
+/** @} */
 
+/** @{ */
 /** Low byte of AUDIO_FORMAT_DESCR.flags. */
 #define AUDIO_DESCR_READ          0x01 /**< files of this type can be opened */
 #define AUDIO_DESCR_WRITE         0x02 /**< ... and saved (by the installed codecs) */
 #define AUDIO_DESCR_RANDOM_ACCESS 0x04 /**< samples are read in place, not decoded */
 #define AUDIO_DESCR_LOSSY         0x08
+/** @} */
 
 /** One named way of storing samples in a file type: the name (first field)
  * is what format strings use, e.g. "WAVE" or "WAVFLOAT". */
 typedef struct _audio_format_entry {
-    const char *name;
+    const char *name; /**< the format strings' name, e.g. "PCM16" */
     const char *label;       /**< for people: "PCM 16-bit" */
-    uint16_t audioFormatKind;
+    uint16_t audioFormatKind; /**< AUDIO_FORMAT_* sample coding */
     int16_t  bitsPerSample;  /**< 0: follows the signal */
 } AUDIO_FORMAT_ENTRY;
 
@@ -123,10 +139,10 @@ typedef struct _audio_format_descr {
     const char *name;                 /**< container name, e.g. "WAVE" */
     const char *label;                /**< "Microsoft WAVE" */
     const char *extensions;           /**< "wav" or "aif,aiff" */
-    uint16_t containerKind;
+    uint16_t containerKind; /**< AUDIO_CONTAINER_* */
     uint32_t flags;                   /**< AUDIO_FILTER_* capabilities | AUDIO_DESCR_* */
-    int numEntries;
-    const AUDIO_FORMAT_ENTRY *entries;
+    int numEntries; /**< codings in entries */
+    const AUDIO_FORMAT_ENTRY *entries; /**< the codings, the default first */
 } AUDIO_FORMAT_DESCR;
 
 /* Format strings name a file type and its options: NAME or NAME[key=value,...],
@@ -224,14 +240,23 @@ AUDIO_API _audio_format AUDIO_GetAudioFileFormat(const AUDIO_FILE *file);
 /** Closes; a written file is committed.  1 on success. */
 AUDIO_API int AUDIO_CloseFile(AUDIO_FILE *file);
 
-/** Progress of the calling thread's long file work: opening a signal from a
- * file (AUDIOSIGNAL_OpenEx) and saving one (AUDIOSIGNAL_Save) call back with
+/** Progress of the calling thread's long work: opening a signal from a
+ * file (AUDIOSIGNAL_OpenEx), saving one (AUDIOSIGNAL_Save) and transforming
+ * one whole (AUDIOSIGNAL_ApplyTransform) call back with
  * the fraction done, rising, at most once in each hundredth, and ending with
  * exactly 1.0 when the work succeeds.  The callback runs on the calling
  * thread, inside the call; null turns reporting off.  Returns 1. */
 typedef void (*AUDIO_PROGRESS_CALLBACK)(void *user, double fraction);
 /** Sets the calling thread's progress callback (above); null turns it off. */
 AUDIO_API int AUDIO_SetProgressCallback(AUDIO_PROGRESS_CALLBACK callback, void *user);
+/** Asked by the calling thread's long work (saving a signal, a whole-signal
+ * transform) at each step whether to stop: a non-zero answer ends the work
+ * with AUDIO_ERROR_CANCELLED and nothing written or made, the target file
+ * left as it was.  Runs on the calling thread, inside the call. */
+typedef int (*AUDIO_CANCEL_CALLBACK)(void *user);
+/** Sets the calling thread's cancel callback (above); null turns it off.
+ * Returns 1. */
+AUDIO_API int AUDIO_SetCancelCallback(AUDIO_CANCEL_CALLBACK callback, void *user);
 
 /** @{ */
 /** The calling thread's last error (AUDIO_ERROR_* bits; 0 after a reset).

@@ -82,13 +82,16 @@
 extern "C" {
 #endif
 
+/** An effect path: stages that samples run through. */
 typedef struct AUDIOFX AUDIOFX;
 
+/** @{ */
 /** Largest sample rate and channel count a path accepts; a conversion may
  * change the rate by a factor of AUDIOFX_MAX_RATE_RATIO at the most. */
 #define AUDIOFX_MAX_SAMPLE_RATE 1000000
 #define AUDIOFX_MAX_CHANNELS    64
 #define AUDIOFX_MAX_RATE_RATIO  256
+/** @} */
 
 /** Channels whose gains AUDIO_ChangeGainsWidthFade moves. */
 #define AUDIO_GAIN_CHANNELS 6
@@ -143,32 +146,42 @@ AUDIO_API int AUDIO_ChangeGainsWidthFade(float *samples, int64_t frames, const d
 
 /* ---- LV2 plug-ins ----------------------------------------------------- */
 
-/* Room of the text fields below; longer texts are cut (a cut URI does not
+/** Room of the text fields below; longer texts are cut (a cut URI does not
  * find its plug-in: use the full one). */
 #define AUDIOFX_PLUGIN_TEXT 256
 
-/* AUDIOFX_PLUGINPORT kinds. */
+/** @{ */
+/** AUDIOFX_PLUGINPORT kinds. */
 #define AUDIOFX_PORT_AUDIO_INPUT    1
 #define AUDIOFX_PORT_AUDIO_OUTPUT   2
 #define AUDIOFX_PORT_CONTROL_INPUT  3
 #define AUDIOFX_PORT_CONTROL_OUTPUT 4
-#define AUDIOFX_PORT_OTHER          5   /* MIDI, atoms, CV ... */
+#define AUDIOFX_PORT_OTHER          5 /**< MIDI, atoms, CV ... */
+/** @} */
 
+/** An installed effect plug-in. */
 typedef struct _audiofx_plugin {
-    char    uri[AUDIOFX_PLUGIN_TEXT];
-    char    name[AUDIOFX_PLUGIN_TEXT];
-    char    category[AUDIOFX_PLUGIN_TEXT];  /* the plug-in's class label, e.g. "Delay Plugin" */
-    int32_t numPorts;
+    char    uri[AUDIOFX_PLUGIN_TEXT]; /**< its identifier */
+    char    name[AUDIOFX_PLUGIN_TEXT]; /**< for people */
+    char    category[AUDIOFX_PLUGIN_TEXT];  /**< the plug-in's class label, e.g. "Delay Plugin" */
+    int32_t numPorts; /**< ports of every kind */
+    /** @{ */
+    /** ports by kind */
     int32_t audioInputs, audioOutputs, controlInputs;
-    int32_t reportsLatency;                 /* 1 when it has a latency output port */
+    /** @} */
+    int32_t reportsLatency;                 /**< 1 when it has a latency output port */
 } AUDIOFX_PLUGIN;
 
+/** One port of a plug-in. */
 typedef struct _audiofx_plugin_port {
-    char    symbol[AUDIOFX_PLUGIN_TEXT];    /* the key that sets a control in an lv2[] stage */
-    char    name[AUDIOFX_PLUGIN_TEXT];
-    int32_t kind;                           /* AUDIOFX_PORT_ */
-    int32_t reportsLatency;
-    float   minimum, maximum, defaultValue; /* NAN where the plug-in gives none */
+    char    symbol[AUDIOFX_PLUGIN_TEXT];    /**< the key that sets a control in an lv2[] stage */
+    char    name[AUDIOFX_PLUGIN_TEXT]; /**< for people */
+    int32_t kind;                           /**< AUDIOFX_PORT_ */
+    int32_t reportsLatency; /**< 1 for the port that reports the latency */
+    /** @{ */
+    /** range and default of a control; NAN where the plug-in gives none */
+    float   minimum, maximum, defaultValue;
+    /** @} */
 } AUDIOFX_PLUGINPORT;
 
 /** @{ */

@@ -18,6 +18,7 @@
 extern "C" {
 #endif
 
+/** A file's tags and other metadata. */
 typedef struct _audio_metadata AUDIOMETADATA;
 
 /** @{ */

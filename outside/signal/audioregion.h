@@ -27,7 +27,9 @@
 extern "C" {
 #endif
 
+/** A signal (audiosignal.h). */
 typedef struct _audio_signal AUDIOSIGNAL;
+/** A region: a labelled span of a signal on one track. */
 typedef struct _audio_region AUDIOREGION;
 
 /** The region record. */
@@ -39,13 +41,13 @@ struct _audio_region {
     AUDIOREGION *identity; /**< the region this record stands for (itself for the region) */
 };
 
-#define AUDIOREGION_MAX_TRACKS     16
-#define AUDIOREGION_TRACK_MASK     0x000Fu
-#define AUDIOREGION_FLAG_SELECTED  0x0010u
+#define AUDIOREGION_MAX_TRACKS     16 /**< tracks a region can be on */
+#define AUDIOREGION_TRACK_MASK     0x000Fu /**< the flag bits holding the track */
+#define AUDIOREGION_FLAG_SELECTED  0x0010u /**< selected */
 #define AUDIOREGION_FLAG_CHANGED   0x0020u /**< edited since read or written */
-#define AUDIOREGION_FLAG_DELETED   0x0040u
+#define AUDIOREGION_FLAG_DELETED   0x0040u /**< deleted, kept for undelete */
 #define AUDIOREGION_FLAG_TEMPORARY 0x0400u /**< never written to region files */
-#define AUDIOREGION_FLAG_HIDETEXT  0x0800u
+#define AUDIOREGION_FLAG_HIDETEXT  0x0800u /**< its text is not drawn */
 #define AUDIOREGION_FLAG_READONLY  0x1000u /**< cannot be deleted */
 
 /** Region filters: 1 keeps the region.  AUDIOREGION_IsSelected is one. */
@@ -210,6 +212,7 @@ AUDIO_API AUDIOREGION *AUDIOSIGNAL_FindNextRegion(AUDIOSIGNAL *signal, const AUD
 AUDIO_API AUDIOREGION *AUDIOSIGNAL_FindPrevRegion(AUDIOSIGNAL *signal, const AUDIOREGION *region);
 /** @} */
 
+/** @{ */
 /** The first region in time order of a track (-1: any) that is not deleted,
  * whose label and comment equal the given ones (null: any), and whose span
  * relates to [begin, end] (samples) as match says; end < 0: any span. */
@@ -217,6 +220,7 @@ AUDIO_API AUDIOREGION *AUDIOSIGNAL_FindPrevRegion(AUDIOSIGNAL *signal, const AUD
 #define AUDIOREGION_MATCH_OVERLAP  1 /**< meets the range */
 #define AUDIOREGION_MATCH_INSIDE   2 /**< lies within the range */
 #define AUDIOREGION_MATCH_CONTAINS 3 /**< covers the range */
+/** @} */
 /** The region described above, or null. */
 AUDIO_API AUDIOREGION *AUDIOSIGNAL_FindRegion(AUDIOSIGNAL *signal, int64_t begin, int64_t end,
                                               const char *label, const char *comment, int track,

@@ -26,8 +26,11 @@
 extern "C" {
 #endif
 
+/** A signal: channels of samples, format, regions, metadata. */
 typedef struct _audio_signal AUDIOSIGNAL;
+/** One channel's immutable list of sample blocks. */
 typedef struct _audio_blocks_list AUDIOBLOCKSLIST;
+/** A stream of frames appended to a signal from another thread. */
 typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 
 /** Channel masks are 32 bits wide: a signal has at most this many channels. */
@@ -36,6 +39,7 @@ typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 /** The position past every sample: the end of any signal. */
 #define AUDIOSIGNAL_END ((int64_t)0x7FFFFFFFFFFFFFFFLL)
 
+/** @{ */
 /** Edit flags.  SERIES marks the first call of a command that makes one call
  * per selection; the library treats every call on its own, so the flag only
  * documents the grouping.  COPY_OPTION says that the low byte carries copy
@@ -43,29 +47,40 @@ typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 #define AUDIOSIGNAL_FLAG_SERIES      0x400
 #define AUDIOSIGNAL_COPY_OPTION      0x100
 #define AUDIOSIGNAL_COPY_ALLCHANNELS 0x001
+/** @} */
 
+/** @{ */
 /** Codes of the signal callback (the parent object's answer is returned). */
 #define AUDIOSIGNAL_CALLBACK_TRACK_ID    0x10025 /**< data1: track name; data2: int32_t* id out */
 #define AUDIOSIGNAL_CALLBACK_TRACK_LABEL 0x10026 /**< data1: track name; data2: new label */
+/** @} */
+/** @{ */
 /** data1: const int32_t * track number; data2: char[AUDIOSIGNAL_TRACKNAME_SIZE]
  * that receives the track's name; 1 when the parent knows the track. */
 #define AUDIOSIGNAL_CALLBACK_TRACK_NAME  0x10027
 #define AUDIOSIGNAL_TRACKNAME_SIZE       256
+/** @} */
 
+/** @{ */
 /** Time stamp kinds (AUDIOSIGNAL_GetTimeStamp). */
 #define AUDIOSIGNAL_STAMP_CHANGES 0 /**< grows with every change of samples, format or regions */
 #define AUDIOSIGNAL_STAMP_REGIONS 1 /**< grows with every change of the regions */
 #define AUDIOSIGNAL_STAMP_FILE    2 /**< modification time of the file at the last open or save,
                                        nanoseconds since the epoch; 0 without a file */
 #define AUDIOSIGNAL_STAMP_SAMPLES 3 /**< grows with every change of samples or format */
+/** @} */
 
+/** @{ */
 /** AUDIOSIGNAL_NotifyChange kinds. */
 #define AUDIOSIGNAL_CHANGED_REGIONS 0x1
 #define AUDIOSIGNAL_CHANGED_SAMPLES 0x2
+/** @} */
 
+/** @{ */
 /** AUDIOSIGNAL_OpenEx flags. */
 #define AUDIOSIGNAL_OPEN_METADATA 0x1 /**< keep the file's metadata with the signal */
 #define AUDIOSIGNAL_OPEN_SAMPLES  0x2 /**< load the samples (always done; kept for callers) */
+/** @} */
 
 /** The parent object's callback: answers the codes above. */
 typedef int (*AUDIOSIGNAL_CALLBACK)(void *parent, int code, void *data1, void *data2);
@@ -96,11 +111,19 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *for
  * the target; on failure the old file is left as it was. */
 AUDIO_API int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const char *format_text);
 
-/* AUDIOSIGNAL_ConvertFile results: done, or the step that failed. */
+/** Binds signal to the file saved was last saved to or opened from (name,
+ * format text, size, time, read-only mark, container), as if signal had been
+ * saved there itself: for a duplicate saved on another thread while signal
+ * stayed in use.  1, 0 for a null signal. */
+AUDIO_API int AUDIOSIGNAL_AdoptFileBinding(AUDIOSIGNAL *signal, const AUDIOSIGNAL *saved);
+
+/** @{ */
+/** AUDIOSIGNAL_ConvertFile results: done, or the step that failed. */
 #define AUDIOSIGNAL_CONVERT_DONE        1
-#define AUDIOSIGNAL_CONVERT_BAD_INPUT   0  /* the input could not be opened or read */
-#define AUDIOSIGNAL_CONVERT_BAD_EFFECT (-1) /* the effect script refused the input's format */
-#define AUDIOSIGNAL_CONVERT_BAD_OUTPUT (-2) /* the output could not be written */
+#define AUDIOSIGNAL_CONVERT_BAD_INPUT   0 /**< the input could not be opened or read */
+#define AUDIOSIGNAL_CONVERT_BAD_EFFECT (-1) /**< the effect script refused the input's format */
+#define AUDIOSIGNAL_CONVERT_BAD_OUTPUT (-2) /**< the output could not be written */
+/** @} */
 
 /** Reads file_name (format text as for OpenEx) once, from start to end, runs
  * its frames through the effect path effect (audiofx.h; null or "" for none)
@@ -164,8 +187,9 @@ AUDIO_API int      AUDIOSIGNAL_HasChanges(const AUDIOSIGNAL *signal);
  * AUDIOSIGNAL_CHANGED_*). */
 AUDIO_API int      AUDIOSIGNAL_NotifyChange(AUDIOSIGNAL *signal, int what);
 
+/** A digest of a signal's samples. */
 typedef struct _audio_signal_hash {
-    uint8_t bytes[16];
+    uint8_t bytes[16]; /**< the digest */
 } AUDIOSIGNAL_HASH;
 
 /** 1 when the hash of the current samples is known without reading them. */
@@ -237,13 +261,16 @@ AUDIO_API int64_t AUDIOSIGNAL_GetMaskedSamplesWithStep(AUDIOSIGNAL *signal, uint
 /** A running read position on one channel for exact min/max scans.  A value
  * record owning nothing; the fields after channel are private. */
 typedef struct _audio_pointer {
-    const AUDIOSIGNAL *signal;
-    int64_t position;
-    int32_t channel;
+    const AUDIOSIGNAL *signal; /**< the signal it reads */
+    int64_t position; /**< next sample */
+    int32_t channel; /**< the channel it reads */
+    /** @{ */
+    /** private: the extremes cached ahead of the position */
     int32_t cache_count;
     uint64_t cache_block;
     int64_t cache_window;
     float cache[256];
+    /** @} */
 } AUDIOPOINTER;
 
 /** Places pointer on a channel at a position; 0 for a null signal or
@@ -269,57 +296,78 @@ AUDIO_API double  AUDIOSIGNAL_GetChannelSamplesSum2(AUDIOSIGNAL *signal, int cha
 
 /* ---- Statistics ------------------------------------------------------- */
 
+/** Channels the statistics records hold. */
 #define AUDIOSIGNAL_STATS_CHANNELS 6
 
 /** What one accumulation covers.  window: length in milliseconds of the
  * windows whose RMS is tracked (0: 50 ms).  active_only: nonzero restricts
  * the statistics to the active channels. */
 typedef struct _audio_stats_range {
-    int64_t begin;
-    int64_t end;
-    int32_t window;
-    uint8_t active_only;
+    int64_t begin; /**< first frame */
+    int64_t end; /**< frame after the last */
+    int32_t window; /**< RMS window, ms (0: 50 ms) */
+    uint8_t active_only; /**< nonzero: the active channels only */
 } AUDIOSIGNAL_STATSRANGE;
 
+/** Running statistics of one channel. */
 typedef struct _audio_channel_stats_acc {
-    int64_t count;
+    int64_t count; /**< samples seen */
+    /** @{ */
+    /** sum and sum of squares */
     double  sum, sum2;
+    /** @} */
+    /** @{ */
+    /** extremes */
     float   min, max;
+    /** @} */
+    /** @{ */
+    /** where the extremes are */
     int64_t min_pos, max_pos;
+    /** @} */
     int64_t clipped;           /**< samples with |x| >= 1 */
     int64_t zero_crossings;    /**< sign changes inside each accumulated range */
     int64_t windows;           /**< windows counted (a range's last may be short) */
     double  window_sum;        /**< sum of window RMS values */
+    /** @{ */
+    /** lowest and highest window RMS */
     double  window_min, window_max;
+    /** @} */
 } AUDIOSIGNAL_CHANNELSTATSACC;
 
+/** Running statistics of a signal's channels (AUDIOSIGNAL_CalculateStatsAcc). */
 typedef struct _audio_stats_acc {
     int32_t numChannels;       /**< channels accumulated (<= AUDIOSIGNAL_STATS_CHANNELS) */
-    int32_t sampleRate;
+    int32_t sampleRate; /**< Hz */
     int32_t window;            /**< window in frames */
-    int32_t reserved;
-    AUDIOSIGNAL_CHANNELSTATSACC channel[AUDIOSIGNAL_STATS_CHANNELS];
+    int32_t reserved; /**< zero */
+    AUDIOSIGNAL_CHANNELSTATSACC channel[AUDIOSIGNAL_STATS_CHANNELS]; /**< by channel */
 } AUDIOSIGNAL_STATSACC;
 
 /** Per channel: 17 32-bit words. */
 typedef struct _audio_channel_stats {
+    /** @{ */
+    /** extremes */
     float   min, max;
+    /** @} */
     double  mean;              /**< DC offset */
-    double  rms;
+    double  rms; /**< root mean square */
     float   peak_db;           /**< 20 log10 max |x|; -200 for silence */
-    float   rms_db;
+    float   rms_db; /**< 20 log10 rms; -200 for silence */
+    /** @{ */
+    /** lowest, highest and mean window RMS, dB */
     float   window_rms_min_db, window_rms_max_db, window_rms_mean_db;
-    int64_t clipped;
+    /** @} */
+    int64_t clipped; /**< samples with |x| >= 1 */
     int64_t peak_pos;          /**< position of the largest |x| */
-    int64_t zero_crossings;
+    int64_t zero_crossings; /**< sign changes */
 } __attribute__((packed, aligned(4))) AUDIOSIGNAL_CHANNELSTATS;
 
 /** The statistics record: 106 32-bit words. */
 typedef struct _audio_stats {
-    int32_t numChannels;
+    int32_t numChannels; /**< channels filled */
     int32_t window;            /**< window in milliseconds */
     int64_t numSamples;        /**< frames accumulated per channel */
-    AUDIOSIGNAL_CHANNELSTATS channel[AUDIOSIGNAL_STATS_CHANNELS];
+    AUDIOSIGNAL_CHANNELSTATS channel[AUDIOSIGNAL_STATS_CHANNELS]; /**< by channel */
 } __attribute__((packed, aligned(4))) AUDIOSIGNAL_STATISTICS;
 
 /** A fresh accumulator for the signal. */
@@ -371,7 +419,9 @@ AUDIO_API int AUDIOSIGNAL_ApplyEffectEx(AUDIOSIGNAL *signal, int flags, int64_t 
                                         const char *effect);
 /** A new signal: all of the signal through an effect script, which may
  * change rate, channels and bits ("fmtconv[sr=48000,nc=1]"); metadata and
- * regions come along.  Null for a bad script. */
+ * regions come along.  Null for a bad script.  Progress goes to the calling
+ * thread's progress callback; its cancel callback (audioformat.h) stops the
+ * work: null, with AUDIO_ERROR_CANCELLED. */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_ApplyTransform(AUDIOSIGNAL *signal, const char *effect);
 /** Returns the frames appended (frames, or -1 on failure, also when the
  * signal would grow beyond 2^36 frames). */
@@ -386,17 +436,17 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_CombineToStereoEx(AUDIOSIGNAL *left, AUDIOSIG
 
 /* ---- Loudness (ITU-R BS.1770, EBU R128) ------------------------------- */
 
-/* Loudness figures of one measurement.  Levels below the absolute gate and
+/** Loudness figures of one measurement.  Levels below the absolute gate and
  * silence read -200. */
 typedef struct _audio_loudness {
-    double  integrated;        /* integrated (gated) loudness, LUFS */
-    double  range;             /* loudness range, LU (0 when too short) */
-    double  shortterm_max;     /* highest 3 s loudness, read every 100 ms, LUFS (a range
+    double  integrated;        /**< integrated (gated) loudness, LUFS */
+    double  range;             /**< loudness range, LU (0 when too short) */
+    double  shortterm_max;     /**< highest 3 s loudness, read every 100 ms, LUFS (a range
                                   shorter than 3 s counts as padded with silence) */
-    double  true_peak;         /* highest 4x oversampled peak of the channels, dBTP */
-    int64_t numSamples;        /* frames measured per channel */
-    int32_t numChannels;
-    int32_t reserved;
+    double  true_peak;         /**< highest 4x oversampled peak of the channels, dBTP */
+    int64_t numSamples;        /**< frames measured per channel */
+    int32_t numChannels; /**< channels measured */
+    int32_t reserved; /**< zero */
 } AUDIOSIGNAL_LOUDNESS;
 
 /** Measures the loudness of the given ranges together (gated over all of
@@ -417,9 +467,9 @@ AUDIO_API int AUDIOSIGNAL_MeasureLoudness(AUDIOSIGNAL *signal, const AUDIOSIGNAL
  * record; the state holds its lists until RestoreState or ClearState. */
 typedef struct _audio_signal_state {
     int32_t numChannels;       /**< channels saved; 0 for an empty state */
-    int32_t sampleRate;
-    int64_t numSamples;
-    AUDIOBLOCKSLIST *blocksList[AUDIOSIGNAL_MAX_CHANNELS];
+    int32_t sampleRate; /**< Hz */
+    int64_t numSamples; /**< frames */
+    AUDIOBLOCKSLIST *blocksList[AUDIOSIGNAL_MAX_CHANNELS]; /**< by channel */
 } AUDIOSIGNAL_STATE;
 
 /** Keeps the signal's current samples in state (sharing the blocks, so it

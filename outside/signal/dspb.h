@@ -17,8 +17,10 @@
 #include <stdint.h>
 
 #if defined(AUDIO_BUILDING_LIBRARY)
+/** Marks the DSP calls the signal library exports. */
 #define DSPB_API __attribute__((visibility("default")))
 #else
+/** Nothing outside the library. */
 #define DSPB_API
 #endif
 
@@ -26,8 +28,8 @@
 extern "C" {
 #endif
 
-#define DSPB_MAX_FFT_LENGTH (1 << 20)
-#define DSPB_MAX_WINDOW_LENGTH DSPB_MAX_FFT_LENGTH
+#define DSPB_MAX_FFT_LENGTH (1 << 20) /**< longest transform, samples */
+#define DSPB_MAX_WINDOW_LENGTH DSPB_MAX_FFT_LENGTH /**< longest analysis window, samples */
 
 /* ---- Start-up --------------------------------------------------------- */
 
@@ -41,6 +43,7 @@ DSPB_API void DSPB_Finalize(void);
 
 /* ---- Windows ---------------------------------------------------------- */
 
+/** @{ */
 /** Window kinds; 2 is not a window. */
 #define DSPB_WINDOW_RECTANGULAR      0
 #define DSPB_WINDOW_TRIANGULAR       1
@@ -49,6 +52,7 @@ DSPB_API void DSPB_Finalize(void);
 #define DSPB_WINDOW_BLACKMAN         5
 #define DSPB_WINDOW_BLACKMAN_HARRIS  6 /**< four terms, sidelobes at -92 dB */
 #define DSPB_WINDOW_BLACKMAN_NUTTALL 7 /**< four terms, sidelobes at -98 dB */
+/** @} */
 
 /** Fills window[0 .. length-1] with the periodic (spectral analysis) form of
  * the window; a window of length 1 is 1.  Returns 1, or 0 for an unknown
@@ -63,6 +67,7 @@ DSPB_API double DSPB_GetWindowNormFactor(const float *window, int length);
 
 /* ---- Power spectra ---------------------------------------------------- */
 
+/** A prepared transform of one length. */
 typedef struct _DSPB_FFTPROC DSPB_FFTPROC;
 
 /** @{ */

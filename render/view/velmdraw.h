@@ -23,25 +23,33 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A document's view renderer. */
 typedef struct _VELMDRAW *VELMDRAW;
+/** How a drawn time axis maps samples to columns. */
 typedef struct _VELMTIMEBASE VELMTIMEBASE;
-/* Display data of a lane: per-column values of a waveform, levels and the
+/** @{ */
+/** Display data of a lane: per-column values of a waveform, levels and the
  * image of a spectrogram.  Opaque. */
 typedef struct _VELMWAVEFORMDATA VELMWAVEFORMDATA;
 typedef struct _VELMSPECTRALDATA VELMSPECTRALDATA;
+/** @} */
 
-#define VELMDRAW_MAX_CHANNELS 6
+#define VELMDRAW_MAX_CHANNELS 6 /**< channels the view draws at most */
 
+/** @{ */
 /** Lane kinds. */
 #define VELMDRAW_LANE_WAVEFORM    1
 #define VELMDRAW_LANE_SPECTROGRAM 2
 #define VELMDRAW_LANE_NAVIGATOR   4
+/** @} */
 
+/** @{ */
 /** Areas of VELMDRAW_GetDrawAreaRect besides the lanes (0 .. 17). */
 #define VELMDRAW_AREA_FRAME      100
 #define VELMDRAW_AREA_DISPLAY    101
 #define VELMDRAW_AREA_NAVIGATOR  102
 #define VELMDRAW_AREA_HORZSCALE  103
+/** @} */
 
 /* ---- Life cycle ------------------------------------------------------- */
 

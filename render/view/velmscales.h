@@ -15,6 +15,7 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** @{ */
 /** Horizontal scale kinds; the _VIEW kinds count from the view start. */
 #define VELMDRAW_HORZ_SAMPLE      0
 #define VELMDRAW_HORZ_TIME        1
@@ -22,6 +23,7 @@ VELM_EXTERN_C_BEGIN
 #define VELMDRAW_HORZ_SAMPLE_VIEW 3
 #define VELMDRAW_HORZ_TIME_VIEW   4
 #define VELMDRAW_HORZ_FRAME_VIEW  5
+/** @} */
 
 /** Empties the drawer's horizontal scale data (no step, no ticks) until the
  * next VELMDRAW_HorzScalePrepareDisplayData; 1, 0 for null. */
@@ -42,15 +44,19 @@ VELM_API int     VELMDRAW_DrawHorzScaleGrid(VELMDRAW drawer, int first, int last
 VELM_API int     VELMDRAW_DrawScaleGrids(VELMDRAW drawer, int first, int last);
 /** @} */
 
+/** @{ */
 /** Vertical (value) scale kinds of waveform lanes. */
 #define VELMDRAW_VERT_SAMPLE     0
 #define VELMDRAW_VERT_DECIBEL    1
 #define VELMDRAW_VERT_PERCENT    2
 #define VELMDRAW_VERT_NORMALIZED 3
+/** @} */
 
+/** @{ */
 /** Scale kinds of spectrogram lanes. */
 #define VELMDRAW_SPEC_HERTZ 0
 #define VELMDRAW_SPEC_MELS  1
+/** @} */
 
 /** @{ */
 /** Every lane's value scale, and the zero and grid lines through the

@@ -1,17 +1,23 @@
 // The document lifecycle through the public API: creation, open, save, revert,
 // unload, references, the close query and the events each step sends.
 #include "core/velmaudio.h"
+#include "core/velmbackground.h"
 #include "core/velmnavigation.h"
 #include "edit/velmedit.h"
 #include "edit/velmregion.h"
 #include "edit/velmundo.h"
+#include "platform/nativetimer.h"
 #include "testaudio.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -434,4 +440,136 @@ TEST(DocumentStress, HundredsOfDocumentsOpenAndClose)
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(VELMAUDIO_Close(doc));
     }
+}
+
+namespace {
+
+// A document of a one-second 44.1 kHz stereo tone doubled `doublings` times,
+// and what reaches its dispatcher while background work runs.
+struct BackgroundDocument {
+    velmtest::TempDir dir;
+    std::string path = dir.file("tone.wav");
+    VELMAUDIO doc = nullptr;
+    EventLog log;
+    std::vector<int32_t> progress;
+    std::vector<int32_t> results;
+
+    explicit BackgroundDocument(int doublings)
+    {
+        velmtest::write_audio(path, velmtest::sine(44100, 2, 44100), 44100, 2);
+        doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+        for (int i = 0; doc && i < doublings; ++i) {
+            AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(VELMAUDIO_GetAudioSignal(doc), 0);
+            VELMAUDIO_Append(doc, copy, nullptr);
+            AUDIOSIGNAL_Destroy(copy);
+        }
+        VELMAUDIO_AddEventHandler(doc, handler, this);
+    }
+    ~BackgroundDocument() { VELMAUDIO_Close(doc); }
+    static int handler(const BLNotifyEvent *event, void *user)
+    {
+        auto *self = static_cast<BackgroundDocument *>(user);
+        const int32_t value = event->data1 ? *static_cast<const int32_t *>(event->data1) : -2;
+        if (event->event == VELMEVENT_BACKGROUND_PROGRESS) self->progress.push_back(value);
+        if (event->event == VELMEVENT_BACKGROUND_FINISHED) self->results.push_back(value);
+        return EventLog::handler(event, &self->log);
+    }
+    // Pumps the timers until the work ends; its result, or -2 after a minute.
+    int32_t wait()
+    {
+        results.clear();
+        for (int i = 0; i < 60000 && results.empty(); ++i) {
+            VELMNATIVE_PumpTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return results.empty() ? -2 : results.back();
+    }
+    int64_t length() const { return AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)); }
+};
+
+// Whether two signals hold the same frames, read a second at a time.
+bool same_samples(AUDIOSIGNAL *a, AUDIOSIGNAL *b)
+{
+    if (AUDIOSIGNAL_NumSamples(a) != AUDIOSIGNAL_NumSamples(b)) return false;
+    std::vector<float> x(2 * 44100), y(2 * 44100);
+    for (int64_t at = 0; at < AUDIOSIGNAL_NumSamples(a); at += 44100) {
+        const int64_t n = AUDIOSIGNAL_GetMaskedSamples(a, 3, at, x.data(), 44100);
+        if (AUDIOSIGNAL_GetMaskedSamples(b, 3, at, y.data(), 44100) != n) return false;
+        if (!std::equal(x.begin(), x.begin() + 2 * n, y.begin())) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A cancelled save leaves the old file and the document as they were, and
+// the document busy meanwhile refuses changes; a finished one writes every
+// sample and binds the document as a blocking save would.
+TEST(DocumentBackground, SaveCancelledThenFinished)
+{
+    BackgroundDocument d(9); // 512 s
+    ASSERT_NE(d.doc, nullptr);
+    const int64_t length = d.length();
+    ASSERT_EQ(length, 512 * 44100);
+    ASSERT_TRUE(VELMAUDIO_StartSaveAs(d.doc, nullptr, nullptr));
+    EXPECT_EQ(VELMAUDIO_StartSaveAs(d.doc, d.dir.file("b.wav").c_str(), "WAVE"), 0);
+    EXPECT_EQ(VELMAUDIO_Undo(d.doc), 0);
+    EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_BUSY);
+    EXPECT_EQ(VELMAUDIO_Editable(d.doc), 0);
+    EXPECT_EQ(VELMAUDIO_SaveAs(d.doc, d.dir.file("b.wav").c_str(), "WAVE"), 0);
+    EXPECT_EQ(VELMAUDIO_Close(d.doc), 0);
+    EXPECT_EQ(VELMAUDIO_HasActionInProgress(d.doc), 1);
+    while (VELMAUDIO_BackgroundProgress(d.doc) >= 0 && VELMAUDIO_BackgroundProgress(d.doc) < 10)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);
+    EXPECT_EQ(d.results, std::vector<int32_t>{-1});
+    EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_CANCELLED);
+    EXPECT_EQ(velmtest::read_audio(d.path).size(), 2u * 44100);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.dir.file("")), {}), 1);
+    EXPECT_EQ(d.length(), length);
+    EXPECT_TRUE(VELMAUDIO_HasChanges(d.doc));
+    EXPECT_EQ(VELMAUDIO_BackgroundProgress(d.doc), -1);
+    EXPECT_TRUE(VELMAUDIO_Undo(d.doc));
+    EXPECT_TRUE(VELMAUDIO_Redo(d.doc));
+
+    const std::string other = d.dir.file("other.wav");
+    d.log.codes.clear();
+    ASSERT_TRUE(VELMAUDIO_StartSaveAs(d.doc, other.c_str(), "WAVE"));
+    EXPECT_EQ(d.wait(), 1);
+    EXPECT_FALSE(d.progress.empty());
+    EXPECT_TRUE(std::is_sorted(d.progress.begin(), d.progress.end()));
+    EXPECT_TRUE(d.log.saw(VELMEVENT_SAVED));
+    EXPECT_FALSE(VELMAUDIO_HasChanges(d.doc));
+    EXPECT_STREQ(VELMAUDIO_GetFileName(d.doc), other.c_str());
+    VELMAUDIO reopened = VELMAUDIO_Open(other.c_str(), "AUTO");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(same_samples(VELMAUDIO_GetAudioSignal(reopened), VELMAUDIO_GetAudioSignal(d.doc)));
+    VELMAUDIO_Close(reopened);
+    EXPECT_EQ(VELMAUDIO_StartSaveAs(d.doc, d.dir.file("none/x.wav").c_str(), "WAVE"), 0);
+    EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_CANNOT_WRITE);
+}
+
+// The format change in the background is one undo step when it finishes,
+// and nothing at all when cancelled.
+TEST(DocumentBackground, FormatChangeUndoesInOneStep)
+{
+    BackgroundDocument d(5); // 32 s
+    ASSERT_NE(d.doc, nullptr);
+    const int steps = VELMUNDO_Count(d.doc);
+    const _audio_format mono = AUDIO_InitFormat(22050, 1, 16), none = AUDIO_InitFormat(22050, 0, 16);
+    EXPECT_EQ(VELMAUDIO_StartChangeFormat(d.doc, &none), 0);
+    ASSERT_TRUE(VELMAUDIO_StartChangeFormat(d.doc, &mono));
+    EXPECT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);
+    EXPECT_EQ(AUDIOSIGNAL_SampleRate(VELMAUDIO_GetAudioSignal(d.doc)), 44100);
+    EXPECT_EQ(VELMUNDO_Count(d.doc), steps);
+
+    ASSERT_TRUE(VELMAUDIO_StartChangeFormat(d.doc, &mono));
+    EXPECT_EQ(d.wait(), 1);
+    EXPECT_EQ(AUDIOSIGNAL_SampleRate(VELMAUDIO_GetAudioSignal(d.doc)), 22050);
+    EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(d.doc)), 1);
+    EXPECT_NEAR(static_cast<double>(d.length()), 32 * 22050.0, 64.0);
+    EXPECT_EQ(VELMUNDO_Count(d.doc), steps + 1);
+    ASSERT_TRUE(VELMAUDIO_Undo(d.doc));
+    EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(d.doc)), 2);
+    EXPECT_EQ(d.length(), 32 * 44100);
 }

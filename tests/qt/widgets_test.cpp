@@ -9,10 +9,12 @@
 #include <memory>
 
 #include "control/velminput.h"
+#include "core/velmbackground.h"
 #include "edit/velmselection.h"
 #include "qt/graphview.h"
 #include "shell.hpp"
 #include "sound/sound_support.hpp"
+#include "shell_driving.hpp"
 
 namespace {
 
@@ -29,7 +31,7 @@ struct PaintCounter : QObject {
     }
 };
 
-class QtShell : public ::testing::Test {
+class QtShell : public ::testing::Test, protected velmtest::PlaybackFiles {
 protected:
     static void SetUpTestSuite()
     {
@@ -61,32 +63,12 @@ protected:
         return out;
     }
 
-    // A point on a channel's lane (outside its channel-select band).
-    QPoint OnChannel(int x) const
-    {
-        for (int y = 0; y < view().height(); ++y) {
-            const quint32 code = view().objectAt(QPointF(x, y));
-            if (VELMOBJECT_IS(code, VELMOBJECT_CHANNEL) && !VELMOBJECT_IS(code, VELMOBJECT_SELECT_BAND)) return {x, y + 4};
-        }
-        return {-1, -1};
-    }
-
-    void Drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(&view(), Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 4; ++i) QTest::mouseMove(&view(), from + (to - from) * i / 4);
-        QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
-    }
+    QPoint OnChannel(int x) const { return velmtest::on_channel(view(), x); }
+    void Drag(QPoint from, QPoint to) { velmtest::drag(view(), from, to); }
 
     velm::AudioView &view() const { return shell->view(); }
 
-    velmtest::TempDir dir;
-    const std::string file = dir.file("tone.wav");
-    const std::string played = dir.file("played.wav");
     std::vector<float> original;
-    soundtest::Setting device{"libvelm.playback.devicename", "Virtual Device"};
-    soundtest::Setting speed{"libvelm.sound.virtual.speed", "8"};
-    soundtest::Setting output{"libvelm.sound.virtual.playbackfile", played};
     std::unique_ptr<Shell> shell;
 };
 
@@ -127,6 +109,17 @@ TEST_F(QtShell, SelectsCutsUndoesPlaysAndSaves)
     QTest::keyClick(&view(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(velmtest::read_audio(file), Samples());
     EXPECT_EQ(Samples().size(), cut.size());
+}
+
+// Background work reports through the shell's Qt loop, as Qt signals.
+TEST_F(QtShell, SavesInTheBackgroundThroughTheEventLoop)
+{
+    QSignalSpy finished(&view().events(), &velm::DocumentEvents::backgroundFinished);
+    const std::string copy = dir.file("copy.wav");
+    ASSERT_TRUE(VELMAUDIO_StartSaveAs(shell->document(), copy.c_str(), "WAVE"));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.takeFirst().at(0).toInt(), 1);
+    EXPECT_EQ(velmtest::read_audio(copy), original);
 }
 
 TEST_F(QtShell, IdleViewPaintsNothingAndPointerFollowsObjects)

@@ -19,16 +19,19 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** An XY graph widget. */
 typedef struct _VELMGRAPH *VELMGRAPH;
+/** A graph's drawer, which takes its pointer input. */
 typedef struct _VELMGRAPHDRAW *VELMGRAPHDRAW;
 
-#define VELMGRAPH_TITLE_SIZE 32
-#define VELMGRAPH_UNIT_SIZE 8
-#define VELMGRAPH_LABEL_SIZE 256
-#define VELMGRAPH_KIND_REAL 0
+#define VELMGRAPH_TITLE_SIZE 32 /**< title text, NUL included */
+#define VELMGRAPH_UNIT_SIZE 8 /**< axis unit text, NUL included */
+#define VELMGRAPH_LABEL_SIZE 256 /**< data set label, NUL included */
+#define VELMGRAPH_KIND_REAL 0 /**< data set kind: real values */
 /** Largest sample count a data set accepts. */
 #define VELMGRAPH_MAX_SAMPLES ((int64_t)1 << 24)
 
+/** @{ */
 /** Mouse-over kinds and events. */
 #define VELMGRAPH_OVER_NONE 0
 #define VELMGRAPH_OVER_WIDGET 0x200
@@ -42,22 +45,42 @@ typedef struct _VELMGRAPHDRAW *VELMGRAPHDRAW;
 #define VELMGRAPH_BUTTON_LEFT 32
 #define VELMGRAPH_KEY_PAN 2
 #define VELMGRAPH_KEY_TRACK 4
+/** @} */
 
+/** What a graph shows; compared between draws (VELMGRAPHSTATE_EvalChanges). */
 typedef struct VELMGRAPHSTATE {
-    unsigned char changed;
-    char title[VELMGRAPH_TITLE_SIZE];
-    char xUnit[VELMGRAPH_UNIT_SIZE];
-    char yUnit[VELMGRAPH_UNIT_SIZE];
+    unsigned char changed; /**< set when the data changed */
+    char title[VELMGRAPH_TITLE_SIZE]; /**< the title */
+    char xUnit[VELMGRAPH_UNIT_SIZE]; /**< unit of the X axis */
+    char yUnit[VELMGRAPH_UNIT_SIZE]; /**< unit of the Y axis */
+    /** @{ */
+    /** decimals of the scale labels */
     int32_t xDecimals, yDecimals;
+    /** @} */
+    /** @{ */
+    /** the range shown */
     double viewXMin, viewXMax, viewYMin, viewYMax;
+    /** @} */
+    /** @{ */
+    /** the range of all data */
     double fullXMin, fullXMax, fullYMin, fullYMax;
+    /** @} */
+    /** @{ */
+    /** room auto scaling keeps around the data, in axis units */
     double xMargin, yMargin;
+    /** @} */
+    /** @{ */
+    /** the tracking cross: enabled, shown now */
     unsigned char trackEnabled, trackVisible;
+    /** @} */
+    /** @{ */
+    /** where the tracking cross is, pixels */
     int32_t trackX, trackY;
+    /** @} */
     double selection[4]; /**< X min, Y min, X max, Y max */
-    uint32_t flags;
+    uint32_t flags; /**< VELMGRAPHSTATE_FLAG_ bits */
 } VELMGRAPHSTATE;
-#define VELMGRAPHSTATE_FLAG_TITLE 0x80000000u
+#define VELMGRAPHSTATE_FLAG_TITLE 0x80000000u /**< the title is shown */
 
 /** Sets a state record to its initial values; 0 for null. */
 VELM_API int VELMGRAPHSTATE_Reset(VELMGRAPHSTATE *state);

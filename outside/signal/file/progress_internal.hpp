@@ -21,12 +21,16 @@ public:
     void advance(int64_t done);
     // The work is complete: reports 1.0 once.
     void finish();
+    // The thread's cancel callback asks the work to stop.
+    bool cancelled() const;
 
 private:
     void tell(double fraction);
 
     AUDIO_PROGRESS_CALLBACK callback_;
     void *user_;
+    AUDIO_CANCEL_CALLBACK cancel_;
+    void *cancel_user_;
     int64_t total_;
     int hundredths_ = 0;  // nothing done is not news
 };

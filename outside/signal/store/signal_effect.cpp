@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "outside/signal/audiofx.h"
+#include "outside/signal/file/progress_internal.hpp"
 #include "outside/signal/store/signal_internal.hpp"
 
 using namespace velmsig;
@@ -45,14 +46,20 @@ private:
     std::vector<SegmentsBuilder> builders_;
 };
 
-// Runs [begin, end) of the chosen channels through the path, then drains it.
+// Runs [begin, end) of the chosen channels through the path, then drains it;
+// with a progress report, tells it how far the input got and stops when the
+// thread's cancel callback asks.
 bool run_path(AUDIOFX *path, int input_rate, const std::vector<SegmentsPtr> &input, int64_t begin, int64_t end,
-              ChannelSinks &sinks)
+              ChannelSinks &sinks, ProgressReport *progress = nullptr)
 {
     const size_t width = input.size();
     std::vector<float> samples(static_cast<size_t>(kChunkFrames));
     int64_t at = begin;
     const auto read = [&](float *frames) -> int64_t {
+        if (progress) {
+            progress->advance(at - begin);
+            if (progress->cancelled()) return -1;
+        }
         const int64_t n = std::min(kChunkFrames, end - at);
         if (n > 0 && !read_interleaved(input, at, n, samples.data(), frames)) return -1;
         at += std::max<int64_t>(n, 0);
@@ -173,10 +180,12 @@ AUDIOSIGNAL *AUDIOSIGNAL_ApplyTransform(AUDIOSIGNAL *signal, const char *effect)
         return nullptr;
     }
     ChannelSinks sinks(size_t(output.numChannels));
-    if (!run_path(path.get(), input.sampleRate, current, 0, length, sinks)) {
-        set_last_error(AUDIO_ERROR_READ);
+    ProgressReport progress(length);
+    if (!run_path(path.get(), input.sampleRate, current, 0, length, sinks, &progress)) {
+        set_last_error(progress.cancelled() ? AUDIO_ERROR_CANCELLED : AUDIO_ERROR_READ);
         return nullptr;
     }
+    progress.finish();
     _audio_signal *result = create_signal(output);
     install_segments(*result, sinks.finish());
     result->metadata = signal->metadata ? AUDIOMETADATA_Duplicate(signal->metadata) : nullptr;

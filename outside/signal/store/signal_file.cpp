@@ -218,6 +218,10 @@ int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const char *for
     ProgressReport progress(length);
     for (int64_t at = 0; at < length; at += kChunkFrames) {
         progress.advance(at);
+        if (progress.cancelled()) {
+            set_last_error(AUDIO_ERROR_CANCELLED);
+            return 0;  // the writer goes without touching the target
+        }
         const int64_t n = std::min(kChunkFrames, length - at);
         for (size_t c = 0; c < width; ++c) {
             if (!channels[c]->read(at, n, samples.data())) {
@@ -236,6 +240,23 @@ int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const char *for
         signal->format.containerKind = static_cast<uint16_t>(writer->container());
     }
     progress.finish();
+    return 1;
+}
+
+int AUDIOSIGNAL_AdoptFileBinding(AUDIOSIGNAL *signal, const AUDIOSIGNAL *saved)
+{
+    if (!signal || !saved) {
+        set_last_error(AUDIO_ERROR_BAD_ARGUMENT);
+        return 0;
+    }
+    if (signal == saved) return 1;
+    std::scoped_lock guard(signal->lock, saved->lock);
+    signal->file_name = saved->file_name;
+    signal->format_text = saved->format_text;
+    signal->file_size = saved->file_size;
+    signal->file_time = saved->file_time;
+    signal->read_only = saved->read_only;
+    signal->format.containerKind = saved->format.containerKind;
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +106,39 @@ TEST_F(SignalProgress, AFailedSaveNeverReachesOneAndOtherThreadsHearNothing)
     AUDIO_SetProgressCallback(record, &fractions);
     EXPECT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1);
     expect_rising_to_one(fractions, 3);
+    AUDIOSIGNAL_Destroy(signal);
+    unlink(path.c_str());
+}
+
+// A cancel asked half-way stops a save with the target as it was, and a
+// whole-signal transform with nothing made; a duplicate's save binds the
+// original when it adopts the duplicate's file.
+TEST_F(SignalProgress, CancelStopsSavesAndTransformsHalfWay)
+{
+    const Channels samples = random_channels(2, 600000, 5);
+    AUDIOSIGNAL *signal = make_signal(samples);
+    const std::string path = temp_path("cancelled.wav");
+    ASSERT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1);
+    const auto size = std::filesystem::file_size(path);
+    AUDIOSIGNAL *longer = make_signal(random_channels(2, 900000, 6));
+    AUDIO_SetCancelCallback([](void *user) { return static_cast<std::vector<double> *>(user)->size() >= 3 ? 1 : 0; },
+                            &fractions);
+    fractions.clear();
+    EXPECT_EQ(AUDIOSIGNAL_Save(longer, path.c_str(), "WAVE"), 0);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError() & AUDIO_ERROR_CANCELLED, AUDIO_ERROR_CANCELLED);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    fractions.clear();
+    EXPECT_EQ(AUDIOSIGNAL_ApplyTransform(longer, "fmtconv[sr=22050,nc=1]"), nullptr);
+    EXPECT_EQ(fractions.size(), 3u);
+    AUDIO_SetCancelCallback(nullptr, nullptr);
+
+    AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(longer, 0);
+    ASSERT_EQ(AUDIOSIGNAL_Save(copy, path.c_str(), "WAVE"), 1);
+    ASSERT_EQ(AUDIOSIGNAL_AdoptFileBinding(longer, copy), 1);
+    EXPECT_STREQ(AUDIOSIGNAL_GetFileName(longer), path.c_str());
+    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(longer, AUDIOSIGNAL_STAMP_FILE), AUDIOSIGNAL_GetTimeStamp(copy, AUDIOSIGNAL_STAMP_FILE));
+    AUDIOSIGNAL_Destroy(copy);
+    AUDIOSIGNAL_Destroy(longer);
     AUDIOSIGNAL_Destroy(signal);
     unlink(path.c_str());
 }
