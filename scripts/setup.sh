@@ -26,7 +26,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sox time doxygen
 )
-[ "$bench" -eq 1 ] && packages+=(ffmpeg lv2-examples)
+[ "$bench" -eq 1 ] && packages+=(ffmpeg lv2-examples libmad0-dev libid3tag0-dev libgd-dev
+  libboost-program-options-dev libboost-filesystem-dev libboost-regex-dev)
 
 missing=()
 for p in "${packages[@]}"; do
