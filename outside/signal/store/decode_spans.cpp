@@ -29,16 +29,27 @@ struct Span {
     std::vector<float> tail;  // kJoinFrames frames past its end
 };
 
+// Bytes a decoded sample takes in the block file: lossless sources of up to
+// 24 bits keep integers, lossy ones floats.
+int sample_bytes_of(const _audio_format &format)
+{
+    const int coding = format.audioFormatKind, bits = format.bitsPerSample;
+    const bool lossy = coding == AUDIO_FORMAT_VORBIS || coding == AUDIO_FORMAT_OPUS || coding == AUDIO_FORMAT_MP3;
+    if (lossy || bits <= 0 || bits > 24) return int(sizeof(float));
+    return bits <= 16 ? 2 : 3;
+}
+
 // Appends up to n frames read at `at` to one builder per channel; returns the
 // frames read, -1 on a read error.
 int64_t decode_piece(FileReader &reader, int64_t at, int64_t n, std::vector<float> &frames,
                      std::vector<float> &samples, std::vector<SegmentsBuilder> &builders)
 {
     const size_t channels = builders.size();
+    const int sample_bytes = sample_bytes_of(reader.format());
     const int64_t got = reader.read(at, frames.data(), n);
     for (size_t c = 0; c < channels && got > 0; ++c) {
         for (int64_t i = 0; i < got; ++i) samples[size_t(i)] = frames[size_t(i) * channels + c];
-        builders[c].append_samples(samples.data(), got, Placement::BlockFile);
+        builders[c].append_samples(samples.data(), got, Placement::BlockFile, sample_bytes);
     }
     return got;
 }
