@@ -1,5 +1,9 @@
 #include "outside/signal/store/packed_samples.hpp"
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 namespace velmsig {
 namespace {
 
@@ -15,7 +19,26 @@ bool pack_samples(const float *samples, int64_t count, int sample_bytes, std::ve
     const float scale = scale_of(sample_bytes);
     out.resize(size_t(count) * size_t(sample_bytes));
     uint8_t *to = out.data();
-    for (int64_t i = 0; i < count; ++i) {
+    int64_t i = 0;
+#ifdef __SSE2__
+    // 16-bit, the common case, four samples at a time; the last few below.
+    if (sample_bytes == 2) {
+        const __m128 factor = _mm_set1_ps(scale), low = _mm_set1_ps(-scale);
+        __m128 fine = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (; i + 8 <= count; i += 8, to += 16) {
+            const __m128 a = _mm_mul_ps(_mm_loadu_ps(samples + i), factor);
+            const __m128 b = _mm_mul_ps(_mm_loadu_ps(samples + i + 4), factor);
+            const __m128i ia = _mm_cvttps_epi32(a), ib = _mm_cvttps_epi32(b);
+            // Whole numbers inside the range (NaN compares false).
+            fine = _mm_and_ps(fine, _mm_and_ps(_mm_cmpeq_ps(_mm_cvtepi32_ps(ia), a), _mm_cmpeq_ps(_mm_cvtepi32_ps(ib), b)));
+            fine = _mm_and_ps(fine, _mm_and_ps(_mm_cmpge_ps(a, low), _mm_cmplt_ps(a, factor)));
+            fine = _mm_and_ps(fine, _mm_and_ps(_mm_cmpge_ps(b, low), _mm_cmplt_ps(b, factor)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_packs_epi32(ia, ib));
+        }
+        if (_mm_movemask_ps(fine) != 0xf) return false;
+    }
+#endif
+    for (; i < count; ++i) {
         const float scaled = samples[i] * scale;
         if (!(scaled >= -scale && scaled < scale)) return false;  // NaN fails too
         const int32_t value = int32_t(scaled);

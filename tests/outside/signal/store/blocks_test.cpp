@@ -192,7 +192,7 @@ TEST(SignalStoreBlocks, BlockFileIntegersReadBackExactly)
         std::vector<float> integers = {-1.0f, (scale - 1) / scale, -1 / scale, 0.0f, 1 / scale};
         for (float x : random_samples(70000, 9)) integers.push_back(std::floor(x * scale) / scale);
         std::vector<float> others = integers;
-        others[70000] = 0.1f;
+        others[66000] = 0.1f;
         others[5] = 1.0f;  // one past the largest integer
         for (const std::vector<float> *samples : {&integers, &others}) {
             SegmentsBuilder builder;
