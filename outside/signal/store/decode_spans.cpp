@@ -141,7 +141,10 @@ bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result)
             threads.emplace_back([&, k] { decode_span(*readers[k - 1], spans[k], decoded, nullptr); });
         decode_span(reader, spans[0], decoded, &progress);
     }
-    if (!joined_exactly(spans)) {
+    const Span &first = spans[0];
+    if (!first.failed && first.decoded < first.end - first.begin) {
+        spans.resize(1);  // the stream is shorter than claimed: the first span holds all of it
+    } else if (!joined_exactly(spans)) {
         spans.clear();  // gives their blocks back before decoding again
         return scan_in_one_pass(reader, result, progress);
     }
