@@ -1,7 +1,8 @@
 // fmtconv 44.1 -> 48 kHz stereo through an effect path against the same
 // resampler called directly, and the same path with an LV2 gain stage behind
-// it (mda-lv2's Overdrive without drive) to show what the plug-in adds.  Ten minutes of audio stream through each in
-// device-sized blocks; the "s_per_hour" counter scales the time to an hour.
+// it (the LV2 example amplifier, lv2-examples from scripts/setup.sh --bench) to
+// show what hosting a plug-in adds.  One hour of audio streams through each in
+// device-sized blocks; "s_per_hour" is the time per hour of audio.
 #include "outside/signal/audiofx.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,7 @@ constexpr int kInRate = 44100;
 constexpr int kOutRate = 48000;
 constexpr int kChannels = 2;
 constexpr int64_t kBlock = 4096;  // frames per call
-constexpr int kMinutes = 10;      // streamed per run: one generated minute, repeated
+constexpr int kMinutes = 60;      // streamed per run: one generated minute, repeated
 
 const std::vector<float> &one_minute()
 {
@@ -113,7 +114,7 @@ void BM_EffectPath(benchmark::State &state, const char *more_stages)
 BENCHMARK(BM_SoxrDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_EffectPath, resample, "")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_EffectPath, resample_lv2_gain,
-                  ":lv2[uri=http://drobilla.net/plugins/mda/Overdrive,drive=0,output=0.5]")
+                  ":lv2[uri=http://lv2plug.in/plugins/eg-amp,gain=-6]")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -4,7 +4,7 @@
 #
 #   scripts/setup.sh [--bench] [--no-build]
 #
-# --bench adds the tools bench/side_by_side.sh and bench/info_and_convert.sh compare against; the tests never need them.
+# --bench adds the tools and plug-in the scripts and benchmarks under bench/ compare against; the tests never need them.
 set -euo pipefail
 
 bench=0
@@ -26,7 +26,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sox time doxygen
 )
-[ "$bench" -eq 1 ] && packages+=(ffmpeg)
+[ "$bench" -eq 1 ] && packages+=(ffmpeg lv2-examples libmad0-dev libid3tag0-dev libgd-dev
+  libboost-program-options-dev libboost-filesystem-dev libboost-regex-dev)
 
 missing=()
 for p in "${packages[@]}"; do

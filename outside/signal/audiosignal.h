@@ -104,7 +104,9 @@ AUDIO_API int          AUDIOSIGNAL_Destroy(AUDIOSIGNAL *signal);
 
 /** Opens a file (format text as for the AUDIO_ calls, "AUTO" detects).  PCM
  * files are read in place; other codings are decoded once into the block
- * cache.  parent and callback may be null. */
+ * cache, FLAC, Ogg Vorbis and MP3 in as many spans at once as the setting
+ * "audiosignal.decode.spans" says (default: one per core), joined exactly
+ * as one pass would decode them.  parent and callback may be null. */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, int flags,
                                           void *parent, AUDIOSIGNAL_CALLBACK callback);
 /** Writes the signal to a temporary file beside file_name and renames it over

@@ -26,6 +26,9 @@ public:
     virtual int64_t read(int64_t first, float *out, int64_t count) = 0;
     virtual AUDIOMETADATA *metadata();        // read from the file; owned by the reader, may be null
     virtual const char *format_name() const;  // e.g. "WAVE" for the "AUTO" replacement
+    // A second reader of the same open file with a decoder of its own, so
+    // that spans of a compressed file decode at once; null where not offered.
+    virtual std::unique_ptr<FileReader> another() const;
 };
 
 // Null on failure with the last error set (file not found, access denied,

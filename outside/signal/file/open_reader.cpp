@@ -20,6 +20,7 @@ namespace velmsig {
 FileReader::~FileReader() = default;
 AUDIOMETADATA *FileReader::metadata() { return nullptr; }
 const char *FileReader::format_name() const { return nullptr; }
+std::unique_ptr<FileReader> FileReader::another() const { return nullptr; }
 
 namespace {
 
@@ -40,6 +41,7 @@ public:
     int64_t read(int64_t first, float *out, int64_t count) override { return target_->read(first, out, count); }
     AUDIOMETADATA *metadata() override { return target_->metadata(); }
     const char *format_name() const override { return "LINK"; }
+    std::unique_ptr<FileReader> another() const override { return target_->another(); }
 
 private:
     std::unique_ptr<FileReader> target_;

@@ -66,7 +66,8 @@ bool raw_info(const ParsedFormat &f, SF_INFO *info) {
 
 class SndfileReader final : public FileReader {
 public:
-    SndfileReader(UniqueFd fd, int64_t size, int64_t base) : fd_(std::move(fd)), vfile_(fd_.get(), base, size, false) {}
+    SndfileReader(UniqueFd fd, int64_t size, int64_t base)
+        : fd_(std::move(fd)), vfile_(fd_.get(), base, size, false), size_(size), base_(base) {}
     ~SndfileReader() override {
         if (sf_) sf_close(sf_);
         AUDIOMETADATA_Destroy(meta_);
@@ -74,6 +75,7 @@ public:
 
     // Opens with `info` (zeroed for detection); returns an AUDIO_ERROR_* code.
     int open(SF_INFO info, int64_t size) {
+        opened_with_ = info;
         sf_ = sf_open_virtual(VirtualFile::io(), SFM_READ, &info, &vfile_);
         if (!sf_) return error_of_sf(sf_error(nullptr), vfile_.failed());
         if (info.channels < 1 || info.channels > AUDIO_MAX_CHANNELS || info.samplerate < 1 ||
@@ -103,6 +105,15 @@ public:
     bool random_access() const override { return random_; }
     AUDIOMETADATA *metadata() override { return meta_; }
     const char *format_name() const override { return format_name_for(format_.containerKind, format_.audioFormatKind); }
+
+    // The same descriptor (read with pread, so sharing it is safe) opened again.
+    std::unique_ptr<FileReader> another() const override {
+        UniqueFd again(fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+        if (!again) return nullptr;
+        auto reader = std::make_unique<SndfileReader>(std::move(again), size_, base_);
+        if (reader->open(opened_with_, size_ - std::min(size_, base_)) != AUDIO_ERROR_NONE) return nullptr;
+        return reader;
+    }
 
     int64_t read(int64_t first, float *out, int64_t count) override {
         if (!out || first < 0 || count < 0 || count > INT64_MAX / format_.numChannels) {
@@ -188,6 +199,8 @@ private:
 
     UniqueFd fd_;
     VirtualFile vfile_;
+    int64_t size_, base_;
+    SF_INFO opened_with_{};
     SNDFILE *sf_ = nullptr;
     _audio_format format_{};
     int64_t frames_ = 0;

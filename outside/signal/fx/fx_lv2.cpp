@@ -3,17 +3,23 @@
 #include "outside/signal/fx/fx_stage.hpp"
 #include "outside/signal/fx/lv2_catalog.hpp"
 
+#include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 #include <string>
 #include <unordered_map>
 
 namespace velmsig::fx {
 namespace {
 
-constexpr int64_t kBlock = 1024;            // frames per run of the plug-in
+// Frames per run of the plug-in: large, so that the host's work per run
+// (deinterleaving, the plug-in's own set-up) is spread thin.
+constexpr int64_t kBlock = 2048;
 constexpr int64_t kMostLatencySeconds = 10;  // beyond this a reported latency is taken as nonsense
 constexpr uint32_t kNoPort = UINT32_MAX;
 
@@ -37,8 +43,65 @@ private:
 struct Ports {
     std::vector<uint32_t> audio_in, audio_out;
     std::vector<PortKind> kinds;
+    bool in_place = true;  // output ports may share the input ports' buffers
 };
 
+// Splits interleaved frames into one buffer per channel; stereo, the common
+// case, four frames at a time.
+void deinterleave(const float *in, int64_t frames, const std::vector<float *> &planes)
+{
+    const size_t channels = planes.size();
+    if (channels == 2) {
+        float *__restrict left = planes[0];
+        float *__restrict right = planes[1];
+        int64_t f = 0;
+#ifdef __SSE2__
+        for (; f + 4 <= frames; f += 4) {
+            const __m128 a = _mm_loadu_ps(in + 2 * f), b = _mm_loadu_ps(in + 2 * f + 4);
+            _mm_storeu_ps(left + f, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(right + f, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+#endif
+        for (; f < frames; ++f) {
+            left[f] = in[2 * f];
+            right[f] = in[2 * f + 1];
+        }
+        return;
+    }
+    for (size_t c = 0; c < channels; ++c)
+        for (int64_t f = 0; f < frames; ++f)
+            planes[c][f] = in[size_t(f) * channels + c];
+}
+
+// Weaves frames first .. end of one buffer per channel into interleaved frames;
+// stereo four frames at a time.
+void interleave(const std::vector<const float *> &planes, int64_t first, int64_t end, float *out)
+{
+    const size_t channels = planes.size();
+    if (channels == 2) {
+        const float *__restrict left = planes[0] + first;
+        const float *__restrict right = planes[1] + first;
+        int64_t f = 0;
+#ifdef __SSE2__
+        for (; f + 4 <= end - first; f += 4) {
+            const __m128 l = _mm_loadu_ps(left + f), r = _mm_loadu_ps(right + f);
+            _mm_storeu_ps(out + 2 * f, _mm_unpacklo_ps(l, r));
+            _mm_storeu_ps(out + 2 * f + 4, _mm_unpackhi_ps(l, r));
+        }
+#endif
+        for (; f < end - first; ++f) {
+            out[2 * f] = left[f];
+            out[2 * f + 1] = right[f];
+        }
+        return;
+    }
+    for (size_t c = 0; c < channels; ++c)
+        for (int64_t f = first; f < end; ++f)
+            out[size_t(f - first) * channels + c] = planes[c][f];
+}
+
+// The plug-ins run in blocks over buffers of their own, connected once; the
+// output is made in a buffer that only grows, so a run allocates nothing.
 class Lv2Stage final : public Stage {
 public:
     Lv2Stage(const _audio_format &input, const LilvPlugin *plugin, Ports ports, std::vector<float> controls,
@@ -62,7 +125,8 @@ public:
             }
             one.controls = controls;
             one.in.assign(width, std::vector<float>(kBlock));
-            one.out.assign(width, std::vector<float>(kBlock));
+            if (!ports_.in_place)
+                one.out.assign(width, std::vector<float>(kBlock));
             for (uint32_t p = 0; p < ports_.kinds.size(); ++p)
                 if (ports_.kinds[p] == PortKind::ControlInput || ports_.kinds[p] == PortKind::ControlOutput)
                     lilv_instance_connect_port(one.handle, p, &one.controls[p]);
@@ -70,10 +134,17 @@ public:
                     lilv_instance_connect_port(one.handle, p, nullptr);
             for (size_t k = 0; k < width; ++k) {
                 lilv_instance_connect_port(one.handle, ports_.audio_in[k], one.in[k].data());
-                lilv_instance_connect_port(one.handle, ports_.audio_out[k], one.out[k].data());
+                lilv_instance_connect_port(one.handle, ports_.audio_out[k], one.output(k));
             }
             lilv_instance_activate(one.handle);
             instances_.push_back(std::move(one));
+        }
+        // A mono plug-in per channel; a stereo one takes both (mono input on both sides).
+        for (int c = 0; c < channels; ++c) {
+            Instance &one = instances_[count > 1 ? size_t(c) : 0];
+            const size_t k = count > 1 ? 0 : size_t(c);
+            in_planes_.push_back(one.in[k].data());
+            out_planes_.push_back(one.output(k));
         }
     }
 
@@ -81,15 +152,15 @@ public:
 
     std::span<const float> process(std::span<const float> in) override
     {
-        made_.clear();
+        made_frames_ = 0;
         run(in.data(), static_cast<int64_t>(in.size()) / input_.numChannels);
-        return made_;
+        return {made_.data(), size_t(made_frames_) * size_t(input_.numChannels)};
     }
 
     // Pushes silence through for the latency, so the end of the stream comes out too.
     std::span<const float> drain() override
     {
-        made_.clear();
+        made_frames_ = 0;
         if (started_) {
             const std::vector<float> silence(size_t(kBlock * input_.numChannels), 0.0f);
             for (int64_t left = latency_; left > 0; left -= kBlock)
@@ -100,16 +171,17 @@ public:
             lilv_instance_activate(one.handle);
         }
         started_ = false;
-        return made_;
+        return {made_.data(), size_t(made_frames_) * size_t(input_.numChannels)};
     }
 
-    void reserve(int64_t frames) override { made_.reserve(size_t(frames) * input_.numChannels); }
+    void reserve(int64_t frames) override { grow(frames); }
 
 private:
     struct Instance {
         LilvInstance *handle = nullptr;
         std::vector<float> controls;
-        std::vector<std::vector<float>> in, out;
+        std::vector<std::vector<float>> in, out;  // out is empty when the plug-in works in place
+        float *output(size_t k) { return out.empty() ? in[k].data() : out[k].data(); }
     };
 
     void release()
@@ -121,22 +193,25 @@ private:
         instances_.clear();
     }
 
+    // Room for frames more output frames than made so far.
+    void grow(int64_t frames)
+    {
+        const size_t needed = size_t(made_frames_ + frames) * size_t(input_.numChannels);
+        if (made_.size() < needed)
+            made_.resize(needed);
+    }
+
     void run(const float *in, int64_t frames)
     {
         const int channels = input_.numChannels;
+        grow(frames);
         for (int64_t done = 0; done < frames; done += kBlock) {
             const int64_t n = std::min(kBlock, frames - done);
-            const float *block = in + done * channels;
-            for (size_t i = 0; i < instances_.size(); ++i) {
-                Instance &one = instances_[i];
-                for (size_t k = 0; k < one.in.size(); ++k) {
-                    // A mono plug-in per channel; a stereo one takes both (mono input on both sides).
-                    const int c = instances_.size() > 1 ? int(i) : std::min(int(k), channels - 1);
-                    for (int64_t f = 0; f < n; ++f)
-                        one.in[k][size_t(f)] = block[f * channels + c];
-                }
+            deinterleave(in + done * channels, n, in_planes_);
+            if (channels == 1 && instances_[0].in.size() == 2)
+                std::copy_n(in_planes_[0], n, instances_[0].in[1].data());
+            for (Instance &one : instances_)
                 lilv_instance_run(one.handle, uint32_t(n));
-            }
             if (!started_)
                 start();
             keep(n);
@@ -163,21 +238,15 @@ private:
     {
         const int64_t skip = std::min(n, to_drop_);
         to_drop_ -= skip;
-        const size_t channels = size_t(input_.numChannels);
-        const size_t first = made_.size();
-        made_.resize(first + size_t(n - skip) * channels);
-        float *to = made_.data() + first;
-        if (channels == 1 && instances_[0].out.size() == 2) {  // a stereo plug-in on mono input
-            const auto &out = instances_[0].out;
+        float *to = made_.data() + size_t(made_frames_) * size_t(input_.numChannels);
+        made_frames_ += n - skip;
+        if (input_.numChannels == 1 && instances_[0].in.size() == 2) {  // a stereo plug-in on mono input
+            const float *left = instances_[0].output(0), *right = instances_[0].output(1);
             for (int64_t f = skip; f < n; ++f)
-                *to++ = 0.5f * (out[0][size_t(f)] + out[1][size_t(f)]);
+                *to++ = 0.5f * (left[f] + right[f]);
             return;
         }
-        for (size_t c = 0; c < channels; ++c) {
-            const std::vector<float> &out = instances_.size() > 1 ? instances_[c].out[0] : instances_[0].out[c];
-            for (int64_t f = skip; f < n; ++f)
-                to[size_t(f - skip) * channels + c] = out[size_t(f)];
-        }
+        interleave(out_planes_, skip, n, to);
     }
 
     UridMap urids_;
@@ -185,7 +254,10 @@ private:
     int64_t fixed_latency_;  // -1: as the plug-in reports
     uint32_t latency_port_;
     std::vector<Instance> instances_;
-    std::vector<float> made_;
+    std::vector<float *> in_planes_;         // per input channel, the buffer it goes to
+    std::vector<const float *> out_planes_;  // per output channel, the buffer it comes from
+    std::vector<float> made_;                // only grows; made_frames_ of it are the output
+    int64_t made_frames_ = 0;
     bool started_ = false;
     int64_t latency_ = 0;
     int64_t to_drop_ = 0;
@@ -277,6 +349,9 @@ std::unique_ptr<Stage> build_lv2(StageParams &params, const StageContext &contex
         controls = control_values(params, plugin, ports);
         if (lilv_plugin_has_latency(plugin))
             latency_port = lilv_plugin_get_latency_port_index(plugin);
+        LilvNode *in_place_broken = lilv_new_uri(catalog.world(), LV2_CORE__inPlaceBroken);
+        ports.in_place = !lilv_plugin_has_feature(plugin, in_place_broken);
+        lilv_node_free(in_place_broken);
     }
     return std::make_unique<Lv2Stage>(context.input, plugin, std::move(ports), std::move(controls),
                                       latency.value_or(-1), latency_port);

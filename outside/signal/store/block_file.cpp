@@ -60,9 +60,9 @@ BlockFile::~BlockFile()
     ::close(fd_);
 }
 
-int64_t BlockFile::store(const float *samples, int64_t count)
+int64_t BlockFile::store(const void *data, int64_t bytes)
 {
-    if (count < 0 || count > kChunkFrames) return -1;
+    if (bytes < 0 || bytes > kSlotBytes) return -1;
     int64_t slot;
     {
         std::lock_guard<std::mutex> guard(lock_);
@@ -74,18 +74,17 @@ int64_t BlockFile::store(const float *samples, int64_t count)
         }
     }
     auto write = [](int fd, const char *data, size_t size, off_t at) { return ::pwrite(fd, data, size, at); };
-    if (!transfer_all(write, fd_, reinterpret_cast<char *>(const_cast<float *>(samples)),
-                      size_t(count) * sizeof(float), off_t(slot * kSlotBytes))) {
+    if (!transfer_all(write, fd_, static_cast<char *>(const_cast<void *>(data)), size_t(bytes),
+                      off_t(slot * kSlotBytes))) {
         release(slot);
         return -1;
     }
     return slot;
 }
 
-bool BlockFile::load(int64_t slot, int64_t first, int64_t count, float *out) const
+bool BlockFile::load(int64_t slot, int64_t offset, int64_t bytes, void *out) const
 {
-    return transfer_all(::pread, fd_, reinterpret_cast<char *>(out), size_t(count) * sizeof(float),
-                        off_t(slot * kSlotBytes + first * int64_t(sizeof(float))));
+    return transfer_all(::pread, fd_, static_cast<char *>(out), size_t(bytes), off_t(slot * kSlotBytes + offset));
 }
 
 void BlockFile::release(int64_t slot)

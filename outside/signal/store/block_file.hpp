@@ -18,10 +18,10 @@ public:
     BlockFile(const BlockFile &) = delete;
     BlockFile &operator=(const BlockFile &) = delete;
 
-    // Stores count floats (at most one chunk) in a free slot; -1 on failure.
-    int64_t store(const float *samples, int64_t count);
-    // Reads count floats from first inside a slot; false on a read error.
-    bool load(int64_t slot, int64_t first, int64_t count, float *out) const;
+    // Stores bytes (at most one chunk of floats) in a free slot; -1 on failure.
+    int64_t store(const void *data, int64_t bytes);
+    // Reads bytes from offset inside a slot; false on a read error.
+    bool load(int64_t slot, int64_t offset, int64_t bytes, void *out) const;
     void release(int64_t slot);
 
 private:

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "outside/signal/store/block_file.hpp"
+#include "outside/signal/store/packed_samples.hpp"
 #include "outside/signal/store/sample_source.hpp"
 #include "outside/signal/store/store_config.hpp"
 
@@ -62,20 +63,27 @@ public:
 
 class BlockFileChunk final : public Chunk {
 public:
-    BlockFileChunk(BlockFile *file, int64_t slot, int64_t count, Summary summary)
-        : Chunk(count, std::move(summary)), file_(file), slot_(slot)
+    BlockFileChunk(BlockFile *file, int64_t slot, int64_t count, int sample_bytes, Summary summary)
+        : Chunk(count, std::move(summary)), file_(file), slot_(slot), sample_bytes_(sample_bytes)
     {
     }
     ~BlockFileChunk() override { file_->release(slot_); }
 
     bool read(int64_t first, int64_t count, float *out) const override
     {
-        return file_->load(slot_, first, count, out);
+        if (sample_bytes_ == int(sizeof(float)))
+            return file_->load(slot_, first * int64_t(sizeof(float)), count * int64_t(sizeof(float)), out);
+        thread_local std::vector<uint8_t> packed;
+        packed.resize(size_t(count) * size_t(sample_bytes_));
+        if (!file_->load(slot_, first * sample_bytes_, count * sample_bytes_, packed.data())) return false;
+        unpack_samples(packed.data(), count, sample_bytes_, out);
+        return true;
     }
 
 private:
     BlockFile *file_;
     int64_t slot_;
+    int sample_bytes_;  // 4: floats; 2 or 3: integers (packed_samples)
 };
 
 class SourceChunk final : public Chunk {
@@ -103,13 +111,18 @@ private:
     int64_t first_;
 };
 
-ChunkPtr store_in_block_file(const float *samples, int64_t count)
+ChunkPtr store_in_block_file(const float *samples, int64_t count, int sample_bytes)
 {
     BlockFile *file = BlockFile::instance();
     if (!file) return nullptr;
-    int64_t slot = file->store(samples, count);
+    thread_local std::vector<uint8_t> packed;
+    if (sample_bytes != int(sizeof(float)) && !pack_samples(samples, count, sample_bytes, packed))
+        sample_bytes = int(sizeof(float));
+    const int64_t slot = sample_bytes == int(sizeof(float))
+                             ? file->store(samples, count * int64_t(sizeof(float)))
+                             : file->store(packed.data(), count * sample_bytes);
     if (slot < 0) return nullptr;
-    return std::make_shared<BlockFileChunk>(file, slot, count, summarize(samples, count));
+    return std::make_shared<BlockFileChunk>(file, slot, count, sample_bytes, summarize(samples, count));
 }
 
 }  // namespace
@@ -319,11 +332,11 @@ bool Chunk::add_sums(int64_t a, int64_t b, Sums &out) const
     return raw_sums(a, first * kSumFrames, out) && raw_sums(std::min(b, last * kSumFrames), b, out);
 }
 
-ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement)
+ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement, int sample_bytes)
 {
     const int64_t bytes = count * int64_t(sizeof(float));
     if (placement == Placement::BlockFile || memory_in_use + bytes > memory_budget_bytes()) {
-        if (ChunkPtr stored = store_in_block_file(samples, count)) return stored;
+        if (ChunkPtr stored = store_in_block_file(samples, count, sample_bytes)) return stored;
         // Without a usable block file the samples must still be kept.
     }
     return std::make_shared<MemoryChunk>(samples, count);
@@ -345,7 +358,7 @@ ChunkPtr move_to_block_file(const Chunk &chunk)
 {
     const float *data = chunk.samples();
     if (!data) return nullptr;
-    return store_in_block_file(data, chunk.frames());
+    return store_in_block_file(data, chunk.frames(), int(sizeof(float)));
 }
 
 }  // namespace velmsig

@@ -124,8 +124,11 @@ enum class Placement {
     BlockFile,  // the block file (decoded copies of compressed files)
 };
 
-// A chunk holding a copy of samples (count <= kChunkFrames).
-ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement = Placement::Budget);
+// A chunk holding a copy of samples (count <= kChunkFrames).  In the block
+// file a sample takes sample_bytes: 2 or 3 keep 16- or 24-bit integers where
+// every sample of the chunk comes back exactly, else floats are kept.
+ChunkPtr make_chunk(const float *samples, int64_t count, Placement placement = Placement::Budget,
+                    int sample_bytes = 4);
 // kChunkFrames zero samples, shared by every silent stretch; stores nothing.
 const ChunkPtr &silence_chunk();
 // Samples read in place from a source: channel of frames [first, first + count)

@@ -174,11 +174,11 @@ void SegmentsBuilder::append_range(const Segments &source, int64_t begin, int64_
     }
 }
 
-void SegmentsBuilder::append_samples(const float *samples, int64_t count, Placement placement)
+void SegmentsBuilder::append_samples(const float *samples, int64_t count, Placement placement, int sample_bytes)
 {
     while (count > 0) {
         const int64_t n = std::min(count, kChunkFrames);
-        append({make_chunk(samples, n, placement), 0, n});
+        append({make_chunk(samples, n, placement, sample_bytes), 0, n});
         samples += n;
         count -= n;
     }

@@ -82,7 +82,9 @@ public:
     void append(const Segment &segment);
     // [begin, end) of an existing sequence (clamped to it).
     void append_range(const Segments &source, int64_t begin, int64_t end);
-    void append_samples(const float *samples, int64_t count, Placement placement = Placement::Budget);
+    // sample_bytes as for make_chunk.
+    void append_samples(const float *samples, int64_t count, Placement placement = Placement::Budget,
+                        int sample_bytes = 4);
     void append_silence(int64_t count);
     int64_t length() const { return length_; }
     SegmentsPtr build();

@@ -11,6 +11,7 @@
 
 #include "outside/signal/file/audiofile_internal.hpp"
 #include "outside/signal/file/progress_internal.hpp"
+#include "outside/signal/store/decode_spans.hpp"
 #include "outside/signal/store/sample_source.hpp"
 #include "outside/signal/store/signal_internal.hpp"
 
@@ -109,29 +110,6 @@ bool scan_in_place(const std::shared_ptr<SampleSource> &source, std::vector<Segm
     return true;
 }
 
-// Other codings are decoded once, in order, into the block file; the
-// reader's frame count is only a claim, so reading goes on to a short read.
-bool scan_decoded(SampleSource &source, std::vector<SegmentsPtr> &result)
-{
-    const int channels = source.channels();
-    std::vector<float> frames(size_t(kChunkFrames) * size_t(channels));
-    std::vector<float> samples(static_cast<size_t>(kChunkFrames));
-    std::vector<SegmentsBuilder> builders(static_cast<size_t>(channels));
-    ProgressReport progress(source.frames());
-    for (int64_t at = 0, n = kChunkFrames; n == kChunkFrames; at += n) {
-        progress.advance(at);
-        n = source.read(at, frames.data(), kChunkFrames);
-        if (n < 0) return false;
-        for (int c = 0; c < channels; ++c) {
-            for (int64_t i = 0; i < n; ++i) samples[size_t(i)] = frames[size_t(i * channels + c)];
-            builders[size_t(c)].append_samples(samples.data(), n, Placement::BlockFile);
-        }
-    }
-    for (SegmentsBuilder &builder : builders) result.push_back(builder.build());
-    progress.finish();
-    return true;
-}
-
 // Records the file a signal was opened from or saved to.
 void bind_file(_audio_signal &signal, const char *path, std::string format_text)
 {
@@ -184,8 +162,13 @@ AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, 
         (flags & AUDIOSIGNAL_OPEN_METADATA) && reader->metadata() ? AUDIOMETADATA_Duplicate(reader->metadata()) : nullptr;
 
     std::vector<SegmentsPtr> channels;
-    auto source = std::make_shared<ReaderSource>(std::move(reader));
-    if (!(in_place ? scan_in_place(source, channels) : scan_decoded(*source, channels))) {
+    bool scanned;
+    if (in_place) {
+        scanned = scan_in_place(std::make_shared<ReaderSource>(std::move(reader)), channels);
+    } else {
+        scanned = scan_decoded(*reader, channels);
+    }
+    if (!scanned) {
         AUDIOMETADATA_Destroy(metadata);
         set_last_error(AUDIO_ERROR_READ);
         return nullptr;

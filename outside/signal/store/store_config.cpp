@@ -1,5 +1,8 @@
 #include "outside/signal/store/store_config.hpp"
 
+#include <algorithm>
+#include <thread>
+
 #include "outside/base/blbase.h"
 
 namespace velmsig {
@@ -14,6 +17,13 @@ int64_t memory_budget_bytes()
 {
     const int megabytes = BLSETTINGS_GetIntEx(nullptr, "audiosignal.cache.memorylimit=[512]");
     return megabytes < 0 ? 0 : int64_t(megabytes) << 20;
+}
+
+int decode_spans()
+{
+    const int spans = BLSETTINGS_GetIntEx(nullptr, "audiosignal.decode.spans=[0]");
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(spans > 0 ? spans : cores, 1, 16);
 }
 
 }  // namespace velmsig

@@ -11,5 +11,8 @@ std::string cache_folder();
 // "audiosignal.cache.memorylimit": megabytes of new and edited samples kept
 // in memory before they go to the block file (default 512).
 int64_t memory_budget_bytes();
+// "audiosignal.decode.spans": how many spans of a compressed file decode at
+// once (default 0: one per core, at most 16).
+int decode_spans();
 
 }  // namespace velmsig

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -178,6 +179,31 @@ TEST(SignalStoreBlocks, BlockFileChunksHoldNoMemory)
     std::vector<float> back(1000);
     ASSERT_TRUE(moved->read(0, 1000, back.data()));
     EXPECT_TRUE(std::equal(back.begin(), back.end(), samples.begin()));
+}
+
+// Block file chunks asked to keep 16- or 24-bit integers read back every
+// sample exactly: integer samples (both ends of the range, negative ones),
+// and samples that are not integers of that width, which stay floats.
+TEST(SignalStoreBlocks, BlockFileIntegersReadBackExactly)
+{
+    for (const int bytes : {2, 3}) {
+        SCOPED_TRACE(bytes);
+        const float scale = bytes == 2 ? 32768.0f : 8388608.0f;
+        std::vector<float> integers = {-1.0f, (scale - 1) / scale, -1 / scale, 0.0f, 1 / scale};
+        for (float x : random_samples(70000, 9)) integers.push_back(std::floor(x * scale) / scale);
+        std::vector<float> others = integers;
+        others[66000] = 0.1f;
+        others[5] = 1.0f;  // one past the largest integer
+        for (const std::vector<float> *samples : {&integers, &others}) {
+            SegmentsBuilder builder;
+            builder.append_samples(samples->data(), int64_t(samples->size()), Placement::BlockFile, bytes);
+            SegmentsPtr sequence = builder.build();
+            std::vector<float> back(samples->size());
+            ASSERT_TRUE(sequence->read(0, int64_t(back.size()), back.data()));
+            EXPECT_TRUE(back == *samples);
+            expect_matches(*sequence, *samples, 8);
+        }
+    }
 }
 
 TEST(SignalStoreBlocks, SilenceIsSharedAndZero)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "outside/base/blbase.h"
 #include "outside/signal/audioregion.h"
 #include "store_test_support.hpp"
 
@@ -18,11 +19,11 @@ std::string temp_path(const char *name)
     return std::string(VELM_TEST_BINARY_DIR) + "/store_" + name;
 }
 
-// Writes 16-bit samples (or FLAC) with libsndfile; returns the values as read back.
-Channels write_file(const std::string &path, const Channels &channels, int format)
+// Writes the samples with libsndfile; returns the values as it reads them back in one pass.
+Channels write_file(const std::string &path, const Channels &channels, int format, int rate = 44100)
 {
     SF_INFO info{};
-    info.samplerate = 44100;
+    info.samplerate = rate;
     info.channels = int(channels.size());
     info.format = format;
     SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
@@ -140,6 +141,36 @@ TEST(SignalStoreFile, CompressedFilesAreDecodedOnceOutOfMemory)
     EXPECT_EQ(read_all(signal), expected);
     AUDIOSIGNAL_Destroy(signal);
     unlink(path.c_str());
+}
+
+// Spans decoded at once join to the one-pass decode, sample for sample and
+// summary for summary, at the length the writer was given (MP3's encoder
+// delay and padding taken out through its gapless header).
+TEST(SignalStoreFile, CompressedSpansDecodedAtOnceJoinExactly)
+{
+    const struct {
+        const char *name;
+        int format;
+    } cases[] = {{"spans.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                 {"spans.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                 {"spans.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+                 {"spans.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}};
+    const int64_t frames = 800000;  // three spans of the shortest length worth one
+    const Channels source = random_channels(2, frames, 43);
+    ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.decode.spans=3"), 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp_path(c.name);
+        const Channels expected = write_file(path, source, c.format, 48000);
+        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), frames);
+        EXPECT_TRUE(read_all(signal) == expected);
+        expect_sums(signal, 1, expected[1], 0, frames);
+        AUDIOSIGNAL_Destroy(signal);
+        unlink(path.c_str());
+    }
+    BLSETTINGS_DeleteEx(nullptr, "audiosignal.decode.spans");
 }
 
 // A file's frames, interleaved, as libsndfile reads them.

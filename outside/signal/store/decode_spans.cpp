@@ -1,0 +1,164 @@
+#include "outside/signal/store/decode_spans.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <thread>
+
+#include "outside/signal/file/progress_internal.hpp"
+#include "outside/signal/store/store_config.hpp"
+
+namespace velmsig {
+namespace {
+
+// A span shorter than this is not worth a decoder of its own.
+constexpr int64_t kMinSpanFrames = 1 << 18;
+// Frames a span decodes past its end, to be compared with the start of the
+// next span: a seek that did not land on the same samples shows there.
+constexpr int64_t kJoinFrames = 16384;
+constexpr int64_t kToTheEnd = std::numeric_limits<int64_t>::max();
+
+struct Span {
+    int64_t begin = 0;
+    int64_t end = kToTheEnd;  // the last span reads on to a short read
+    int64_t decoded = 0;
+    bool failed = false;
+    std::vector<SegmentsBuilder> builders;
+    std::vector<float> head;  // its first kJoinFrames frames (interleaved), after a seek
+    std::vector<float> tail;  // kJoinFrames frames past its end
+};
+
+// Bytes a decoded sample takes in the block file: lossless sources of up to
+// 24 bits keep integers, lossy ones floats.
+int sample_bytes_of(const _audio_format &format)
+{
+    const int coding = format.audioFormatKind, bits = format.bitsPerSample;
+    const bool lossy = coding == AUDIO_FORMAT_VORBIS || coding == AUDIO_FORMAT_OPUS || coding == AUDIO_FORMAT_MP3;
+    if (lossy || bits <= 0 || bits > 24) return int(sizeof(float));
+    return bits <= 16 ? 2 : 3;
+}
+
+// Appends up to n frames read at `at` to one builder per channel; returns the
+// frames read, -1 on a read error.
+int64_t decode_piece(FileReader &reader, int64_t at, int64_t n, std::vector<float> &frames,
+                     std::vector<float> &samples, std::vector<SegmentsBuilder> &builders)
+{
+    const size_t channels = builders.size();
+    const int sample_bytes = sample_bytes_of(reader.format());
+    const int64_t got = reader.read(at, frames.data(), n);
+    for (size_t c = 0; c < channels && got > 0; ++c) {
+        for (int64_t i = 0; i < got; ++i) samples[size_t(i)] = frames[size_t(i) * channels + c];
+        builders[c].append_samples(samples.data(), got, Placement::BlockFile, sample_bytes);
+    }
+    return got;
+}
+
+// Decodes one span; the thread that has a progress report tells every span's
+// frames decoded so far.
+void decode_span(FileReader &reader, Span &span, std::atomic<int64_t> &decoded, ProgressReport *progress)
+{
+    const size_t channels = size_t(reader.format().numChannels);
+    std::vector<float> frames(static_cast<size_t>(kChunkFrames) * channels);
+    std::vector<float> samples(static_cast<size_t>(kChunkFrames));
+    span.builders.resize(channels);
+    for (int64_t at = span.begin; at < span.end;) {
+        const int64_t want = std::min(kChunkFrames, span.end - at);
+        const int64_t got = decode_piece(reader, at, want, frames, samples, span.builders);
+        if (got < 0) {
+            span.failed = true;
+            return;
+        }
+        if (at == span.begin && span.begin > 0)
+            span.head.assign(frames.begin(), frames.begin() + std::min(got, kJoinFrames) * int64_t(channels));
+        at += got;
+        span.decoded = at - span.begin;
+        const int64_t total = decoded += got;
+        if (progress) progress->advance(total);
+        if (got < want) return;
+    }
+    span.tail.resize(size_t(kJoinFrames) * channels);
+    const int64_t got = reader.read(span.end, span.tail.data(), kJoinFrames);
+    if (got < 0) span.failed = true;
+    span.tail.resize(size_t(std::max<int64_t>(got, 0)) * channels);
+}
+
+// The spans join sample-exact when each but the last was decoded whole and
+// the frames each decoded past its end equal those the next decoded first.
+bool joined_exactly(const std::vector<Span> &spans)
+{
+    for (size_t k = 0; k < spans.size(); ++k) {
+        const Span &span = spans[k];
+        if (span.failed) return false;
+        if (k + 1 == spans.size()) break;
+        const Span &next = spans[k + 1];
+        if (span.decoded != span.end - span.begin || span.tail.size() != next.head.size() ||
+            std::memcmp(span.tail.data(), next.head.data(), span.tail.size() * sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Opus decoders carry state a seek does not restore to the sample, so its
+// spans would not join exactly.
+bool seeks_exactly(const FileReader &reader)
+{
+    return reader.format().audioFormatKind != AUDIO_FORMAT_OPUS;
+}
+
+bool scan_in_one_pass(FileReader &reader, std::vector<SegmentsPtr> &result, ProgressReport &progress)
+{
+    std::vector<Span> spans(1);
+    std::atomic<int64_t> decoded{0};
+    decode_span(reader, spans[0], decoded, &progress);
+    if (spans[0].failed) return false;
+    for (SegmentsBuilder &builder : spans[0].builders) result.push_back(builder.build());
+    progress.finish();
+    return true;
+}
+
+}  // namespace
+
+bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result)
+{
+    ProgressReport progress(reader.frames());
+    const int64_t count = std::min<int64_t>(decode_spans(), reader.frames() / kMinSpanFrames);
+    if (count < 2 || !seeks_exactly(reader)) return scan_in_one_pass(reader, result, progress);
+    std::vector<std::unique_ptr<FileReader>> readers;
+    for (int64_t k = 1; k < count; ++k) {
+        readers.push_back(reader.another());
+        if (!readers.back()) return scan_in_one_pass(reader, result, progress);
+    }
+    std::vector<Span> spans(static_cast<size_t>(count));
+    for (int64_t k = 0; k < count; ++k) {
+        spans[size_t(k)].begin = reader.frames() * k / count;
+        if (k + 1 < count) spans[size_t(k)].end = reader.frames() * (k + 1) / count;
+    }
+    std::atomic<int64_t> decoded{0};
+    {
+        std::vector<std::jthread> threads;
+        for (size_t k = 1; k < spans.size(); ++k)
+            threads.emplace_back([&, k] { decode_span(*readers[k - 1], spans[k], decoded, nullptr); });
+        decode_span(reader, spans[0], decoded, &progress);
+    }
+    const Span &first = spans[0];
+    if (!first.failed && first.decoded < first.end - first.begin) {
+        spans.resize(1);  // the stream is shorter than claimed: the first span holds all of it
+    } else if (!joined_exactly(spans)) {
+        spans.clear();  // gives their blocks back before decoding again
+        return scan_in_one_pass(reader, result, progress);
+    }
+    const size_t channels = size_t(reader.format().numChannels);
+    for (size_t c = 0; c < channels; ++c) {
+        SegmentsBuilder joined;
+        for (Span &span : spans) {
+            const SegmentsPtr part = span.builders[c].build();
+            joined.append_range(*part, 0, part->length());
+        }
+        result.push_back(joined.build());
+    }
+    progress.finish();
+    return true;
+}
+
+}  // namespace velmsig
