@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/control_internal.hpp"
+#include "control/velmcontrol.h"
 #include "core/document_internal.hpp"
 #include "render/view/drawer_internal.hpp"
 

@@ -7,7 +7,7 @@
  * document, one without a drawn view or without audio, and while another
  * input call is running; otherwise non-zero when handled.  Positions are
  * canvas pixels (device pixels on a high-density screen); flags are the
- * VELMKEY_ bits of control/velmacckeys.h.  Everything runs on the thread
+ * VELMKEY_ bits of core/velmacckeys.h.  Everything runs on the thread
  * that draws the view.
  */
 #ifndef VELMINPUT_H
@@ -15,7 +15,7 @@
 
 #include <stdint.h>
 
-#include "control/velmacckeys.h"
+#include "core/velmacckeys.h"
 #include "core/velmstate.h"
 
 VELM_EXTERN_C_BEGIN

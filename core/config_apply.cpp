@@ -7,7 +7,7 @@
 #include "core/document_internal.hpp"
 #include "core/state_internal.hpp"
 #include "core/velmconfig.h"
-#include "edit/velmcustomtrack.h"
+#include "core/velmtrackoptions.h"
 
 namespace {
 

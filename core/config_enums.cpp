@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/velmconfig.h"
-#include "render/canvas/velmcanvas.h"
+#include "core/velmcolormap.h"
 
 namespace {
 

@@ -2,13 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "core/velmnavigation.h"
 #include "core/velmtimeconv.h"
-#include "edit/velmselection.h"
+#include "core/velmselectionrecord.h"
 #include "outside/signal/audiosignal.h"
-#include "render/view/velmscales.h"
-#include "sound/velmplay.h"
 
 namespace {
 
@@ -99,7 +98,8 @@ int VELMAUDIO_ScrollToKeepCursorVisible(VELMAUDIO doc)
     if (!loaded(doc)) return 0;
     const VELMSTATE *s = doc->state;
     // One scale step once the view is drawn, else a twentieth of the window.
-    const int64_t step = doc->renderer ? VELMDRAW_GetHorzScaleStep(doc->renderer) : 0;
+    const auto step_of = velm::document_hooks().horzScaleStep;
+    const int64_t step = doc->renderer && step_of ? step_of(doc->renderer) : 0;
     const auto margin = step > 0 ? step
                                  : static_cast<int64_t>(std::trunc(static_cast<double>(s->viewEnd - s->viewBegin) *
                                                                    kCursorMarginFraction));
@@ -120,7 +120,8 @@ int VELMAUDIO_SetChannelMask(VELMAUDIO doc, uint32_t mask)
         const bool on = (mask >> i) & 1u;
         if (!(on ? AUDIOSIGNAL_EnableChannel(doc->signal, i) : AUDIOSIGNAL_DisableChannel(doc->signal, i))) continue;
         changed = true;
-        if (doc->player) VELMPLAY_SetChannelGain(VELMAUDIO_Player(doc), i, on ? 1.0 : 0.0);
+        const auto set_gain = velm::document_hooks().setPlayerChannelGain;
+        if (doc->player && set_gain) set_gain(doc, i, on ? 1.0 : 0.0);
     }
     if (changed || doc->state->channelMask != mask) {
         doc->state->channelMask = mask;

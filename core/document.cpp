@@ -5,17 +5,13 @@
 #include <string>
 
 #include "core/background_internal.hpp"
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
-#include "render/view/velmdraw.h"
 #include "core/startup_internal.hpp"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
-#include "edit/velmcustomtrack.h"
-#include "edit/velmregion.h"
-#include "edit/velmundo.h"
+#include "outside/signal/audioregion.h"
 #include "outside/signal/audiosignal.h"
-#include "sound/player_internal.hpp"
-#include "sound/recorder_guard.hpp"
 
 static int release_reference(VELMAUDIO doc);
 
@@ -54,7 +50,7 @@ VELMAUDIO create_record()
         return nullptr;
     }
     VELMCONFIG_ApplyStateConfiguration(doc, doc->state);
-    VELMAUDIO_AddCustomTrack(doc, "default");
+    if (auto add_track = velm::document_hooks().addCustomTrack) add_track(doc, "default");
     return doc;
 }
 
@@ -151,16 +147,17 @@ int close_document(VELMAUDIO doc)
     UnRegisterObject(doc);
     // No player may read the document once it is gone; a closing document
     // takes its players with it, unasked.
-    play::destroy_players_of(doc);
+    const DocumentHooks &hooks = document_hooks();
+    if (hooks.destroyPlayers) hooks.destroyPlayers(doc);
     if (doc->dispatcher) {
         BLNOTIFY_DestroyDispatcher(doc->dispatcher);
         doc->dispatcher = nullptr;
     }
-    VELMDRAW_Destroy(doc->renderer);
+    if (hooks.destroyRenderer) hooks.destroyRenderer(doc->renderer);
     doc->renderer = nullptr;
     if (doc->signal) AUDIOSIGNAL_Destroy(doc->signal);
     if (doc->state) VELMSTATE_Destroy(doc->state);
-    VELMUNDO_DestroyStack(doc);
+    if (hooks.destroyHistory) hooks.destroyHistory(doc);
     if (doc->settings) {
         if (doc->settingsActive) BLSETTINGS_Remove(doc->settings);
         BLSETTINGS_Destroy(doc->settings);
@@ -316,10 +313,11 @@ static int release_reference(VELMAUDIO doc)
     MutexUnlock(doc->referenceLock);
     if (nested || left >= 1) return 0;
 
+    const velm::DocumentHooks &hooks = velm::document_hooks();
     // Stopped first, so that what was recorded counts as a change below.
-    velm::end_document_recordings(doc);
+    if (hooks.endRecordings) hooks.endRecordings(doc);
     // The question whether to close a modified document is asked in silence.
-    const bool paused = VELMAUDIO_GetPlayStatus(doc) == VELMPLAY_STATUS_PLAYING && VELMAUDIO_PlayPause(doc);
+    const bool paused = hooks.pausePlayback && hooks.pausePlayback(doc);
     if (doc->state->status & STATUS_MODIFIED) {
         doc->closeQuery = 1;
         const int answer = BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, VELMEVENT_CLOSE_MODIFIED, doc, nullptr);
@@ -330,7 +328,7 @@ static int release_reference(VELMAUDIO doc)
         const bool kept = doc->references >= 1;
         MutexUnlock(doc->referenceLock);
         if (kept) {
-            if (paused) VELMAUDIO_PlayResume(doc);
+            if (paused && hooks.resumePlayback) hooks.resumePlayback(doc);
             return 0;
         }
     }
@@ -344,14 +342,15 @@ static int release_reference(VELMAUDIO doc)
 
 static int unload(VELMAUDIO doc)
 {
-    velm::end_document_recordings(doc);
+    const velm::DocumentHooks &hooks = velm::document_hooks();
+    if (hooks.endRecordings) hooks.endRecordings(doc);
     VELMSTATE *state = doc->state;
     if (!(state->status & STATUS_HAS_FILE) || (state->status & STATUS_MODIFIED) || doc->drawing) return 0;
-    velm::play::destroy_players_of(doc);
-    VELMDRAW_Destroy(doc->renderer);
+    if (hooks.destroyPlayers) hooks.destroyPlayers(doc);
+    if (hooks.destroyRenderer) hooks.destroyRenderer(doc->renderer);
     doc->renderer = nullptr;
     if (doc->signal) AUDIOSIGNAL_Destroy(VELMAUDIO_SetAudioSignal(doc, nullptr));
-    VELMUNDO_DestroyStack(doc);
+    if (hooks.destroyHistory) hooks.destroyHistory(doc);
     if (doc->settings) {
         if (doc->settingsActive) BLSETTINGS_Remove(doc->settings);
         BLSETTINGS_Destroy(doc->settings);
@@ -389,7 +388,9 @@ void adopt_saved_file(VELMAUDIO doc, const char *file_name, const char *format)
 
 int save_regions_file(VELMAUDIO doc)
 {
-    return !(doc->state->status & STATUS_HAS_REGIONS_FILE) || VELMAUDIO_SaveRegions(doc) ? 1 : 0;
+    const auto save_regions = document_hooks().saveRegions;
+    if (!(doc->state->status & STATUS_HAS_REGIONS_FILE) || !save_regions) return 1;
+    return save_regions(doc);
 }
 
 } // namespace velm
@@ -407,7 +408,7 @@ int VELMAUDIO_Save(VELMAUDIO doc)
     if (!doc || !doc->signal || !(doc->state->status & STATUS_HAS_FILE) || velm::background::refuse_busy(doc)) return 0;
     // A separate regions file is written only after the audio was saved, and a
     // failed audio save is reported as a failure whatever the regions do.
-    return VELMAUDIO_SaveAs(doc, doc->fileName, doc->fileFormat) && velm::save_regions_file(doc) ? 1 : 0;
+    return VELMAUDIO_SaveAs(doc, doc->fileName, doc->fileFormat) ? velm::save_regions_file(doc) : 0;
 }
 
 int VELMAUDIO_SaveCopyAs(VELMAUDIO doc, const char *file_name, const char *format)
@@ -428,7 +429,7 @@ int VELMAUDIO_RevertToSaved(VELMAUDIO doc)
     // The history and the region snapshots were written against the dropped
     // signal: its block lists and region records.  None of it applies to the
     // file as saved, and undoing into it would reach freed regions.
-    VELMUNDO_DestroyStack(doc);
+    if (auto destroy_history = velm::document_hooks().destroyHistory) destroy_history(doc);
     doc->state->focusedRegion = doc->state->focusedTopParent = doc->state->currentRegion = VELMREGIONCOPY{};
     AUDIOSIGNAL_Destroy(old);
     VELMSTATE_ResetChanges(doc);
@@ -444,10 +445,11 @@ AUDIOSIGNAL *VELMAUDIO_SetAudioSignal(VELMAUDIO doc, AUDIOSIGNAL *signal)
 {
     if (!doc) return nullptr;
     AUDIOSIGNAL *previous = doc->signal;
+    const velm::DocumentHooks &hooks = velm::document_hooks();
     // A signal the document lets go of may be freed next: nothing may record into it.
-    velm::end_signal_recordings(previous);
+    if (hooks.signalReleased) hooks.signalReleased(previous);
     if (previous) AUDIOSIGNAL_SetParentObject(previous, nullptr, nullptr);
-    velm::play::replace_signal(doc, signal);
+    if (hooks.signalReplaced) hooks.signalReplaced(doc, signal);
     if (signal) AUDIOSIGNAL_SetParentObject(signal, doc, velm::signal_callback);
     return previous;
 }

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "core/state_internal.hpp"
 #include "core/velmconfig.h"
-#include "render/view/velmdraw.h"
 
 namespace {
 
@@ -17,20 +17,24 @@ bool has_state(VELMAUDIO doc)
 // Until a renderer is attached, the view has no minimum size.
 int32_t minimum_width(VELMAUDIO doc)
 {
-    return doc->renderer ? VELMDRAW_MinDrawWidth(doc->renderer, doc->state) : 0;
+    const auto width = velm::document_hooks().minDrawWidth;
+    return doc->renderer && width ? width(doc->renderer, doc->state) : 0;
 }
 
 int32_t minimum_height(VELMAUDIO doc)
 {
-    return doc->renderer ? VELMDRAW_MinDrawHeight(doc->renderer, doc->state) : 0;
+    const auto height = velm::document_hooks().minDrawHeight;
+    return doc->renderer && height ? height(doc->renderer, doc->state) : 0;
 }
 
 // The waveform's share of the lanes, given in pixels; the renderer knows the
 // lanes' height once it has laid them out.
 int set_wave_height(VELMAUDIO doc, int32_t height)
 {
-    if (!doc->renderer) doc->renderer = VELMDRAW_Create(doc);
-    const double fraction = VELMDRAW_ConvertWaveHeightToPerc(doc->renderer, height);
+    const velm::DocumentHooks &hooks = velm::document_hooks();
+    if (!hooks.createRenderer || !hooks.waveHeightToFraction) return 0;
+    if (!doc->renderer) doc->renderer = hooks.createRenderer(doc);
+    const double fraction = hooks.waveHeightToFraction(doc->renderer, height);
     if (fraction < 0.0) return 0;
     const float clamped = static_cast<float>(std::clamp(fraction, 0.2, 0.8));
     if (doc->state->waveHeightFraction != clamped) {
@@ -141,7 +145,10 @@ int32_t VELMAUDIO_GetDrawProperty(VELMAUDIO doc, int kind)
     case 3: return VELMCONFIG_DecodeVertScaleKind(BLSETTINGS_GetStringEx(nullptr, "libvelm.draw.vertscalekind"), s->vertScaleKind);
     case 4: return VELMCONFIG_DecodeSpecScaleKind(BLSETTINGS_GetStringEx(nullptr, "libvelm.draw.specscalekind"), s->spectralScaleKind);
     case 5: return VELMCONFIG_DecodeHorzScaleKind(BLSETTINGS_GetStringEx(nullptr, "libvelm.draw.horzscalekind"), s->horzScaleKind);
-    case 6: return doc->renderer ? VELMDRAW_ConvertWavePercToHeight(doc->renderer, s->waveHeightFraction) : 0;
+    case 6: {
+        const auto to_height = velm::document_hooks().waveFractionToHeight;
+        return doc->renderer && to_height ? to_height(doc->renderer, s->waveHeightFraction) : 0;
+    }
     default: return 0;
     }
 }

@@ -2,9 +2,9 @@
 // which a signal talks back to its document.
 #include <cstring>
 
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "core/startup_internal.hpp"
-#include "edit/velmcustomtrack.h"
 
 int VELMAUDIO_AddEventHandler(VELMAUDIO doc, BLNOTIFY_Handler handler, void *user)
 {
@@ -32,9 +32,10 @@ namespace {
 
 int track_id_request(VELMAUDIO doc, const char *name, int32_t *id)
 {
-    if (!name || !id) return 0;
-    int found = VELMAUDIO_FindCustomTrackId(doc, name);
-    if (found < 0) found = VELMAUDIO_AddCustomTrack(doc, name);
+    const velm::DocumentHooks &hooks = velm::document_hooks();
+    if (!name || !id || !hooks.findCustomTrack || !hooks.addCustomTrack) return 0;
+    int found = hooks.findCustomTrack(doc, name);
+    if (found < 0) found = hooks.addCustomTrack(doc, name);
     if (found < 0) return 0;
     *id = found;
     return 1;

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "control/velmcontrol.h"
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
 #include "outside/signal/audiosignal.h"
-#include "render/view/velmdraw.h"
-#include "sound/velmplay.h"
 
 namespace {
 
@@ -26,8 +24,8 @@ void show_channel_control(VELMAUDIO doc, int slot, int control, bool show)
 // A player that has not stopped or closed.
 bool player_running(VELMAUDIO doc)
 {
-    const int status = VELMAUDIO_GetPlayStatus(doc);
-    return doc->player && status != VELMPLAY_STATUS_CLOSED && status != VELMPLAY_STATUS_STOPPED;
+    const auto running = velm::document_hooks().playerRunning;
+    return doc->player && running && running(doc);
 }
 
 // Moving the play cursor needs it shown for a running player.
@@ -38,7 +36,8 @@ bool movable(VELMAUDIO doc)
 
 bool muted(VELMAUDIO doc, int channel)
 {
-    return VELMAUDIO_IsPlaying(doc) && VELMPLAY_GetChannelGain(VELMAUDIO_Player(doc), channel) <= 0.0;
+    const auto channel_muted = velm::document_hooks().channelMuted;
+    return channel_muted && channel_muted(doc, channel);
 }
 
 void announce_play_cursor(VELMAUDIO doc, int64_t position)
@@ -77,7 +76,7 @@ int64_t VELMAUDIO_SetPlayCursorPosition(VELMAUDIO doc, int64_t position)
     if (p == cursor.position) return 0;
     const int64_t previous = cursor.position;
     cursor.position = cursor.secondPosition = p;
-    VELMPLAY_Goto(VELMAUDIO_Player(doc), p);
+    if (auto go = velm::document_hooks().playerGoto) go(doc, p);
     VELMSTATE_NotifyChanges(doc, 0);
     announce_play_cursor(doc, p);
     return previous;
@@ -85,7 +84,8 @@ int64_t VELMAUDIO_SetPlayCursorPosition(VELMAUDIO doc, int64_t position)
 
 int64_t VELMAUDIO_UpdatePlayCursorPosition(VELMAUDIO doc, int64_t position)
 {
-    if (!movable(doc) || VELMAUDIO_IsMovingPlayCursor(doc)) return -1;
+    const auto dragged = velm::document_hooks().movingPlayCursor;
+    if (!movable(doc) || (dragged && dragged(doc))) return -1;
     VELMCURSOR &cursor = doc->state->playCursor;
     const int64_t p = std::clamp<int64_t>(position, 0, VELMAUDIO_NumSamples(doc));
     if (p == cursor.position) return 0;
@@ -93,7 +93,8 @@ int64_t VELMAUDIO_UpdatePlayCursorPosition(VELMAUDIO doc, int64_t position)
     cursor.position = p;
     announce_play_cursor(doc, p);
     // Repaint about once per pixel of movement, not at every update.
-    const int64_t half_pixel = doc->renderer ? VELMDRAW_SamplesPerPixel(doc->renderer) / 2 : 0;
+    const auto density = velm::document_hooks().samplesPerPixel;
+    const int64_t half_pixel = doc->renderer && density ? density(doc->renderer) / 2 : 0;
     if (std::llabs(p - cursor.secondPosition) > half_pixel) {
         cursor.secondPosition = p;
         VELMSTATE_NotifyChanges(doc, 0);
@@ -114,17 +115,18 @@ int VELMAUDIO_HidePlayCursor(VELMAUDIO doc)
 
 int VELMAUDIO_UpdateMuteChannelControlsVisibility(VELMAUDIO doc, int force)
 {
-    if (!loaded(doc) || !doc->renderer) return 0;
+    const velm::DocumentHooks &hooks = velm::document_hooks();
+    if (!loaded(doc) || !doc->renderer || !hooks.laneKind || !hooks.laneChannel) return 0;
     const bool m0 = force || muted(doc, 0), m1 = force || muted(doc, 1);
     if (!(doc->state->viewFlags & 0x1u)) return 1;
     const int active = AUDIOSIGNAL_NumActiveChannels(doc->signal);
     for (int slot = 0; slot < VELM_MAX_CHANNEL_SLOTS; ++slot) {
-        const int kind = VELMDRAW_ChannelKind(doc->renderer, slot);
+        const int kind = hooks.laneKind(doc->renderer, slot);
         if (kind == 0) break;
         show_channel_control(doc, slot, 1, false);
         show_channel_control(doc, slot, 2, false);
-        const int channel = VELMDRAW_ChannelNumber(doc->renderer, slot);
-        if (kind != VELMDRAW_LANE_WAVEFORM || !AUDIOSIGNAL_ChannelActive(doc->signal, channel)) continue;
+        const int channel = hooks.laneChannel(doc->renderer, slot);
+        if (kind != 1 || !AUDIOSIGNAL_ChannelActive(doc->signal, channel)) continue;
         if (active == 1)
             show_channel_control(doc, slot, 1, m0);
         else if (channel != 0)

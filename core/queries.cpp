@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "core/document_internal.hpp"
-#include "edit/velmundo.h"
-#include "render/view/velmdraw.h"
 
 namespace {
 
@@ -168,31 +166,4 @@ int VELMAUDIO_HasValidHash(VELMAUDIO doc)
 AUDIOSIGNAL_HASH *VELMAUDIO_GetSignalHash(VELMAUDIO doc, AUDIOSIGNAL_HASH *out)
 {
     return loaded(doc) && out ? AUDIOSIGNAL_GetSignalHash(out, doc->signal) : nullptr;
-}
-
-int64_t VELMAUDIO_SizeInMemory(VELMAUDIO doc)
-{
-    if (!doc) return 0;
-    int64_t total = BLMEM_SizeInMemory(doc->pool);
-    if (doc->signal) total += AUDIOSIGNAL_SizeInMemory(doc->signal);
-    if (doc->renderer) total += VELMDRAW_SizeInMemory(doc->renderer);
-    total += VELMUNDO_SizeInMemory(doc);
-    return total;
-}
-
-int VELMAUDIO_FreeMemory(VELMAUDIO doc)
-{
-    if (!doc) return 0;
-    const int64_t before = VELMAUDIO_SizeInMemory(doc);
-    int ok = doc->signal ? AUDIOSIGNAL_FreeDataMemory(doc->signal) : 1;
-    if (doc->undo && !VELMUNDO_FreeMemory(doc)) ok = 0;
-    // The renderer is made again at the next draw.
-    if (doc->renderer && !doc->drawing) {
-        VELMDRAW_Destroy(doc->renderer);
-        doc->renderer = nullptr;
-    }
-    const int64_t after = VELMAUDIO_SizeInMemory(doc);
-    BLDEBUG_Log(-1, "Size change: %lld -> %lld (%lld bytes freed)", static_cast<long long>(before),
-                static_cast<long long>(after), static_cast<long long>(before - after));
-    return ok ? 1 : 0;
 }

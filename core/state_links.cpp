@@ -1,6 +1,6 @@
 // What a view state takes from the canvas and region modules.
 #include "core/state_internal.hpp"
-#include "render/canvas/velmcanvas.h"
+#include "core/velmcolormap.h"
 
 namespace velm {
 

@@ -1,7 +1,7 @@
 // Change notification: the single point where repaints are requested and the
 // document's modified state is evaluated.
 #include "core/document_internal.hpp"
-#include "edit/velmselection.h"
+#include "core/velmselectionrecord.h"
 #include "outside/signal/audiosignal.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/document_internal.hpp"
 #include "core/velmqueries.h"
-#include "edit/velmselection.h"
+#include "core/velmselectionrecord.h"
 
 namespace {
 

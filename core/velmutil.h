@@ -8,7 +8,7 @@
 #include <stdint.h>
 
 #include "core/velm_api.h"
-#include "render/canvas/velmrect.h"
+#include "core/velmrect.h"
 
 VELM_EXTERN_C_BEGIN
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "core/velmnavigation.h"
 #include "outside/signal/audiosignal.h"
@@ -343,4 +344,11 @@ int VELMAUDIO_ScrollSpectral(VELMAUDIO doc, float delta)
     if (s->spectralMin + d < 0) d = -s->spectralMin;
     if (s->spectralMax + d > nyquist(doc)) d = nyquist(doc) - s->spectralMax;
     return VELMAUDIO_ZoomSpectral(doc, static_cast<float>(s->spectralMin + d), static_cast<float>(s->spectralMax + d));
+}
+
+int32_t VELMAUDIO_SamplesPerPixel(VELMAUDIO doc)
+{
+    if (!doc) return -1;
+    const auto density = velm::document_hooks().samplesPerPixel;
+    return doc->renderer && density ? static_cast<int32_t>(density(doc->renderer)) : 0;
 }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "edit/velmcustomtrack.h"
-#include "render/view/velmdraw.h"
 
 namespace {
 
@@ -84,9 +84,10 @@ int VELMAUDIO_HideCustomTrack(VELMAUDIO doc, const char *identifier)
     if (!slot || !has_settings(doc) || !doc->state) return 0;
     VELMSTATE *s = doc->state;
     s->tracks[slot->id].visible = 0;
-    if (doc->renderer) {
-        s->drawWidth = std::max(s->drawWidth, VELMDRAW_MinDrawWidth(doc->renderer, s));
-        s->drawHeight = std::max(s->drawHeight, VELMDRAW_MinDrawHeight(doc->renderer, s));
+    const velm::DocumentHooks &hooks = velm::document_hooks();
+    if (doc->renderer && hooks.minDrawWidth && hooks.minDrawHeight) {
+        s->drawWidth = std::max(s->drawWidth, hooks.minDrawWidth(doc->renderer, s));
+        s->drawHeight = std::max(s->drawHeight, hooks.minDrawHeight(doc->renderer, s));
     }
     s->viewFlags |= 0x80000000u;
     VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_TRACK_COLORS);

@@ -8,9 +8,8 @@
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
 #include "core/velmtimeconv.h"
+#include "core/document_hooks.hpp"
 #include "edit/edit_internal.hpp"
-#include "sound/velmplay.h"
-#include "sound/velmrecord.h"
 
 namespace {
 
@@ -154,11 +153,11 @@ bool ask_format_change(VELMAUDIO doc, _audio_format &wanted, _audio_format &curr
 
 bool stop_sound_for_format(VELMAUDIO doc)
 {
-    // Frames recorded during the conversion would be lost from its result.
-    if (VELMAUDIO_IsRecording(doc) && !VELMAUDIO_RecordStop(doc)) return false;
-    // A player reads in the old format: it stops first, and a refused stop
-    // leaves the format as it is.
-    return !VELMAUDIO_Player(doc) || VELMAUDIO_PlayStop(doc);
+    // Recording stops (frames recorded during the conversion would be lost
+    // from its result), then playback (a player reads in the old format); a
+    // refused stop leaves the format as it is.
+    const auto format_changing = document_hooks().formatChanging;
+    return !format_changing || format_changing(doc);
 }
 
 void unbind_file_for_format(VELMAUDIO doc)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "control/velmcontrol.h"
 #include "core/background_internal.hpp"
+#include "core/document_hooks.hpp"
 #include "core/velmnavigation.h"
 #include "edit/region_internal.hpp"
 #include "edit/velmcustomtrack.h"
@@ -25,7 +25,8 @@ VELMUNDOSCRIPT *new_script(VELMAUDIO doc, const char *label)
 // whole drag undoes to.
 VELMUNDOSCRIPT *new_drag_script(VELMAUDIO doc, const char *label)
 {
-    return VELMCONTROL_IsInteracting(doc->renderer) ? nullptr : new_script(doc, label);
+    const auto interacting = velm::document_hooks().interacting;
+    return interacting && interacting(doc) ? nullptr : new_script(doc, label);
 }
 
 // Pushes the script when there is one; the result of the push, or 1 without one.

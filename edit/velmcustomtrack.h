@@ -1,6 +1,6 @@
 /** @file
- * Custom tracks: up to eight named lanes of regions per document, and the
- * text form of their option flags. */
+ * Custom tracks: up to eight named lanes of regions per document (their
+ * option flags: core/velmtrackoptions.h). */
 #ifndef VELMCUSTOMTRACK_H
 #define VELMCUSTOMTRACK_H
 
@@ -8,30 +8,11 @@
 
 #include "core/velm_api.h"
 #include "core/velmstate.h"
+#include "core/velmtrackoptions.h"
 
 VELM_EXTERN_C_BEGIN
 
-/** A custom track of a document: regions shown on a lane of their own. */
 typedef struct VELMCUSTOMTRACK VELMCUSTOMTRACK;
-
-/** @{ */
-/** Track option flags. */
-#define VELMTRACK_NOHORZGRID             0x00001u
-#define VELMTRACK_FIRST_VISIBLE          0x00002u
-#define VELMTRACK_LAST_VISIBLE           0x00004u
-#define VELMTRACK_NOSHOWAUDIOSELECTION   0x00010u
-#define VELMTRACK_RGNSQUARECORNER        0x00020u
-#define VELMTRACK_SHOWRGNLABEL           0x00080u
-#define VELMTRACK_SHOWRGNCOMMENT         0x00100u
-#define VELMTRACK_NOOFFSETONRGNMOVE      0x00200u
-#define VELMTRACK_NOOFFSETONRGNSELECTION 0x00400u
-#define VELMTRACK_ALIGNLABELLEFT         0x00800u
-#define VELMTRACK_ALIGNLABELRIGHT        0x01000u
-#define VELMTRACK_ALIGNCOMMENTLEFT       0x02000u
-#define VELMTRACK_ALIGNCOMMENTRIGHT      0x04000u
-#define VELMTRACK_ALLOWPARTIALTEXT       0x08000u
-#define VELMTRACK_USEPHONETICFONT        0x10000u
-/** @} */
 
 /** Adds a track named identifier and answers its number (an existing name answers its number); -1 for a null document or when 8 tracks exist. */
 VELM_API int  VELMAUDIO_AddCustomTrack(VELMAUDIO doc, const char *identifier);
@@ -83,11 +64,6 @@ VELM_API int VELMAUDIO_SetCustomTrackReadOnly(VELMAUDIO doc, const char *identif
 /** @} */
 /** Non-zero unless the named track is read-only (an unknown or null name is editable). */
 VELM_API int VELMAUDIO_EditableCustomTrack(VELMAUDIO doc, const char *identifier);
-
-/** The VELMTRACK_ flags of an option text ("SHOWRGNLABEL|NOHORZGRID", ...); 0 for null. */
-VELM_API uint32_t VELMDEFINES_DecodeCustomTrackOption(const char *text);
-/** The option text of flags into buffer (cut to size); 1, 0 for a null buffer. */
-VELM_API int      VELMDEFINES_EncodeCustomTrackOption(uint32_t flags, char *buffer, int size);
 
 VELM_EXTERN_C_END
 

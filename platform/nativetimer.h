@@ -25,7 +25,7 @@
 #ifndef VELMNATIVE_NATIVETIMER_H
 #define VELMNATIVE_NATIVETIMER_H
 
-#include "core/velm_api.h"
+#include "platform/velm_api.h"
 
 #include <stdint.h>
 

@@ -5,7 +5,7 @@
 #include "platform/sound_backends.hpp"
 #include "platform/sound_files.hpp"
 #include "platform/sound_ring.hpp"
-#include "sound/sound_internal.hpp"
+#include "platform/sound_device.hpp"
 
 #include "outside/base/blbase.h"
 

@@ -2,7 +2,7 @@
 // virtual device, matched to known records by the PCM name ("virtual" for
 // the virtual one).
 #include "platform/sound_backends.hpp"
-#include "sound/sound_internal.hpp"
+#include "platform/sound_device.hpp"
 
 #include <cstring>
 

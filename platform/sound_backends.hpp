@@ -4,7 +4,7 @@
 #ifndef VELMPLATFORM_SOUND_BACKENDS_HPP
 #define VELMPLATFORM_SOUND_BACKENDS_HPP
 
-#include "sound/velmsound.h"
+#include "platform/velmsounddevice.h"
 
 namespace velmsound {
 

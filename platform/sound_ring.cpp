@@ -1,7 +1,7 @@
 // The ring model of playback and capture streams (see sound_ring.hpp).
 #include "platform/sound_ring.hpp"
 
-#include "sound/sound_internal.hpp"
+#include "platform/sound_device.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -7,7 +7,7 @@
 #define VELMPLATFORM_SOUND_RING_HPP
 
 #include "platform/sound_endpoint.hpp"
-#include "sound/velmsound.h"
+#include "platform/velmsounddevice.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include <Qt>
 #include <cstdint>
 
-#include "control/velmacckeys.h"
+#include "core/velmacckeys.h"
 
 namespace velm::qt {
 

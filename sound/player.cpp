@@ -10,7 +10,7 @@
 #include "core/velmqueries.h"
 #include "outside/signal/audiosignal.h"
 #include "sound/player_internal.hpp"
-#include "sound/sound_internal.hpp"
+#include "sound/sound_devices.hpp"
 
 namespace velm::play {
 

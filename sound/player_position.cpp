@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/velmcontrol.h"
+#include "core/document_hooks.hpp"
 #include "core/velmnavigation.h"
 #include "sound/player_internal.hpp"
 
@@ -13,6 +13,13 @@ namespace {
 
 constexpr uint32_t kUpdateInterval = 33;
 
+// The user is dragging something in the view.
+bool interacting(VELMAUDIO doc)
+{
+    const auto asked = velm::document_hooks().interacting;
+    return asked && asked(doc);
+}
+
 // Once the position lies well inside the view and the user leaves the view
 // alone, playback from the view begin stops at the view's right edge.
 void apply_stop_rules(Player *p, int64_t at)
@@ -21,7 +28,7 @@ void apply_stop_rules(Player *p, int64_t at)
     if (p->stopMode == 1 && at > view_end) {
         VELMPLAY_Stop(to_handle(p));
     } else if (p->stopMode == 2 && at <= view_end && at >= view_begin + (view_end - view_begin) / 10 &&
-               !VELMAUDIO_IsInteracting(p->doc)) {
+               !interacting(p->doc)) {
         p->stopMode = 1;
     }
 }

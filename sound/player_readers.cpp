@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "control/velmcontrol.h"
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
@@ -156,8 +156,9 @@ void refresh_view(Player *p)
     if (!doc || !doc->state) return;
     DocumentView v;
     v.visible = VELMAUDIO_IsVisible(doc) != 0;
-    v.selecting = VELMAUDIO_IsSelecting(doc) != 0;
-    v.movingCursor = VELMAUDIO_IsMovingCursor(doc) != 0;
+    const velm::DocumentHooks &hooks = velm::document_hooks();
+    v.selecting = hooks.selecting && hooks.selecting(doc) != 0;
+    v.movingCursor = hooks.movingCursor && hooks.movingCursor(doc) != 0;
     v.viewBegin = VELMAUDIO_ViewBegin(doc);
     v.viewEnd = VELMAUDIO_ViewEnd(doc);
     v.limitBegin = VELMAUDIO_ViewBeginLimit(doc);
@@ -178,7 +179,8 @@ void refresh_view(Player *p)
 int64_t start_position(Player *p)
 {
     VELMAUDIO doc = p->doc;
-    if (VELMAUDIO_IsSelecting(doc)) return VELMAUDIO_GetAnchorChangedPosition(doc);
+    const auto selecting = velm::document_hooks().selecting;
+    if (selecting && selecting(doc)) return VELMAUDIO_GetAnchorChangedPosition(doc);
     if (VELMAUDIO_SelectionChunkCount(doc) > 0) return VELMAUDIO_SelectionChunkBegin(doc, 0);
     AUDIOREGION *region = VELMAUDIO_GetCurrentRegion(doc);
     if (!region || !VELMAUDIO_IsRegionSelected(doc, region)) region = VELMAUDIO_GetRegionOnFocus(doc);

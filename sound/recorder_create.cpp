@@ -7,7 +7,7 @@
 #include "core/velmqueries.h"
 #include "sound/recorder_guard.hpp"
 #include "sound/recorder_internal.hpp"
-#include "sound/sound_internal.hpp"
+#include "sound/sound_devices.hpp"
 
 namespace {
 

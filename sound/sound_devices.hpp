@@ -2,7 +2,8 @@
 #ifndef VELMSOUND_SOUND_DEVICES_HPP
 #define VELMSOUND_SOUND_DEVICES_HPP
 
-#include "sound/sound_internal.hpp"
+#include "platform/sound_device.hpp"
+#include "sound/velmsound.h"
 
 namespace velmsound {
 
@@ -12,6 +13,12 @@ extern int device_count;
 // True while device is a member of the list (compared by address only, so a
 // removed and freed record is never read).
 bool IsListed(VELMSOUNDDEVICE device);
+
+// A device buffer time in seconds read from the setting key ("...=[%f]"):
+// 0.05 when unset or not a number, else kept within 5 ms .. 2 s, so that an
+// odd setting still opens a stream: a device cannot keep up below that, and
+// above it the device's ring grows absurd.
+double BufferTimeSetting(const char *key_format);
 
 } // namespace velmsound
 

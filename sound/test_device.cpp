@@ -5,7 +5,7 @@
 // Tests of device selection may give the device another name, other format
 // masks and a maximum rate ("libvelm.sound.test.name", ".playbackformats",
 // ".captureformats", ".maxrate"), read when the device is created.
-#include "sound/sound_internal.hpp"
+#include "sound/sound_devices.hpp"
 
 #include "core/velmtimer.h"
 #include "outside/base/blbase.h"

@@ -40,6 +40,11 @@ bool ConstrainRect(VELMCANVAS canvas, int &x, int &y, int &width, int &height, i
 using DestroyListener = void (*)(VELMCANVAS canvas);
 void SetDestroyListener(DestroyListener listener);
 
+// Called after every Qt canvas the host creates: the picture set, decoded
+// through the canvas, loads itself then.  One listener; null removes it.
+using CreateListener = int (*)();
+void SetCreateListener(CreateListener listener);
+
 } // namespace velm::canvas
 
 #endif // VELM_CANVAS_INTERNAL_H

@@ -1,8 +1,7 @@
 // Creating, growing and destroying canvases; the Qt entry points.
-#include "control/velmacckeys.h"
+#include "core/velmacckeys.h"
 #include "outside/base/blbase.h"
 #include "render/canvas/canvas_internal.h"
-#include "widgets/resources/velmresources.h"
 #include "render/canvas/qt/qtcanvas_internal.h"
 
 #include <algorithm>
@@ -18,12 +17,18 @@ namespace {
 constexpr int kMinimumHeight = 80;
 
 std::atomic<velm::canvas::DestroyListener> destroy_listener{nullptr};
+std::atomic<velm::canvas::CreateListener> create_listener{nullptr};
 
 } // namespace
 
 void velm::canvas::SetDestroyListener(DestroyListener listener)
 {
     destroy_listener = listener;
+}
+
+void velm::canvas::SetCreateListener(CreateListener listener)
+{
+    create_listener = listener;
 }
 
 VELMCANVAS VELMCANVAS_CreateCanvas(const _VELMCANVASOPS *ops, void *native, int width, int height)
@@ -39,7 +44,8 @@ VELMCANVAS VELMCANVAS_CreateCanvas(const _VELMCANVASOPS *ops, void *native, int 
 VELMCANVAS VELMCANVAS_CreateCanvasQT(void *native, int width, int height)
 {
     VELMCANVAS canvas = VELMCANVAS_CreateCanvas(&velm::canvas::qt::Operations(), native, width, height);
-    if (canvas) VELMRESOURCES_Load();
+    if (!canvas) return nullptr;
+    if (const velm::canvas::CreateListener listener = create_listener) listener();
     return canvas;
 }
 

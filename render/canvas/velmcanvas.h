@@ -24,7 +24,8 @@
 #include <stdint.h>
 
 #include "core/velm_api.h"
-#include "render/canvas/velmrect.h"
+#include "core/velmcolormap.h"
+#include "core/velmrect.h"
 
 VELM_EXTERN_C_BEGIN
 
@@ -72,7 +73,6 @@ typedef enum VELMIMAGEFORMAT {
     VELMIMAGEFORMAT_INDEXED8 = 1 /**< indices into the canvas's colour map */
 } VELMIMAGEFORMAT;
 
-/** @{ */
 /** Font style bits. */
 #define VELMCANVASFONT_ITALIC 0x02
 #define VELMCANVASFONT_BOLD 0x04
@@ -81,38 +81,21 @@ typedef enum VELMIMAGEFORMAT {
 #define VELMCANVASFONT_CONDENSED 0x20 /**< stretch 87 %; wins over expanded */
 #define VELMCANVASFONT_EXPANDED 0x40  /**< stretch 200 % */
 #define VELMCANVASFONT_SHADOW 0x80    /**< drawn first in black, one pixel right and down */
-/** @} */
 
-/** @{ */
 /** FillRectangleText flags: alignment in bits 0-1, and the ellipsis. */
 #define VELMCANVASTEXT_CENTER 0x0
 #define VELMCANVASTEXT_LEFT 0x1
 #define VELMCANVASTEXT_RIGHT 0x2
 #define VELMCANVASTEXT_ELLIPSIS 0x4
-/** @} */
 
 /* ---- Records ---------------------------------------------------------- */
 
-/** A font as the canvas draws text with it. */
 typedef struct _VELMCANVASFONT {
     char name[256];         /**< family name, ASCII, NUL-terminated */
     float size;             /**< point size */
     uint32_t style;         /**< VELMCANVASFONT_ bits */
     unsigned char color[4]; /**< red, green, blue, alpha; alpha 0 means opaque */
 } _VELMCANVASFONT;
-
-/** A colour map: 256 entries of red, green, blue and a spare byte. */
-typedef struct VELMCOLORMAPENTRY {
-    /** @{ */
-    /** the colour; spare is zero */
-    unsigned char red, green, blue, spare;
-    /** @} */
-} VELMCOLORMAPENTRY;
-
-/** A spectrogram colour map, from low to high power. */
-typedef struct VELMCOLORMAP {
-    VELMCOLORMAPENTRY entry[256]; /**< the colours */
-} VELMCOLORMAP;
 
 /** An image: an opaque back-end object, owned by the caller, released with
  * VELMCANVAS_DestroyImage. */
@@ -197,27 +180,15 @@ typedef struct _VELMCANVASOPS {
     VELMCANVASIMAGE (*LoadImage)(const void *bytes, int64_t length);                  /**< 56 */
 } _VELMCANVASOPS;
 
-/** A drawing surface: its size, the host's handle and the back-end. */
 typedef struct _VELMCANVAS {
-    int32_t width;               /**< allocated width: only grows */
-    int32_t height; /**< allocated height: only grows */
+    int32_t width;               /**< allocated size: only grows */
+    int32_t height;
     void *native;                /**< the host's handle, given again to CreateCanvas on re-creation */
     const _VELMCANVASOPS *ops;   /**< shared by every canvas of one back-end */
     _VELMCANVASDATA *data;       /**< owned by the back-end; null makes the canvas inert */
 } _VELMCANVAS;
 
-/** A canvas handle. */
 typedef _VELMCANVAS *VELMCANVAS;
-
-/* ---- Colour maps (read-only data) ------------------------------------- */
-
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_CE2K;               /**< black-blue-red-yellow-white heat */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_GRAYSCALE;          /**< floor(255 (i/255)^1.8) */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_INVGRAYSCALE;       /**< GRAYSCALE reversed */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_LINEARGRAYSCALE;    /**< i */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_INVLINEARGRAYSCALE; /**< 255 - i, spare byte 255 */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_MAGMA;              /**< perceptual: black-purple-orange-pale yellow */
-VELM_API extern const VELMCOLORMAP VELMCOLORMAP_VIRIDIS;            /**< perceptual: dark blue-teal-green-yellow */
 
 /* ---- Life cycle ------------------------------------------------------- */
 
@@ -399,7 +370,7 @@ VELM_API int VELMCANVAS_BevelRect(VELMCANVAS canvas, int x, int y, int width, in
 VELM_API int VELMCANVAS_GetDisplayWidth(void);
 VELM_API int VELMCANVAS_GetDisplayHeight(void);
 /** @} */
-/** The same translation as VELMAUDIO_TranslateAccKeys (control/velmacckeys.h). */
+/** The same translation as VELMAUDIO_TranslateAccKeys (core/velmacckeys.h). */
 VELM_API uint32_t VELMCANVAS_TranslateAccKeys(uint32_t keys);
 
 VELM_EXTERN_C_END

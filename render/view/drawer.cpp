@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "control/velmcontrol.h"
+#include "render/view/control_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "render/view/drawer_internal.hpp"
 #include "render/view/velmoverlays.h"
@@ -67,7 +67,7 @@ VELMDRAW VELMDRAW_Create(VELMAUDIO doc)
     drawer->channels = std::min(AUDIOSIGNAL_NumChannels(doc->signal), VELMDRAW_MAX_CHANNELS);
     VELMCONFIG_InitDrawConfig(&drawer->config);
     VELMDRAW_CreateHorzScaleDisplayData(drawer);
-    VELMCONTROL_Reset(drawer);
+    if (auto reset = velm::view::control_hooks().reset) reset(drawer);
     register_drawer(drawer);
     return drawer;
 }
@@ -76,7 +76,7 @@ int VELMDRAW_Destroy(VELMDRAW drawer)
 {
     if (!drawer) return 0;
     unregister_drawer(drawer);
-    VELMCONTROL_Stop(drawer);
+    if (auto stop = velm::view::control_hooks().stop) stop(drawer);
     join_workers(drawer);
     for (Lane &lane : drawer->lanes) {
         destroy_wave_data(drawer->pool, lane.wave);

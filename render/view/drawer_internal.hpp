@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "control/control_internal.hpp"
 #include "core/velmconfig.h"
 #include "outside/base/blbase.h"
 #include "outside/signal/audiosignal.h"
+#include "render/view/interaction.hpp"
 #include "outside/signal/dspb.h"
 #include "render/view/overlay_layout.hpp"
 #include "render/view/region_layer.hpp"

@@ -7,7 +7,7 @@
 #include "core/state_internal.hpp"
 #include "core/velmqueries.h"
 #include "core/velmnavigation.h"
-#include "control/velmcontrol.h"
+#include "render/view/control_hooks.hpp"
 #include "render/view/drawer_internal.hpp"
 #include "render/view/overlay_internal.hpp"
 #include "render/view/velmoverlays.h"
@@ -167,7 +167,8 @@ int redraw_focus_layers(VELMDRAW d)
 // covers, so the restore at the start of every frame takes it away.
 bool region_held(VELMDRAW d)
 {
-    return d->state->focusedRegion.region && VELMCONTROL_IsGrabbingRegion(d);
+    const auto grabbing = velm::view::control_hooks().grabbingRegion;
+    return d->state->focusedRegion.region && grabbing && grabbing(d);
 }
 
 // The partial or full redraw that the change mask asks for; `drawn` is the
@@ -437,7 +438,7 @@ int VELMDRAW_UpdateDraw(VELMDRAW d, VELMCANVAS canvas, const VELMSTATE *state, _
     if (old) VELMSTATE_Destroy(old);
     velm::refresh_top_parent(d->state);
     if (size_changed) notify_size(d);
-    VELMCONTROL_UpdateMouseOverObject(d);
+    if (auto update_mouse_over = velm::view::control_hooks().updateMouseOver) update_mouse_over(d);
     MutexUnlock(d->lock);
     if (!ok) BLDEBUG_Log(0, "VELMDRAW_UpdateDraw: Update operation failed in one or more steps!");
     return ok ? 1 : 0;

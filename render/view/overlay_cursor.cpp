@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "render/view/overlay_internal.hpp"
-#include "widgets/resources/velmresources.h"
+#include "render/pictures/velmresources.h"
 
 namespace velm::view {
 namespace {

@@ -1,10 +1,10 @@
 // The gain buttons shown over the channel lanes while the document plays:
 // a dark rounded plate with a loudspeaker telling the channel's gain.
+#include "core/document_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "core/velmnavigation.h"
 #include "render/view/overlay_internal.hpp"
-#include "sound/velmplay.h"
-#include "widgets/resources/velmresources.h"
+#include "render/pictures/velmresources.h"
 
 using namespace velm::view;
 
@@ -25,7 +25,8 @@ int draw_gain_button(VELMDRAW d, const _VELMRECT &button, int channel)
     VELMCANVAS_SaveOverlayRect(canvas, &button);
     mark_dirty_rect(d, button);
     fill_alpha(canvas, button, 0, 0.35f, 20);
-    const double gain = VELMPLAY_GetChannelGain(VELMAUDIO_Player(d->document), channel);
+    const auto gain_of = velm::document_hooks().playerChannelGain;
+    const double gain = gain_of ? gain_of(d->document, channel) : 1.0;
     const int side = button.height * 3 / 4;
     return VELMCANVAS_PasteImageScaled(canvas, loudspeaker(gain), button.left + 8, button.top + button.height / 8,
                                        side, side);
@@ -37,7 +38,8 @@ namespace velm::view {
 
 int draw_gain_buttons(VELMDRAW d)
 {
-    if (!VELMAUDIO_IsPlaying(d->document)) return 1;
+    const auto playing = velm::document_hooks().isPlaying;
+    if (!playing || !playing(d->document)) return 1;
     int ok = 1;
     for (int i = 0; i < d->laneCount; ++i) {
         const Lane &lane = d->lanes[static_cast<size_t>(i)];

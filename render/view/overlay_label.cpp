@@ -6,7 +6,7 @@
 #include "core/document_internal.hpp"
 #include "core/velmtimeconv.h"
 #include "render/view/overlay_internal.hpp"
-#include "widgets/display/velmdrawcommon.h"
+#include "render/pictures/velmdrawcommon.h"
 
 namespace velm::view {
 namespace {

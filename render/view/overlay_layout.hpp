@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/velmstate.h"
-#include "render/canvas/velmrect.h"
+#include "core/velmrect.h"
 
 namespace velm::view {
 

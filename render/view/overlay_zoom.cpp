@@ -8,7 +8,7 @@
 #include "core/velmnavigation.h"
 #include "render/view/overlay_internal.hpp"
 #include "render/view/velmoverlays.h"
-#include "widgets/resources/velmresources.h"
+#include "render/pictures/velmresources.h"
 
 using namespace velm::view;
 

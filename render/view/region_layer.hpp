@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "outside/signal/audioregion.h"
-#include "render/canvas/velmrect.h"
+#include "core/velmrect.h"
 
 namespace velm::view {
 

@@ -3,7 +3,7 @@
 // custom tracks.  Both save what they cover first.
 #include <algorithm>
 
-#include "control/velmcontrol.h"
+#include "render/view/control_hooks.hpp"
 #include "core/document_internal.hpp"
 #include "edit/velmcustomtrack.h"
 #include "render/view/region_internal.hpp"
@@ -29,7 +29,8 @@ int VELMDRAW_DrawRegionOnFocus(VELMDRAW d, int first, int last)
 {
     if (!d || !d->canvas || !d->state || !d->laidOut) return 0;
     const auto *region = static_cast<const AUDIOREGION *>(d->state->focusedRegion.region);
-    if (!region || !VELMCONTROL_IsGrabbingRegion(d)) return 1;
+    const auto grabbing = velm::view::control_hooks().grabbingRegion;
+    if (!region || !grabbing || !grabbing(d)) return 1;
     first = std::max(first, 0);
     last = std::min(last, d->columns - 1);
     RegionEntry e;

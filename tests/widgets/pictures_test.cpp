@@ -1,8 +1,8 @@
 // The embedded picture data: sizes the view relies on, agreement with the
 // drawing code they were made from, and the properties that let the canvas
 // stretch and join the region frame pieces.
-#include "widgets/resources/generator/pictures.h"
-#include "widgets/resources/picturedata.h"
+#include "render/pictures/generator/pictures.h"
+#include "render/pictures/picturedata.h"
 #include "widgets/expected_pictures.h"
 #include "image_compare.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "core/velmtimeconv.h"
 #include "widgets/display/display_internal.hpp"
-#include "widgets/display/velmdrawcommon.h"
+#include "render/pictures/velmdrawcommon.h"
 
 namespace {
 
