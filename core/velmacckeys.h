@@ -19,27 +19,31 @@
 
 #include "core/velm_api.h"
 
-/* The library's bits. */
-#define VELMKEY_OTHER           0x01u /* carried along; no role in the view */
-#define VELMKEY_ADD             0x02u /* add a selection, toggle a region, smart zoom in */
-#define VELMKEY_REGION_SELECT   0x04u /* at a release over a region: select its range */
-#define VELMKEY_EXTEND          0x08u /* resize the nearest selection border; one channel's gain */
+/** @{ */
+/** The library's bits. */
+#define VELMKEY_OTHER           0x01u /**< carried along; no role in the view */
+#define VELMKEY_ADD             0x02u /**< add a selection, toggle a region, smart zoom in */
+#define VELMKEY_REGION_SELECT   0x04u /**< at a release over a region: select its range */
+#define VELMKEY_EXTEND          0x08u /**< resize the nearest selection border; one channel's gain */
 #define VELMKEY_SUBTRACT        (VELMKEY_ADD | VELMKEY_EXTEND)
-#define VELMKEY_BUTTON_SECONDARY 0x10u /* pans the display */
-#define VELMKEY_BUTTON_PRIMARY  0x20u /* selects, drags; needed by every drag but panning */
-#define VELMKEY_BUTTON_THIRD    0x40u /* pans the display */
-#define VELMKEY_ZOOMBOX         0x80u /* with VELMKEY_ADD over a channel: zoom box; over a
+#define VELMKEY_BUTTON_SECONDARY 0x10u /**< pans the display */
+#define VELMKEY_BUTTON_PRIMARY  0x20u /**< selects, drags; needed by every drag but panning */
+#define VELMKEY_BUTTON_THIRD    0x40u /**< pans the display */
+#define VELMKEY_ZOOMBOX         0x80u /**< with VELMKEY_ADD over a channel: zoom box; over a
                                          vertical scale: a scale-range selection */
+/** @} */
 
-/* The older shell layout the translate calls read: each bit becomes the
+/** @{ */
+/** The older shell layout the translate calls read: each bit becomes the
  * library bits after it. */
-#define VELMSHELLKEY_PRIMARY    0x01u /* -> VELMKEY_BUTTON_PRIMARY */
-#define VELMSHELLKEY_ZOOMBOX    0x02u /* -> VELMKEY_ZOOMBOX (not a button) */
-#define VELMSHELLKEY_SHIFT      0x04u /* -> VELMKEY_EXTEND */
-#define VELMSHELLKEY_CONTROL    0x08u /* -> VELMKEY_ADD */
-#define VELMSHELLKEY_THIRD      0x10u /* -> VELMKEY_BUTTON_THIRD */
-#define VELMSHELLKEY_ALT        0x20u /* -> VELMKEY_REGION_SELECT | VELMKEY_OTHER */
-#define VELMSHELLKEY_OTHER      0x40u /* -> VELMKEY_OTHER */
+#define VELMSHELLKEY_PRIMARY    0x01u /**< -> VELMKEY_BUTTON_PRIMARY */
+#define VELMSHELLKEY_ZOOMBOX    0x02u /**< -> VELMKEY_ZOOMBOX (not a button) */
+#define VELMSHELLKEY_SHIFT      0x04u /**< -> VELMKEY_EXTEND */
+#define VELMSHELLKEY_CONTROL    0x08u /**< -> VELMKEY_ADD */
+#define VELMSHELLKEY_THIRD      0x10u /**< -> VELMKEY_BUTTON_THIRD */
+#define VELMSHELLKEY_ALT        0x20u /**< -> VELMKEY_REGION_SELECT | VELMKEY_OTHER */
+#define VELMSHELLKEY_OTHER      0x40u /**< -> VELMKEY_OTHER */
+/** @} */
 
 VELM_EXTERN_C_BEGIN
 
