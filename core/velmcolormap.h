@@ -12,11 +12,15 @@ VELM_EXTERN_C_BEGIN
 
 /** A colour map: 256 entries of red, green, blue and a spare byte. */
 typedef struct VELMCOLORMAPENTRY {
+    /** @{ */
+    /** the colour; spare is zero */
     unsigned char red, green, blue, spare;
+    /** @} */
 } VELMCOLORMAPENTRY;
 
+/** A spectrogram colour map, from low to high power. */
 typedef struct VELMCOLORMAP {
-    VELMCOLORMAPENTRY entry[256];
+    VELMCOLORMAPENTRY entry[256]; /**< the colours */
 } VELMCOLORMAP;
 
 /** The maps the library offers. */
