@@ -10,6 +10,7 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** @{ */
 /** Track option flags. */
 #define VELMTRACK_NOHORZGRID             0x00001u
 #define VELMTRACK_FIRST_VISIBLE          0x00002u
@@ -26,6 +27,7 @@ VELM_EXTERN_C_BEGIN
 #define VELMTRACK_ALIGNCOMMENTRIGHT      0x04000u
 #define VELMTRACK_ALLOWPARTIALTEXT       0x08000u
 #define VELMTRACK_USEPHONETICFONT        0x10000u
+/** @} */
 
 /** The VELMTRACK_ flags of an option text ("SHOWRGNLABEL|NOHORZGRID", ...); 0 for null. */
 VELM_API uint32_t VELMDEFINES_DecodeCustomTrackOption(const char *text);
