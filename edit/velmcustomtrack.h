@@ -12,6 +12,7 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** A custom track of a document: regions shown on a lane of their own. */
 typedef struct VELMCUSTOMTRACK VELMCUSTOMTRACK;
 
 /** Adds a track named identifier and answers its number (an existing name answers its number); -1 for a null document or when 8 tracks exist. */
