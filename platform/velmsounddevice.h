@@ -15,13 +15,16 @@
 
 VELM_EXTERN_C_BEGIN
 
-#define VELMSOUND_MAX_DEVICES 128
-#define VELMSOUND_NAME_SIZE   256
+#define VELMSOUND_MAX_DEVICES 128 /**< devices the list holds at most */
+#define VELMSOUND_NAME_SIZE   256 /**< device name and description texts, NUL included */
 
+/** @{ */
 /** Device kinds. */
 #define VELMSOUND_KIND_TEST   0 /**< the test back-end (VELMSOUND_TEST_EnumerateDevices) */
 #define VELMSOUND_KIND_SYSTEM 1 /**< the platform back-end: system devices and the virtual device */
+/** @} */
 
+/** A sound device. */
 typedef struct _VELMSOUNDDEVICE *VELMSOUNDDEVICE;
 
 /** Playback: fill up to bytes bytes of buffer, return how many were written
@@ -32,19 +35,19 @@ typedef int32_t (*VELMSOUND_StreamCallback)(void *user, void *buffer, int32_t by
 /** The public part of a device, as the shell reads it from the list. */
 typedef struct _VELMSOUNDDEVICEINFO {
     VELMSOUNDDEVICE handle;     /**< the value the rest of the API takes */
-    uint8_t  playback;
-    uint8_t  defaultPlayback;
-    uint8_t  capture;
-    uint8_t  defaultCapture;
+    uint8_t  playback; /**< 1: plays */
+    uint8_t  defaultPlayback; /**< 1: the default playback device */
+    uint8_t  capture; /**< 1: records */
+    uint8_t  defaultCapture; /**< 1: the default capture device */
     uint32_t kind;              /**< VELMSOUND_KIND_* */
     uint32_t maxPlaybackRate;   /**< Hz */
     uint32_t maxCaptureRate;    /**< Hz */
     uint32_t playbackFormats;   /**< format filter mask of playable formats */
     uint32_t captureFormats;    /**< format filter mask of recordable formats */
-    const char *name;
-    const char *description;
-    char nameBuffer[VELMSOUND_NAME_SIZE];
-    char descriptionBuffer[VELMSOUND_NAME_SIZE];
+    const char *name; /**< points into nameBuffer */
+    const char *description; /**< points into descriptionBuffer */
+    char nameBuffer[VELMSOUND_NAME_SIZE]; /**< the device's name */
+    char descriptionBuffer[VELMSOUND_NAME_SIZE]; /**< for people */
 } VELMSOUNDDEVICEINFO;
 
 /** @{ */
