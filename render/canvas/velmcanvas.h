@@ -73,6 +73,7 @@ typedef enum VELMIMAGEFORMAT {
     VELMIMAGEFORMAT_INDEXED8 = 1 /**< indices into the canvas's colour map */
 } VELMIMAGEFORMAT;
 
+/** @{ */
 /** Font style bits. */
 #define VELMCANVASFONT_ITALIC 0x02
 #define VELMCANVASFONT_BOLD 0x04
@@ -81,15 +82,19 @@ typedef enum VELMIMAGEFORMAT {
 #define VELMCANVASFONT_CONDENSED 0x20 /**< stretch 87 %; wins over expanded */
 #define VELMCANVASFONT_EXPANDED 0x40  /**< stretch 200 % */
 #define VELMCANVASFONT_SHADOW 0x80    /**< drawn first in black, one pixel right and down */
+/** @} */
 
+/** @{ */
 /** FillRectangleText flags: alignment in bits 0-1, and the ellipsis. */
 #define VELMCANVASTEXT_CENTER 0x0
 #define VELMCANVASTEXT_LEFT 0x1
 #define VELMCANVASTEXT_RIGHT 0x2
 #define VELMCANVASTEXT_ELLIPSIS 0x4
+/** @} */
 
 /* ---- Records ---------------------------------------------------------- */
 
+/** A font as the canvas draws text with it. */
 typedef struct _VELMCANVASFONT {
     char name[256];         /**< family name, ASCII, NUL-terminated */
     float size;             /**< point size */
@@ -180,14 +185,16 @@ typedef struct _VELMCANVASOPS {
     VELMCANVASIMAGE (*LoadImage)(const void *bytes, int64_t length);                  /**< 56 */
 } _VELMCANVASOPS;
 
+/** A drawing surface: its size, the host's handle and the back-end. */
 typedef struct _VELMCANVAS {
-    int32_t width;               /**< allocated size: only grows */
-    int32_t height;
+    int32_t width;               /**< allocated width: only grows */
+    int32_t height; /**< allocated height: only grows */
     void *native;                /**< the host's handle, given again to CreateCanvas on re-creation */
     const _VELMCANVASOPS *ops;   /**< shared by every canvas of one back-end */
     _VELMCANVASDATA *data;       /**< owned by the back-end; null makes the canvas inert */
 } _VELMCANVAS;
 
+/** A canvas handle. */
 typedef _VELMCANVAS *VELMCANVAS;
 
 /* ---- Life cycle ------------------------------------------------------- */
