@@ -44,6 +44,8 @@ VELM_EXTERN_C_BEGIN
  * later call tries those again). */
 VELM_API int VELMRESOURCES_Load(void);
 
+/** @{ */
+/** The pictures listed above, by name; null until VELMRESOURCES_Load. */
 VELM_API extern VELMCANVASIMAGE Img_Background;
 VELM_API extern VELMCANVASIMAGE Img_BottomCursorSlider;
 VELM_API extern VELMCANVASIMAGE Img_Cancel;
@@ -94,6 +96,7 @@ VELM_API extern VELMCANVASIMAGE Img_ZoomOut;
 VELM_API extern VELMCANVASIMAGE Img_ZoomSelection;
 VELM_API extern VELMCANVASIMAGE Img_ZoomVertIn;
 VELM_API extern VELMCANVASIMAGE Img_ZoomVertOut;
+/** @} */
 
 VELM_EXTERN_C_END
 
