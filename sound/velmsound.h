@@ -20,15 +20,18 @@
 
 VELM_EXTERN_C_BEGIN
 
+/** @{ */
 /** Notifications, sent to the global dispatcher. */
 #define VELMSOUND_NOTIFY_DEVICE_ADDED VELMEVENT_DEVICE_ADDED /**< data 1: the new device's VELMSOUNDDEVICEINFO */
 #define VELMSOUND_NOTIFY_LIST_CHANGED VELMEVENT_DEVICE_LIST_CHANGED /**< devices were added or removed */
+/** @} */
 
+/** An open playback or capture stream of a device. */
 typedef struct _VELMSOUNDSTREAM *VELMSOUNDSTREAM;
 
 /** The published list, in list order; rebuilt by every refresh. */
 VELM_API extern VELMSOUNDDEVICEINFO *VelmSoundDeviceInfoList[VELMSOUND_MAX_DEVICES];
-VELM_API extern int32_t VelmSoundDeviceInfoCount;
+VELM_API extern int32_t VelmSoundDeviceInfoCount; /**< entries in VelmSoundDeviceInfoList */
 
 /** Initialises on the first call, then refreshes the list; the result is
  * VELMSOUND_UpdateDeviceList's. */
