@@ -388,9 +388,8 @@ void adopt_saved_file(VELMAUDIO doc, const char *file_name, const char *format)
 
 int save_regions_file(VELMAUDIO doc)
 {
-    const auto save_regions = document_hooks().saveRegions;
-    if (!(doc->state->status & STATUS_HAS_REGIONS_FILE) || !save_regions) return 1;
-    return save_regions(doc);
+    const auto save_regions = velm::document_hooks().saveRegions;
+    return !(doc->state->status & STATUS_HAS_REGIONS_FILE) || !save_regions || save_regions(doc) ? 1 : 0;
 }
 
 } // namespace velm
@@ -408,7 +407,7 @@ int VELMAUDIO_Save(VELMAUDIO doc)
     if (!doc || !doc->signal || !(doc->state->status & STATUS_HAS_FILE) || velm::background::refuse_busy(doc)) return 0;
     // A separate regions file is written only after the audio was saved, and a
     // failed audio save is reported as a failure whatever the regions do.
-    return VELMAUDIO_SaveAs(doc, doc->fileName, doc->fileFormat) ? velm::save_regions_file(doc) : 0;
+    return VELMAUDIO_SaveAs(doc, doc->fileName, doc->fileFormat) && velm::save_regions_file(doc) ? 1 : 0;
 }
 
 int VELMAUDIO_SaveCopyAs(VELMAUDIO doc, const char *file_name, const char *format)

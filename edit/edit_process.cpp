@@ -156,7 +156,7 @@ bool stop_sound_for_format(VELMAUDIO doc)
     // Recording stops (frames recorded during the conversion would be lost
     // from its result), then playback (a player reads in the old format); a
     // refused stop leaves the format as it is.
-    const auto format_changing = document_hooks().formatChanging;
+    const auto format_changing = velm::document_hooks().formatChanging;
     return !format_changing || format_changing(doc);
 }
 

@@ -29,6 +29,17 @@ VELM_API int VELMDB_OpenDatabase(const char *path);
 /** 1 when the catalogue was closed, 0 when none was open or closing failed. */
 VELM_API int VELMDB_CloseDatabase(void);
 
+/** Receives one catalogued file name (valid during the call only); answer 0
+ * to stop the listing. */
+typedef int (*VELMDB_FileHandler)(const char *file_name, void *user);
+/** Hands the names of the most recently opened or saved files to handler,
+ * newest first, at most max of them (files since deleted included: the
+ * caller decides what to show).  Returns the number handed over; 0 when no
+ * catalogue is open, handler is null or max is below 1.  Any thread; the
+ * catalogue's lock is held during the calls, so handler must not open or
+ * save documents. */
+VELM_API int VELMDB_ListRecentFiles(int max, VELMDB_FileHandler handler, void *user);
+
 VELM_EXTERN_C_END
 
 #endif /* VELMDB_H */

@@ -26,7 +26,6 @@ VELM_EXTERN_C_BEGIN
 
 /** A sound device. */
 typedef struct _VELMSOUNDDEVICE *VELMSOUNDDEVICE;
-
 /** Playback: fill up to bytes bytes of buffer, return how many were written
  * (0: no more data).  Capture: consume the bytes and return exactly bytes
  * to keep capturing.  Runs on the device's worker thread. */

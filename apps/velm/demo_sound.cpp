@@ -1,12 +1,11 @@
-// The built-in demo sound, synthesised so that the tool needs no file.
+// The built-in demo sound, synthesised so that the tool and the editor need no file.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
-#include "apps/velm/progress.hpp"
-#include "apps/velm/tool.hpp"
+#include "apps/velm/demo_sound.hpp"
 #include "core/velmqueries.h"
 
 namespace {
@@ -117,18 +116,6 @@ VELMAUDIO open_demo_sound()
         return nullptr;
     }
     VELMAUDIO_SetTitle(doc, "Demo sound");
-    return doc;
-}
-
-VELMAUDIO open_input(const char *file)
-{
-    if (!file) {
-        VELMAUDIO doc = open_demo_sound();
-        if (!doc) std::fprintf(stderr, "velm: could not make the demo sound\n");
-        return doc;
-    }
-    VELMAUDIO doc = with_progress([file] { return VELMAUDIO_Open(file, "AUTO"); });
-    if (!doc) std::fprintf(stderr, "velm: cannot open '%s': %s\n", file, why(file, false, AUDIOSIGNAL_GetLastError()).c_str());
     return doc;
 }
 

@@ -10,10 +10,6 @@
 
 namespace velmtool {
 
-// A new document holding the built-in demo sound, synthesised here: four
-// seconds of stereo with voice-like formant sweeps, two tones and a noise burst.
-VELMAUDIO open_demo_sound();
-
 // Opens FILE, or the demo sound when file is null; prints an error and
 // returns null on failure.
 VELMAUDIO open_input(const char *file);

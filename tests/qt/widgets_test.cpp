@@ -14,6 +14,7 @@
 #include "qt/graphview.h"
 #include "shell.hpp"
 #include "sound/sound_support.hpp"
+#include "shell_driving.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct PaintCounter : QObject {
     }
 };
 
-class QtShell : public ::testing::Test {
+class QtShell : public ::testing::Test, protected velmtest::PlaybackFiles {
 protected:
     static void SetUpTestSuite()
     {
@@ -62,32 +63,12 @@ protected:
         return out;
     }
 
-    // A point on a channel's lane (outside its channel-select band).
-    QPoint OnChannel(int x) const
-    {
-        for (int y = 0; y < view().height(); ++y) {
-            const quint32 code = view().objectAt(QPointF(x, y));
-            if (VELMOBJECT_IS(code, VELMOBJECT_CHANNEL) && !VELMOBJECT_IS(code, VELMOBJECT_SELECT_BAND)) return {x, y + 4};
-        }
-        return {-1, -1};
-    }
-
-    void Drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(&view(), Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 4; ++i) QTest::mouseMove(&view(), from + (to - from) * i / 4);
-        QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
-    }
+    QPoint OnChannel(int x) const { return velmtest::on_channel(view(), x); }
+    void Drag(QPoint from, QPoint to) { velmtest::drag(view(), from, to); }
 
     velm::AudioView &view() const { return shell->view(); }
 
-    velmtest::TempDir dir;
-    const std::string file = dir.file("tone.wav");
-    const std::string played = dir.file("played.wav");
     std::vector<float> original;
-    soundtest::Setting device{"libvelm.playback.devicename", "Virtual Device"};
-    soundtest::Setting speed{"libvelm.sound.virtual.speed", "8"};
-    soundtest::Setting output{"libvelm.sound.virtual.playbackfile", played};
     std::unique_ptr<Shell> shell;
 };
 

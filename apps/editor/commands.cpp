@@ -1,0 +1,268 @@
+#include "apps/editor/commands.hpp"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <algorithm>
+#include <cmath>
+
+#include "apps/editor/document_tab.hpp"
+#include "apps/editor/format_dialog.hpp"
+#include "apps/editor/main_window.hpp"
+#include "apps/editor/region_dialog.hpp"
+#include "core/velmconfig.h"
+#include "core/velmnavigation.h"
+#include "core/velmqueries.h"
+#include "core/velmtimeconv.h"
+#include "edit/velmcustomtrack.h"
+#include "edit/velmedit.h"
+#include "edit/velmregion.h"
+#include "edit/velmselection.h"
+#include "render/view/velmdraw.h"
+#include "sound/velmplay.h"
+#include "sound/velmrecord.h"
+
+namespace editor::commands {
+
+namespace {
+
+// The track the editor's own regions go on.
+constexpr char kRegionTrack[] = "Regions";
+constexpr char kRegionFiles[] = "Region files (*.txt *.vrgn *.srt *.vtt *.wav);;All files (*)";
+
+VELMAUDIO current(MainWindow &window)
+{
+    DocumentTab *tab = window.currentTab();
+    return tab ? tab->document() : nullptr;
+}
+
+void refused(MainWindow &window, const QString &what)
+{
+    QMessageBox::information(&window, QStringLiteral("Not done"), what);
+}
+
+bool done(MainWindow &window, int result, const char *label)
+{
+    if (!result) refused(window, QStringLiteral("%1 could not be done here.").arg(QString::fromUtf8(label)));
+    return result != 0;
+}
+
+// The editor's region track, made and shown on first use.
+void show_region_track(VELMAUDIO doc)
+{
+    if (VELMAUDIO_ExistCustomTrack(doc, kRegionTrack)) return;
+    VELMAUDIO_AddCustomTrack(doc, kRegionTrack);
+    VELMAUDIO_ShowCustomTrack(doc, kRegionTrack);
+}
+
+// The region the cursor is in, when none is current or focused.
+AUDIOREGION *target_region(VELMAUDIO doc)
+{
+    if (AUDIOREGION *region = VELMAUDIO_GetCurrentRegion(doc)) return region;
+    if (AUDIOREGION *region = VELMAUDIO_GetRegionOnFocus(doc)) return region;
+    const int64_t cursor = VELMAUDIO_GetCursorPosition(doc);
+    AUDIOREGION *found = nullptr;
+    VELMAUDIO_GetVisibleRegions(doc, cursor, cursor + 1, 0xFFFFu, 0, nullptr, &found, 1);
+    return found;
+}
+
+// The largest magnitude of the active channels over the selections (or everything).
+float peak(VELMAUDIO doc)
+{
+    AUDIOSIGNAL *signal = VELMAUDIO_GetAudioSignal(doc);
+    const uint32_t active = VELMAUDIO_ActiveChannelMask(doc);
+    const int chunks = VELMAUDIO_SelectionChunkCount(doc);
+    float largest = 0.0f;
+    for (int chunk = 0; chunk < std::max(chunks, 1); ++chunk) {
+        const int64_t begin = chunks ? VELMAUDIO_SelectionChunkBegin(doc, chunk) : 0;
+        const int64_t end = chunks ? VELMAUDIO_SelectionChunkEnd(doc, chunk) : VELMAUDIO_NumSamples(doc);
+        for (int channel = 0; channel < VELMAUDIO_NumChannels(doc); ++channel) {
+            float low = 0.0f, high = 0.0f;
+            if ((active >> channel & 1u) && AUDIOSIGNAL_GetChannelMinMax(signal, channel, begin, end - begin, &low, &high))
+                largest = std::max({largest, std::fabs(low), std::fabs(high)});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+void cut(MainWindow &window)
+{
+    window.setClipboard(VELMAUDIO_Cut(current(window), "Cut"));
+}
+
+void copy(MainWindow &window)
+{
+    window.setClipboard(VELMAUDIO_Copy(current(window)));
+}
+
+void paste(MainWindow &window)
+{
+    if (VELMAUDIO doc = current(window); doc && window.clipboard())
+        done(window, VELMAUDIO_Paste(doc, window.clipboard(), "Paste"), "Paste");
+}
+
+void pasteMix(MainWindow &window)
+{
+    if (VELMAUDIO doc = current(window); doc && window.clipboard())
+        done(window, VELMAUDIO_MixPaste(doc, window.clipboard(), 0, 1.0, "Paste Mix"), "Paste mix");
+}
+
+void insertSilence(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    bool ok = false;
+    const double seconds = QInputDialog::getDouble(&window, QStringLiteral("Insert Silence"),
+                                                   QStringLiteral("Length (seconds):"), 1.0, 0.001, 36000.0, 3, &ok);
+    if (ok) done(window, VELMAUDIO_PasteSilence(doc, VELMAUDIO_TimeToSample(doc, seconds), "Insert Silence"), "Insert silence");
+}
+
+void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label, bool on_selections)
+{
+    VELMAUDIO doc = current(window);
+    if (doc && (!on_selections || VELMAUDIO_HasSelection(doc))) done(window, call(doc, label), label);
+}
+
+void toggleSpectrogram(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    const uint32_t kind = VELMAUDIO_GetDrawKindOption(doc) ^ VELMDRAW_LANE_SPECTROGRAM;
+    VELMAUDIO_SetDrawKindOption(doc, kind ? kind : VELMDRAW_LANE_WAVEFORM);
+}
+
+void gain(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    bool ok = false;
+    const double db = QInputDialog::getDouble(&window, QStringLiteral("Gain"), QStringLiteral("Gain (dB):"), 0.0,
+                                              -96.0, 48.0, 2, &ok);
+    if (ok) effect(window, QStringLiteral("amplify[db=%1]").arg(db).toUtf8().constData(), "Gain");
+}
+
+void normalize(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    bool ok = false;
+    const double level = QInputDialog::getDouble(&window, QStringLiteral("Normalize"),
+                                                 QStringLiteral("Peak level (dBFS):"), -1.0, -96.0, 0.0, 2, &ok);
+    if (!ok) return;
+    const float measured = peak(doc);
+    if (measured <= 0.0f) return refused(window, QStringLiteral("Silence cannot be normalized."));
+    effect(window, QStringLiteral("normalize[peak=%1,level=%2]").arg(measured, 0, 'g', 9).arg(level).toUtf8().constData(),
+           "Normalize");
+}
+
+void effect(MainWindow &window, const char *script, const char *label)
+{
+    if (VELMAUDIO doc = current(window)) done(window, VELMAUDIO_TransformSelection(doc, script, label), label);
+}
+
+void changeFormat(MainWindow &window)
+{
+    DocumentTab *tab = window.currentTab();
+    if (!tab) return;
+    _audio_format format;
+    VELMAUDIO_GetSignalFormat(&format, tab->document());
+    FormatDialog dialog(FormatDialog::Purpose::ChangeFormat, format, &window);
+    if (dialog.exec() == QDialog::Accepted) window.changeFormat(*tab, dialog.format(), dialog.quantizer());
+}
+
+void playOrStop(MainWindow &window, uint32_t flags)
+{
+    DocumentTab *tab = window.currentTab();
+    if (!tab) return;
+    if (VELMAUDIO_IsPlaying(tab->document())) return tab->stop();
+    if (!tab->play(flags))
+        refused(window, (flags & VELMPLAY_MODE_MASK) == VELMPLAY_MODE_SELECTIONS && !VELMAUDIO_HasSelection(tab->document())
+                            ? QStringLiteral("Select something to play first.")
+                            : QStringLiteral("Playback could not start: check the sound device in Preferences."));
+}
+
+void record(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    if (VELMAUDIO_IsRecording(doc)) {
+        VELMAUDIO_RecordStop(doc);
+        return;
+    }
+    if (!VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record"))
+        refused(window, QStringLiteral("Recording could not start: check the sound device in Preferences."));
+}
+
+void moveCursor(MainWindow &window, int direction)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    const int64_t cursor = VELMAUDIO_GetCursorPosition(doc);
+    int64_t target = cursor;
+    if (direction < -1) target = 0;
+    else if (direction > 1) target = VELMAUDIO_NumSamples(doc);
+    else target = direction < 0 ? VELMAUDIO_GetPrevPosition(doc, cursor) : VELMAUDIO_GetNextPosition(doc, cursor);
+    VELMAUDIO_SetCursorPosition(doc, std::clamp<int64_t>(target, 0, VELMAUDIO_NumSamples(doc)));
+    VELMAUDIO_ScrollToKeepCursorVisible(doc);
+}
+
+void addRegion(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    if (!VELMAUDIO_HasSelection(doc)) return refused(window, QStringLiteral("Select the audio the region covers first."));
+    const int count = VELMAUDIO_CountVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr);
+    RegionDialog dialog(QStringLiteral("Region %1").arg(count + 1), QString(), &window);
+    if (dialog.exec() != QDialog::Accepted) return;
+    show_region_track(doc);
+    if (!VELMAUDIO_AddRegion(doc, kRegionTrack, dialog.label().toUtf8().constData(), dialog.comment().toUtf8().constData()))
+        refused(window, QStringLiteral("The region could not be added."));
+}
+
+void editRegion(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    AUDIOREGION *region = target_region(doc);
+    if (!region) return refused(window, QStringLiteral("Put the cursor in a region first."));
+    RegionDialog dialog(QString::fromUtf8(VELMAUDIO_GetRegionLabel(doc, region)),
+                        QString::fromUtf8(VELMAUDIO_GetRegionComment(doc, region)), &window);
+    if (dialog.exec() != QDialog::Accepted) return;
+    VELMAUDIO_SetRegionLabel(doc, region, dialog.label().toUtf8().constData());
+    VELMAUDIO_SetRegionComment(doc, region, dialog.comment().toUtf8().constData());
+}
+
+void deleteRegion(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (VELMAUDIO_CountSelectedRegions(doc, -1) > 0) {
+        VELMAUDIO_DelSelectedRegions(doc);
+        return;
+    }
+    AUDIOREGION *region = target_region(doc);
+    if (!region) return refused(window, QStringLiteral("Put the cursor in a region first."));
+    done(window, VELMAUDIO_DeleteRegionEx(doc, region, 0), "Delete region");
+}
+
+void importRegions(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    const QString path = QFileDialog::getOpenFileName(&window, QStringLiteral("Import Regions"), QString(), kRegionFiles);
+    if (path.isEmpty()) return;
+    show_region_track(doc);
+    if (!VELMAUDIO_ReadRegions(doc, path.toLocal8Bit().constData(), "AUTO[track=Regions]"))
+        refused(window, QStringLiteral("%1 holds no regions the editor can read.").arg(path));
+}
+
+void exportRegions(MainWindow &window)
+{
+    VELMAUDIO doc = current(window);
+    if (!doc) return;
+    const QString path = QFileDialog::getSaveFileName(&window, QStringLiteral("Export Regions"), QString(), kRegionFiles);
+    if (!path.isEmpty() && !VELMAUDIO_SaveRegionsAs(doc, path.toLocal8Bit().constData(), "AUTO"))
+        refused(window, QStringLiteral("The regions could not be written to %1.").arg(path));
+}
+
+} // namespace editor::commands

@@ -1,0 +1,52 @@
+// The editor's commands on the current document, each through the
+// library's own call (which applies it to every selection).  A command
+// without a document does nothing; one the library refuses says so once.
+#ifndef VELM_EDITOR_COMMANDS_HPP
+#define VELM_EDITOR_COMMANDS_HPP
+
+#include "core/velmaudio.h"
+
+namespace editor {
+
+class DocumentTab;
+class MainWindow;
+
+namespace commands {
+
+// Edit.
+void cut(MainWindow &window);
+void copy(MainWindow &window);
+void paste(MainWindow &window);
+void pasteMix(MainWindow &window);
+void insertSilence(MainWindow &window);
+// Runs one of the library's plain edits (VELMAUDIO_Trim, _Clear, ...);
+// one that works on the selections does nothing without one.
+void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label, bool on_selections = true);
+
+// View.
+void toggleSpectrogram(MainWindow &window);
+
+// Process.
+void gain(MainWindow &window);
+void normalize(MainWindow &window);
+// An effect script over the selections (or everything).
+void effect(MainWindow &window, const char *script, const char *label);
+void changeFormat(MainWindow &window);
+
+// Transport.
+void playOrStop(MainWindow &window, uint32_t flags);
+void record(MainWindow &window);
+void moveCursor(MainWindow &window, int direction);
+
+// Regions.
+void addRegion(MainWindow &window);
+void editRegion(MainWindow &window);
+void deleteRegion(MainWindow &window);
+void importRegions(MainWindow &window);
+void exportRegions(MainWindow &window);
+
+} // namespace commands
+
+} // namespace editor
+
+#endif

@@ -1,0 +1,42 @@
+// Every write of a document goes through here: save, save as and the
+// format change run on the library's worker thread behind a progress
+// dialog with Cancel (the window keeps painting), with one clear message
+// when they fail.
+#ifndef VELM_EDITOR_SAVER_HPP
+#define VELM_EDITOR_SAVER_HPP
+
+#include <QString>
+
+#include "outside/signal/audioformat.h"
+
+class QWidget;
+
+namespace editor {
+
+class DocumentTab;
+
+class Saver {
+public:
+    explicit Saver(QWidget *window) : window_(window) {}
+
+    // To the document's own file and format; false when it failed (told).
+    bool save(DocumentTab &tab);
+    // To path in format text ("FLAC[nbits=24]"); binds the document to it.
+    bool saveAs(DocumentTab &tab, const QString &path, const QString &format);
+    // Converts the samples to format's rate and channels; quantizer null
+    // keeps the coding (a new coding is applied in the foreground).
+    bool changeFormat(DocumentTab &tab, const _audio_format &format, const char *quantizer);
+
+private:
+    // Waits for the tab's started background work, showing its progress;
+    // true when it finished well, false when it failed (told) or was cancelled.
+    bool finish(DocumentTab &tab, const QString &doing, const QString &failure);
+    static QString cannot_save(const QString &path);
+    bool failed(const QString &what) const;
+
+    QWidget *window_;
+};
+
+} // namespace editor
+
+#endif
