@@ -1,6 +1,8 @@
 // Saves one hour of 44.1 kHz stereo in the background while a Qt event loop
 // runs a 1 ms timer, and reports the longest gap between two of its ticks
 // (the loop's worst stall) and the save's time beside a blocking save's.
+// The same loop left idle for three seconds first shows what the machine's
+// own load costs.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -56,10 +58,17 @@ int main(int argc, char **argv)
         }
         last = now;
     });
+    clock.start();
+    tick.start();
+    QTimer::singleShot(3000, &app, &QCoreApplication::quit);
+    app.exec();
+    const qint64 idle_worst = worst;
+
     const std::string background = target("velm-bench-background-save.wav");
     QTimer::singleShot(0, [&] {
-        clock.start();
-        tick.start();
+        worst = worst_at = 0;
+        clock.restart();
+        last = 0;
         if (!VELMAUDIO_StartSaveAs(doc, background.c_str(), "WAVE")) QCoreApplication::exit(1);
     });
     if (app.exec() != 0 || run.result != 1) {
@@ -76,6 +85,8 @@ int main(int argc, char **argv)
     std::printf("one hour of 44.1 kHz stereo, 16-bit WAVE\n");
     std::printf("background save: %.2f s, longest event-loop stall %.1f ms from %.2f s (goal < 20 ms)\n",
                 background_s, static_cast<double>(worst) / 1e6, static_cast<double>(worst_at) / 1e9);
+    std::printf("idle event loop: longest stall %.1f ms over 3 s (the machine's own noise)\n",
+                static_cast<double>(idle_worst) / 1e6);
     std::printf("blocking save:   %.2f s%s\n", blocking_s, saved ? "" : " (failed)");
     VELMAUDIO_Close(doc);
     std::filesystem::remove(background);

@@ -2,6 +2,9 @@
 // only stores its progress and outcome; a timer on the document's thread
 // reads them, sends the events and applies the result, so handlers never run
 // on the worker.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr uint32_t kTickMs = 50; // the progress events' pace
+constexpr int kWorkerNice = 10;
 
 struct Job {
     VELMAUDIO doc = nullptr;
@@ -63,6 +67,8 @@ int on_cancel(void *user)
 
 void work(Job *job)
 {
+    // Background work gives way to the shell's thread when the processor is short.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
     AUDIO_SetProgressCallback(on_progress, job);
     AUDIO_SetCancelCallback(on_cancel, job);
     AUDIOSIGNAL_ResetLastError();

@@ -211,8 +211,9 @@ VELM_API const char *VELMAUDIO_GetFileFormatString(VELMAUDIO doc);
 /* ---- Options ------------------------------------------------------------ */
 
 /** @{ */
-/** Whether edits are allowed (OPTION_EDITABLE, set at creation); both
- * answer 0 for a document without a signal, the setter 1 otherwise. */
+/** Whether edits are allowed (OPTION_EDITABLE, set at creation, and no
+ * background work running); both answer 0 for a document without a signal,
+ * the setter 1 otherwise. */
 VELM_API int VELMAUDIO_Editable(VELMAUDIO doc);
 VELM_API int VELMAUDIO_SetEditable(VELMAUDIO doc, int editable);
 /** @} */

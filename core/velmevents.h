@@ -238,6 +238,10 @@ VELM_EXTERN_C_BEGIN
  * (the VETO events above and VELMEVENT_CLOSE_MODIFIED), else 0. */
 VELM_API int VELMEVENT_IsVeto(uint32_t code);
 
+/** The name of an event code as this header spells it ("VELMEVENT_SAVED"),
+ * static text; null for a code that is not an event.  Any thread. */
+VELM_API const char *VELMEVENT_Name(uint32_t code);
+
 VELM_EXTERN_C_END
 
 #endif /* VELMEVENTS_H */

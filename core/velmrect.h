@@ -1,4 +1,5 @@
-/* The rectangle record shared by the canvas, the renderer and the utilities. */
+/** @file
+ * The rectangle record shared by the canvas, the renderer and the utilities. */
 #ifndef VELMRECT_H
 #define VELMRECT_H
 

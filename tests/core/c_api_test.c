@@ -64,6 +64,8 @@ int main(void)
     CHECK(events > 1);
     CHECK(VELMAUDIO_DelEventHandler(doc, refuse_vetoes, &events) == 1);
     CHECK(VELMEVENT_IsVeto(VELMEVENT_CLOSE_MODIFIED) && !VELMEVENT_IsVeto(VELMEVENT_REDRAW_REQUEST));
+    CHECK(strcmp(VELMEVENT_Name(VELMEVENT_BACKGROUND_FINISHED), "VELMEVENT_BACKGROUND_FINISHED") == 0);
+    CHECK(VELMEVENT_Name(0x20045) == NULL);
     CHECK(VELMAUDIO_GetObjectAt(doc, 10, 10) == VELMOBJECT_NONE); /* never drawn */
     CHECK(VELMAUDIO_AddCustomTrack(doc, "words") == 1);
     CHECK(VELMAUDIO_IsPlaying(doc) == 0);

@@ -469,9 +469,9 @@ struct BackgroundDocument {
     static int handler(const BLNotifyEvent *event, void *user)
     {
         auto *self = static_cast<BackgroundDocument *>(user);
-        const int32_t value = event->data1 ? *static_cast<const int32_t *>(event->data1) : -2;
-        if (event->event == VELMEVENT_BACKGROUND_PROGRESS) self->progress.push_back(value);
-        if (event->event == VELMEVENT_BACKGROUND_FINISHED) self->results.push_back(value);
+        const auto value = [event] { return *static_cast<const int32_t *>(event->data1); };
+        if (event->event == VELMEVENT_BACKGROUND_PROGRESS) self->progress.push_back(value());
+        if (event->event == VELMEVENT_BACKGROUND_FINISHED) self->results.push_back(value());
         return EventLog::handler(event, &self->log);
     }
     // Pumps the timers until the work ends; its result, or -2 after a minute.
