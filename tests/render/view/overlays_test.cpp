@@ -107,41 +107,58 @@ private:
 };
 
 // One reference sheet: both cursors with shadow and handles, one selection,
-// adjacent and distant selections, zoom-limit bars, the navigator's window.
+// adjacent and distant selections, zoom-limit bars, the navigator's window,
+// a selection being made whose kind changed (repainted in the new colour),
+// and a cursor moved and a selection made over a custom track (no trails).
 TEST_F(Overlays, ReferenceSheet)
 {
     std::vector<QImage> pictures;
-    const auto picture = [&](uint32_t flags, int height, const std::function<void(VELMAUDIO)> &prepare) {
+    const auto picture = [&](uint32_t flags, int height, const std::function<void(VELMAUDIO, viewtest::Canvas &)> &prepare) {
         VELMAUDIO doc = open(flags);
         viewtest::Canvas canvas(kWidth, height);
         zoom_to_grid(canvas, doc);
-        prepare(doc);
+        prepare(doc, canvas);
         EXPECT_TRUE(canvas.draw(doc));
         pictures.push_back(canvas.output());
     };
-    picture(kWave, kHeight, [&](VELMAUDIO doc) {
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
         ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(150)));
         set_play_cursor(doc, sample_at(400));
     });
-    picture(kWave, kHeight, [&](VELMAUDIO doc) {
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(320)));
         ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(200)));
     });
     // One column between the first two (a separator), twenty between the
     // second and third (soft edges).
-    picture(kWave, kHeight, [&](VELMAUDIO doc) {
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(100), sample_at(200)));
         ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(202), sample_at(300)));
         ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(321), sample_at(400)));
     });
-    picture(kWave, kHeight, [&](VELMAUDIO doc) {
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
         ASSERT_TRUE(VELMAUDIO_SetZoomLimits(doc, sample_at(100), sample_at(500)));
         ASSERT_TRUE(VELMAUDIO_ChangeControlVisibility(doc, 2, 1));
     });
-    picture(kWave | 0x4000, 300, [&](VELMAUDIO doc) {
+    picture(kWave | 0x4000, 300, [&](VELMAUDIO doc, viewtest::Canvas &) {
         const int64_t length = 4 * kRate;
         ASSERT_TRUE(VELMAUDIO_Zoom(doc, length / 4, length / 2));
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, length / 3, length * 3 / 4));
+    });
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &canvas) {
+        ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_SUBTRACT));
+        ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(200), sample_at(300)));
+        ASSERT_TRUE(canvas.draw(doc));
+        ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_ADD));
+        ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(200), sample_at(300)));
+    });
+    picture(kWave, 300, [&](VELMAUDIO doc, viewtest::Canvas &canvas) {
+        ASSERT_TRUE(VELMAUDIO_AddCustomTrack(doc, "words") && VELMAUDIO_ShowCustomTrack(doc, "words"));
+        ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(150)));
+        ASSERT_TRUE(canvas.draw(doc));
+        ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(300)));
+        ASSERT_TRUE(canvas.draw(doc));
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(260)));
     });
     EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(pictures), "overlays"));
 }
@@ -247,29 +264,6 @@ TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
     ASSERT_TRUE(VELMAUDIO_UpdateSelecting(dragged, sample_at(anchor), sample_at(330)));
     ASSERT_TRUE(a.draw(dragged));
     EXPECT_TRUE(velmtest::MatchesGolden(a.output(), "overlay_selecting"));
-}
-
-TEST_F(Overlays, SelectionBeingMadeTakesTheColourOfItsKind)
-{
-    VELMAUDIO doc = open(kWave);
-    viewtest::Canvas canvas(kWidth, kHeight);
-    zoom_to_grid(canvas, doc);
-    const QImage bare = canvas.output();
-    const int x = x_of(250), y = display.top + 3;
-    ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_SUBTRACT));
-    ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(200), sample_at(300)));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QRgb red = canvas.output().pixel(x, y);
-    EXPECT_GT(qRed(red) - qRed(bare.pixel(x, y)), 60);
-    EXPECT_LE(qBlue(red), qBlue(bare.pixel(x, y)));
-
-    // Same columns, another kind: the columns are painted again.
-    ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_ADD));
-    ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(200), sample_at(300)));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QRgb green = canvas.output().pixel(x, y);
-    EXPECT_GT(qBlue(green), qBlue(bare.pixel(x, y)));
-    EXPECT_LE(qRed(green), qRed(bare.pixel(x, y)));
 }
 
 // The navigator shows the whole sound, so it shows the cursor wherever it is,
@@ -505,36 +499,6 @@ TEST_F(Overlays, SelectingLabelStandsBesideTheBeginOrLeftOfTheCursor)
     const auto [left3, right3] = label_columns(canvas, doc, kWave);
     EXPECT_EQ(right3, display.left + display.width - 5 - 1);
     EXPECT_EQ(right3 - left3 + 1, width);
-}
-
-TEST_F(Overlays, CursorsAndSelectionsCrossCustomTracksWithoutTrails)
-{
-    VELMAUDIO doc = open(kWave);
-    ASSERT_TRUE(VELMAUDIO_AddCustomTrack(doc, "words"));
-    ASSERT_TRUE(VELMAUDIO_ShowCustomTrack(doc, "words"));
-    viewtest::Canvas canvas(kWidth, 300);
-    zoom_to_grid(canvas, doc);
-    const int id = VELMAUDIO_FindCustomTrackId(doc, "words");
-    ASSERT_GE(id, 0);
-    const _VELMRECT track = doc->renderer->trackAreas[static_cast<size_t>(id)];
-    ASSERT_GT(track.height, 4);
-    ASSERT_GT(track.top, display.bottom);
-    const int y = track.top + track.height / 2;
-    const QImage bare = canvas.output();
-
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(150)));
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_NE(canvas.output().pixel(x_of(150), y), bare.pixel(x_of(150), y));
-    EXPECT_NE(canvas.output().pixel(x_of(147), y), bare.pixel(x_of(147), y)); // its shadow
-
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(300)));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage moved = canvas.output();
-    for (int c = 140; c <= 160; ++c) EXPECT_EQ(moved.pixel(x_of(c), y), bare.pixel(x_of(c), y)) << c;
-
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(260)));
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_GT(brightness(canvas.output().pixel(x_of(230), y)), brightness(bare.pixel(x_of(230), y)));
 }
 
 // A region edge moved under a selection: the columns the track redraws keep
