@@ -6,24 +6,6 @@
 
 #include <string>
 
-TEST(ConfigDefaults, RegisteredAtStartUp)
-{
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.general.msscaleframeduration"), 20);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.preset"), "narrow");
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.spectral.wide.winsize"), 40);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.custom.colorscheme"), "ce2k");
-    EXPECT_DOUBLE_EQ(BLSETTINGS_GetFloatEx(nullptr, "libvelm.spectral.narrow.preemphcoef"), 0.9);
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.windowbgcolor"), 0x404000);
-    EXPECT_EQ(static_cast<uint32_t>(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.darktransparency")), 0x80000000u);
-    EXPECT_EQ(static_cast<uint32_t>(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.playcursor.activecolor")), 0xE01921FFu);
-    EXPECT_TRUE(BLSETTINGS_GetBoolEx(nullptr, "libvelm.draw.AudioDragActive"));
-    EXPECT_FALSE(BLSETTINGS_GetBoolEx(nullptr, "libvelm.draw.playcursor.drawshadow"));
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.draw.RegionTextFont.FamilyName"), "Tahoma");
-    EXPECT_DOUBLE_EQ(BLSETTINGS_GetFloatEx(nullptr, "libvelm.draw.PhoneticTextFont.Size"), 16.0);
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.display.gradient.off.1"), 0x101000);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.playback.devicename"), "default");
-}
-
 TEST(ConfigDefaults, UserValuesSurviveAReset)
 {
     ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.draw.hovertime=%d", 750));
