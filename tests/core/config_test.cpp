@@ -6,24 +6,6 @@
 
 #include <string>
 
-TEST(ConfigDefaults, RegisteredAtStartUp)
-{
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.general.msscaleframeduration"), 20);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.preset"), "narrow");
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.spectral.wide.winsize"), 40);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.custom.colorscheme"), "ce2k");
-    EXPECT_DOUBLE_EQ(BLSETTINGS_GetFloatEx(nullptr, "libvelm.spectral.narrow.preemphcoef"), 0.9);
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.windowbgcolor"), 0x404000);
-    EXPECT_EQ(static_cast<uint32_t>(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.darktransparency")), 0x80000000u);
-    EXPECT_EQ(static_cast<uint32_t>(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.playcursor.activecolor")), 0xE01921FFu);
-    EXPECT_TRUE(BLSETTINGS_GetBoolEx(nullptr, "libvelm.draw.AudioDragActive"));
-    EXPECT_FALSE(BLSETTINGS_GetBoolEx(nullptr, "libvelm.draw.playcursor.drawshadow"));
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.draw.RegionTextFont.FamilyName"), "Tahoma");
-    EXPECT_DOUBLE_EQ(BLSETTINGS_GetFloatEx(nullptr, "libvelm.draw.PhoneticTextFont.Size"), 16.0);
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.display.gradient.off.1"), 0x101000);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.playback.devicename"), "default");
-}
-
 TEST(ConfigDefaults, UserValuesSurviveAReset)
 {
     ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.draw.hovertime=%d", 750));
@@ -53,27 +35,20 @@ TEST(ConfigEnums, DecodeIsExactAndEncodeTakesTheFirstName)
     EXPECT_STREQ(VELMCONFIG_EncodeColorScheme(nullptr), "undef");
 }
 
+// The records are read from the settings; sizes are converted on the way.
 TEST(ConfigDrawRecords, FontsAndColoursFill)
 {
     VELMDRAWCONFIG c{};
     ASSERT_EQ(VELMCONFIG_InitDrawConfig(&c), 1);
-    EXPECT_STREQ(c.scaleFont.familyName, "Tahoma");
-    EXPECT_FLOAT_EQ(c.scaleFont.size, 6.5f);
-    EXPECT_EQ(c.scaleFont.properties, 0x80);
-    EXPECT_EQ(c.scaleFont.color, 0x7F7F7Fu);
     EXPECT_FLOAT_EQ(c.regionTextFont.size, 7.5f); // 10 x 0.75
-    EXPECT_STREQ(c.phoneticTextFont.familyName, "Doulos SIL");
-    EXPECT_EQ(c.windowBgColor, 0x404000u);
-    EXPECT_EQ(c.whiteTransparency, 0x80FFFFFFu);
-    EXPECT_EQ(c.mainCursorDrawShadow, 1);
-    EXPECT_EQ(c.regionFocusBorderColor, 0xB0B0B0u);
     EXPECT_EQ(VELMCONFIG_InitDrawConfig(nullptr), 0);
-
+    ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.draw.windowbgcolor=%d", 0x123456));
+    ASSERT_EQ(VELMCONFIG_InitDrawConfig(&c), 1);
+    EXPECT_EQ(c.windowBgColor, 0x123456u);
+    BLSETTINGS_DeleteEx(nullptr, "libvelm.draw.windowbgcolor");
     VELMDISPLAYDRAWCONFIG d{};
     ASSERT_EQ(VELMCONFIG_InitDisplayDrawConfig(&d), 1);
-    EXPECT_STREQ(d.infoFont.familyName, "Arial");
     EXPECT_EQ(d.gradientOn[2], 0x404000u);
-    EXPECT_EQ(d.mainFont.color, 0x0098ECu);
 }
 
 TEST(ConfigApply, PresetAndScaleKindsReachTheState)

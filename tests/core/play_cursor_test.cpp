@@ -166,20 +166,9 @@ TEST_F(Playing, GainButtonsShowEachChannelsGain)
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.5));
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 1));
     ASSERT_TRUE(canvas.draw(doc));
-    const QImage playing = canvas.output();
-    EXPECT_TRUE(velmtest::MatchesGolden(playing, "playing_gain_buttons"));
-
     // The buttons sit at the lanes' right ends, the first channel's at the
-    // top, the second's at the bottom, darker than the view under them.
-    auto darkened = [&](int left, int top) {
-        int n = 0;
-        for (int y = top; y < top + 30; ++y)
-            for (int x = left; x < left + 40; ++x) n += qGray(playing.pixel(x, y)) < qGray(still.pixel(x, y));
-        return n;
-    };
-    EXPECT_GT(darkened(530, 10), 600);
-    EXPECT_GT(darkened(530, 338), 600);
-    EXPECT_EQ(darkened(400, 338), 0);
+    // top, the second's at the bottom.
+    EXPECT_TRUE(velmtest::MatchesGolden(canvas.output(), "playing_gain_buttons"));
 
     // Stopped, the frame carries no buttons again.
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));

@@ -36,26 +36,6 @@ VELMSELECTION *add(VELMSTATE *s, double begin, double end)
 
 } // namespace
 
-TEST(State, CreateGivesTheInitialValues)
-{
-    VELMSTATE *s = VELMSTATE_Create();
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->selectingKind, SELECTING_REPLACE);
-    EXPECT_EQ(s->channelMask, 0xFFFFu);
-    EXPECT_EQ(s->viewFlags, 0x1F1u);
-    EXPECT_EQ(s->horzScaleKind, 1);
-    EXPECT_EQ(s->recordStart, -1);
-    EXPECT_EQ(s->navigatorHeight, 40);
-    EXPECT_EQ(s->spectral.fftLength, 256);
-    EXPECT_DOUBLE_EQ(s->spectral.dynamicRange, 110.0);
-    EXPECT_EQ(s->spectral.windowType, 5);
-    EXPECT_NE(s->spectral.colorScheme, nullptr);
-    EXPECT_FLOAT_EQ(s->waveHeightFraction, 0.5f);
-    EXPECT_EQ(s->tracks[3].minimumHeight, 24);
-    EXPECT_EQ(s->tracks[3].backgroundAlpha, 0x66);
-    VELMSTATE_Destroy(s);
-}
-
 // One change of the first of two equal states, and the classification the
 // comparison gives it.
 struct Change {

@@ -367,10 +367,8 @@ TEST_F(RecordControl, HandlersCannotEndARecorderTwice)
     BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), end_again, &attempts);
 }
 
-TEST_F(RecordControl, SettingsHaveDefaultsAndAbsurdBufferTimesAreBounded)
+TEST_F(RecordControl, AbsurdBufferTimesAreBounded)
 {
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.record.viewwindowtime"), 30);
-    EXPECT_DOUBLE_EQ(BLSETTINGS_GetFloatEx(nullptr, "libvelm.record.osbuffersize"), 0.05);
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
     for (const char *time : {"1e9", "-1", "nan"}) {

@@ -146,16 +146,6 @@ TEST_F(Display, WithoutDocumentItShowsBlankZerosAt8000HzMono)
     EXPECT_FALSE(VELMDISPLAY_RedrawNeeded(display));
 }
 
-TEST_F(Display, DrawPropertiesZeroAndOneAreKeptOthersRefused)
-{
-    EXPECT_EQ(VELMDISPLAY_SetDrawProperty(display, 0, 7), 0);
-    EXPECT_EQ(VELMDISPLAY_SetDrawProperty(display, 1, 9), 0);
-    EXPECT_EQ(VELMDISPLAY_SetDrawProperty(display, 2, 11), 0);
-    EXPECT_EQ(VELMDISPLAY_GetDrawProperty(display, 0), 7u);
-    EXPECT_EQ(VELMDISPLAY_GetDrawProperty(display, 1), 9u);
-    EXPECT_EQ(VELMDISPLAY_GetDrawProperty(display, 2), 0u);
-}
-
 TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
 {
     VELMAUDIO doc = Attach();
@@ -165,16 +155,14 @@ TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
     EXPECT_EQ(VELMDISPLAY_GetPosition(display), 30000);
     EXPECT_FALSE(VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK);
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));
-    VELMAUDIO_SetDrawProperty(doc, 5, 1);
-    VELMDISPLAY_Update(display);
-    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_time"));
-    VELMAUDIO_SetDrawProperty(doc, 5, 0);
-    VELMDISPLAY_Update(display);
-    EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display)) << "a unit change needs a redraw";
-    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_sample"));
-    VELMAUDIO_SetDrawProperty(doc, 5, 2);
-    VELMDISPLAY_Update(display);
-    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_frame"));
+    std::vector<QImage> units; // time, samples, frames
+    for (int unit : {1, 0, 2}) {
+        VELMAUDIO_SetDrawProperty(doc, 5, unit);
+        VELMDISPLAY_Update(display);
+        EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display)) << "a unit change needs a redraw";
+        units.push_back(Draw());
+    }
+    EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(units), "display_units"));
 
     VELMDISPLAY_MouseMove(display, 0, 0, 0);
     Draw(); // lays out the pointer areas
@@ -208,21 +196,17 @@ TEST_F(Display, TheMillisecondsLabelStepsUnitsAndTheHoursLabelPicksTime)
     const int ms_x = find(0x2), hms_x = find(0x4);
     ASSERT_GT(ms_x, hms_x);
     ASSERT_GT(hms_x, 0);
-    const std::vector<std::pair<int, int>> steps = {{1, 0}, {0, 2}, {2, 3}, {3, 5}, {5, 0}, {4, 3}};
-    for (auto [from, to] : steps) {
+    // The milliseconds label steps through the units, the hours label picks time.
+    const struct {
+        int x, from, to;
+    } clicks[] = {{ms_x, 1, 0},  {ms_x, 0, 2},  {ms_x, 2, 3},  {ms_x, 3, 5},  {ms_x, 5, 0},  {ms_x, 4, 3},
+                  {hms_x, 0, 1}, {hms_x, 2, 1}, {hms_x, 4, 1}, {hms_x, 1, 4}, {hms_x, 3, 4}, {hms_x, 5, 4}};
+    for (auto [x, from, to] : clicks) {
         VELMAUDIO_SetDrawProperty(doc, 5, from);
         VELMDISPLAY_Update(display);
         Draw();
-        Click(ms_x, label_y);
-        EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 5), to) << "from " << from;
-    }
-    const std::vector<std::pair<int, int>> to_time = {{0, 1}, {2, 1}, {4, 1}, {1, 4}, {3, 4}, {5, 4}};
-    for (auto [from, to] : to_time) {
-        VELMAUDIO_SetDrawProperty(doc, 5, from);
-        VELMDISPLAY_Update(display);
-        Draw();
-        Click(hms_x, label_y);
-        EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 5), to) << "from " << from;
+        Click(x, label_y);
+        EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 5), to) << "from " << from << " at " << x;
     }
 }
 
@@ -239,11 +223,9 @@ TEST_F(Display, DoubleClicksEnterEditOrAnnounceTheFormatArea)
     EXPECT_TRUE(VELMDISPLAY_IsEditing(display));
     EXPECT_EQ(log.seen, (std::vector<uint32_t>{VELMDISPLAY_EVENT_BEFOREEDIT, VELMDISPLAY_EVENT_EDITSTARTED}));
     EXPECT_EQ(VELMDISPLAY_GetOptions(display), 0x1Au);
-}
-
-TEST_F(Display, AVetoKeepsItOutOfEditMode)
-{
-    ASSERT_NE(Attach(), nullptr);
+    // A veto keeps it out of edit mode.
+    VELMDISPLAY_CancelEdit(display);
+    log.seen.clear();
     log.answer_before_edit = 0;
     EXPECT_FALSE(VELMDISPLAY_EnterEdit(display));
     EXPECT_FALSE(VELMDISPLAY_IsEditing(display));

@@ -1,6 +1,7 @@
 // The Qt back-end's behaviour, checked on the pixels it produces.
 #include "outside/base/blbase.h"
 #include "render/canvas/qt_fixture.h"
+#include "image_compare.hpp"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -147,41 +148,6 @@ TEST(QtCanvasLife, DestroyingACanvasLeavesThePainterOnAnotherCanvasAlone)
     EXPECT_FALSE(painter.isActive());
 }
 
-TEST_F(QtCanvas, LinesLeaveOutTheirLastPixelGoingRightAndStartPastTheFirstGoingLeft)
-{
-    VELMCANVAS_SelectColor(canvas, kRed);
-    VELMCANVAS_DrawLine(canvas, 2, 5, 10, 5);
-    VELMCANVAS_DrawLine(canvas, 10, 8, 2, 8);
-    VELMCANVAS_DrawLine(canvas, 20, 2, 20, 6);
-    const QImage out = Output();
-    for (int x = 0; x < 14; ++x) {
-        EXPECT_EQ(out.pixel(x, 5) == Opaque(kRed), x >= 2 && x <= 9) << "x " << x;
-        EXPECT_EQ(out.pixel(x, 8) == Opaque(kRed), x >= 2 && x <= 11) << "x " << x;
-        EXPECT_EQ(qAlpha(out.pixel(x, 4)), 0) << "x " << x;
-    }
-    for (int y = 0; y < 8; ++y) EXPECT_EQ(out.pixel(20, y) == Opaque(kRed), y >= 2 && y <= 5) << "y " << y;
-}
-
-TEST_F(QtCanvas, LineToDrawsOnlyInsideAnOpenPath)
-{
-    VELMCANVAS_SelectColor(canvas, kBlue);
-    EXPECT_EQ(VELMCANVAS_MoveTo(canvas, 5, 5), 1);
-    EXPECT_EQ(VELMCANVAS_LineTo(canvas, 30, 5), 0);
-    EXPECT_EQ(VELMCANVAS_ClosePath(canvas), 0);
-    EXPECT_EQ(VELMCANVAS_InitPath(canvas), 1);
-    EXPECT_EQ(VELMCANVAS_InitPath(canvas), 0);
-    EXPECT_EQ(VELMCANVAS_LineTo(canvas, 5, 20), 1);
-    EXPECT_EQ(VELMCANVAS_LineTo(canvas, 15, 20), 1);
-    EXPECT_EQ(VELMCANVAS_ClosePath(canvas), 1);
-    EXPECT_EQ(VELMCANVAS_LineTo(canvas, 15, 40), 0);
-    const QImage out = Output();
-    EXPECT_EQ(qAlpha(out.pixel(20, 5)), 0);
-    EXPECT_EQ(out.pixel(5, 5), Opaque(kBlue));
-    EXPECT_EQ(out.pixel(5, 20), Opaque(kBlue));
-    EXPECT_EQ(out.pixel(15, 20), Opaque(kBlue));
-    EXPECT_EQ(qAlpha(out.pixel(15, 30)), 0);
-}
-
 TEST_F(QtCanvas, RestoringOverlappingOverlaysBringsBackTheOldestPixels)
 {
     Background(kGreen);
@@ -211,8 +177,42 @@ TEST_F(QtCanvas, RestoringOverlappingOverlaysBringsBackTheOldestPixels)
     EXPECT_EQ(VELMCANVAS_RestoreOverlay(canvas), 1);
 }
 
-TEST_F(QtCanvas, DrawAreasClipAndNestAndSurviveCrossTargetCopies)
+// One reference sheet of primitives drawn without anti-aliased edges, each on
+// a fresh canvas, compared pixel by pixel: lines that leave out their last
+// pixel going right and start past the first going left; a path drawn only
+// while open; nested and protected draw areas that survive the overlay copy;
+// blocks moved across overlap, between targets and from past the surface;
+// absurd coordinates; a cleared target; points on and off the surface; the
+// alpha factor (fills only); an alpha rectangle; raw images counted from the
+// bottom; indexed images through the default and a selected colour map;
+// decoded, copied and pasted images; an image file fitted keeping its shape.
+TEST_F(QtCanvas, ReferenceSheet)
 {
+    std::vector<QImage> pictures;
+    const auto next = [&] {
+        pictures.push_back(Output());
+        TearDown();
+        SetUp();
+    };
+    VELMCANVAS_SelectColor(canvas, kRed);
+    VELMCANVAS_DrawLine(canvas, 2, 5, 10, 5);
+    VELMCANVAS_DrawLine(canvas, 10, 8, 2, 8);
+    VELMCANVAS_DrawLine(canvas, 20, 2, 20, 6);
+    VELMCANVAS_SelectColor(canvas, kBlue);
+    EXPECT_EQ(VELMCANVAS_MoveTo(canvas, 5, 25), 1);
+    EXPECT_EQ(VELMCANVAS_LineTo(canvas, 30, 25), 0);
+    EXPECT_EQ(VELMCANVAS_ClosePath(canvas), 0);
+    EXPECT_EQ(VELMCANVAS_InitPath(canvas), 1);
+    EXPECT_EQ(VELMCANVAS_InitPath(canvas), 0);
+    EXPECT_EQ(VELMCANVAS_LineTo(canvas, 5, 40), 1);
+    EXPECT_EQ(VELMCANVAS_LineTo(canvas, 15, 40), 1);
+    EXPECT_EQ(VELMCANVAS_ClosePath(canvas), 1);
+    EXPECT_EQ(VELMCANVAS_LineTo(canvas, 15, 60), 0);
+    EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 3, 84, kBlue), 1);
+    EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, kWidth, 84, kBlue), 0);
+    EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 3, kHeight, kBlue), 0);
+    next();
+
     Background(kGreen);
     const _VELMRECT area{10, 10, 50, 40, 59, 49};
     const _VELMRECT hole{20, 20, 10, 10, 29, 29};
@@ -227,51 +227,26 @@ TEST_F(QtCanvas, DrawAreasClipAndNestAndSurviveCrossTargetCopies)
     VELMCANVAS_FillRect(canvas, 20, 20, 5, 5, 0);
     VELMCANVAS_ClearDrawArea(canvas); // no clip at all
     VELMCANVAS_FillRect(canvas, 100, 80, 5, 5, 0);
-    const QImage out = Output();
-    EXPECT_EQ(out.pixel(5, 5), Opaque(kGreen));
-    EXPECT_EQ(out.pixel(15, 15), Opaque(kRed));
-    EXPECT_EQ(out.pixel(27, 27), Opaque(kGreen));
-    EXPECT_EQ(out.pixel(22, 22), Opaque(kBlue));
-    EXPECT_EQ(out.pixel(70, 15), Opaque(kGreen));
-    EXPECT_EQ(out.pixel(102, 82), Opaque(kBlue));
-}
+    next();
 
-TEST_F(QtCanvas, BlocksMoveIntactAcrossOverlapAndBetweenTargets)
-{
     Background(kGreen);
     VELMCANVAS_SelectColor(canvas, kRed);
     VELMCANVAS_FillRect(canvas, 10, 10, 10, 10, 0);
     VELMCANVAS_SelectColor(canvas, kBlue);
     VELMCANVAS_FillRect(canvas, 20, 10, 10, 10, 0);
     EXPECT_EQ(VELMCANVAS_MoveBlock(canvas, 10, 10, 20, 10, 15, 10), 1);
-    QImage out = Output();
-    EXPECT_EQ(out.pixel(16, 15), Opaque(kRed));
-    EXPECT_EQ(out.pixel(24, 15), Opaque(kRed));
-    EXPECT_EQ(out.pixel(25, 15), Opaque(kBlue));
-    EXPECT_EQ(out.pixel(34, 15), Opaque(kBlue));
-
     EXPECT_EQ(VELMCANVAS_CopyCanvas(canvas, VELMCANVASTARGET_OUTPUT, VELMCANVASTARGET_MEMORY), 1);
     Background(0x000000);
     EXPECT_EQ(VELMCANVAS_MoveBlock2(canvas, VELMCANVASTARGET_MEMORY, 15, 10, 20, 10, VELMCANVASTARGET_OUTPUT, 100, 50),
               1);
-    out = Output();
-    EXPECT_EQ(out.pixel(101, 55), Opaque(kRed));
-    EXPECT_EQ(out.pixel(119, 55), Opaque(kBlue));
-    EXPECT_EQ(out.pixel(16, 15), Opaque(0x000000));
-
     // Areas reaching past the surface move only the part on it, to where
     // that part belongs.
     EXPECT_EQ(VELMCANVAS_MoveBlock(canvas, -10, 50, 100000, 100000, 30, 20), 1);
-    EXPECT_EQ(Output().pixel(141, 25), Opaque(kRed));
-
     // Drawing keeps going to the current target after cross-target copies.
     VELMCANVAS_SelectColor(canvas, kBlue);
     VELMCANVAS_FillRect(canvas, 0, 0, 3, 3, 0);
-    EXPECT_EQ(Output().pixel(1, 1), Opaque(kBlue));
-}
+    next();
 
-TEST_F(QtCanvas, AbsurdCoordinatesAreSurvivedWithoutDrawing)
-{
     constexpr int kFar = std::numeric_limits<int>::max();
     constexpr int kNear = std::numeric_limits<int>::min();
     const _VELMRECT far_area{kFar - 5, kNear, kFar, kFar, 0, 0};
@@ -285,87 +260,37 @@ TEST_F(QtCanvas, AbsurdCoordinatesAreSurvivedWithoutDrawing)
     VELMCANVAS_PutImage(canvas, kFar, kFar, kFar, kFar, &index, 1, 1, 1, kNear, kFar, kFar, kFar);
     VELMCANVAS_TextOut(canvas, kFar, kFar, "far");
     VELMCANVAS_FillRect(canvas, kNear, kNear, kFar, kFar, 0);
-    VELMCANVAS_FillRect(canvas, -10, -10, kFar, kFar, 0);
+    VELMCANVAS_FillRect(canvas, -10, -10, kFar, kFar, 0); // cut to the surface, which it covers
     VELMCANVAS_ShadowRect(canvas, kFar, kFar, kFar, kFar, kFar, 0xFF000010);
     VELMCANVAS_SetDrawArea(canvas, &far_area);
     VELMCANVAS_ProtectDrawArea(canvas, &far_area);
     VELMCANVAS_ClearDrawArea(canvas);
     VELMCANVAS_ClearDrawArea(canvas);
     VELMCANVAS_RestoreOverlay(canvas);
-    // The far fill was cut to the surface, which it covers.
-    EXPECT_EQ(Output().pixel(80, 50), Opaque(kRed));
-}
+    next();
 
-TEST_F(QtCanvas, ClearMakesTheTargetTransparent)
-{
     Background(kRed);
-    EXPECT_EQ(VELMCANVAS_Clear(canvas), 1);
-    EXPECT_EQ(Output().pixel(50, 50), 0u);
-}
-
-TEST_F(QtCanvas, PointsMustLieOnTheSurface)
-{
-    EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 3, 4, kBlue), 1);
-    EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, kWidth, 4, kBlue), 0);
-    EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 3, kHeight, kBlue), 0);
-    const QImage out = Output();
-    EXPECT_EQ(out.pixel(3, 4), Opaque(kBlue));
-    EXPECT_EQ(qAlpha(out.pixel(4, 4)), 0);
-}
-
-TEST_F(QtCanvas, AlphaFactorLightensFillsOnly)
-{
-    Background(0x000000);
+    EXPECT_EQ(VELMCANVAS_Clear(canvas), 1); // transparent from here on
     VELMCANVAS_SelectColor(canvas, 0xFFFFFF);
     EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, 0.5f), 1.0f);
     VELMCANVAS_FillRect(canvas, 0, 0, 10, 10, 0);
     VELMCANVAS_DrawLine(canvas, 0, 20, 10, 20);
     EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, 1.0f), 0.5f);
-    const QImage out = Output();
-    EXPECT_NEAR(qRed(out.pixel(5, 5)), 128, 2);
-    EXPECT_EQ(out.pixel(5, 20), Opaque(0xFFFFFF));
-}
-
-TEST_F(QtCanvas, OnlyTheFourAlphaObjectsDraw)
-{
     EXPECT_EQ(VELMCANVAS_DrawAlphaRect(canvas, 0, 0, 10, 10, 300), 0);
-    EXPECT_EQ(VELMCANVAS_DrawAlphaRect(canvas, 0, 0, 100, 10, VELMCANVASALPHA_DARKRIGHT), 1);
-    const QImage out = Output();
-    EXPECT_LT(qAlpha(out.pixel(2, 5)), 5);
-    EXPECT_NEAR(qAlpha(out.pixel(98, 5)), 50, 3);
-}
-
-TEST_F(QtCanvas, RawImagesCountSourceRowsFromTheBottom)
-{
+    EXPECT_EQ(VELMCANVAS_DrawAlphaRect(canvas, 0, 30, 100, 10, VELMCANVASALPHA_DARKRIGHT), 1);
     // Two columns, four rows: red, green, blue, white from the top.
     const uint32_t pixels[8] = {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00,
                                 0xFF0000FF, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF};
-    EXPECT_EQ(VELMCANVAS_PutImage(canvas, 10, 10, 2, 2, pixels, 2, 4, 0, 0, 0, 2, 2), 1);
-    EXPECT_EQ(VELMCANVAS_PutImage(canvas, 20, 10, 2, 2, pixels, 2, 4, 2, 0, 0, 2, 2), 0);
-    EXPECT_EQ(VELMCANVAS_PutImage(canvas, 20, 10, 2, 2, pixels, 0, 4, 0, 0, 0, 2, 2), 0);
-    const QImage out = Output();
-    EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 255));
-    EXPECT_EQ(out.pixel(11, 11), qRgb(255, 255, 255));
-}
-
-TEST_F(QtCanvas, IndexedImagesTakeTheirColoursFromTheSelectedMap)
-{
-    const unsigned char indices[4] = {0, 100, 200, 255};
-    VELMCANVAS_PutImage(canvas, 0, 0, 4, 1, indices, 4, 1, 1, 0, 0, 4, 1);
-    EXPECT_EQ(VELMCANVAS_SelectColorMap(canvas, &VELMCOLORMAP_CE2K), 1);
-    VELMCANVAS_PutImage(canvas, 0, 1, 4, 1, indices, 4, 1, 1, 0, 0, 4, 1);
-    const QImage out = Output();
+    EXPECT_EQ(VELMCANVAS_PutImage(canvas, 10, 50, 2, 2, pixels, 2, 4, 0, 0, 0, 2, 2), 1);
+    EXPECT_EQ(VELMCANVAS_PutImage(canvas, 20, 50, 2, 2, pixels, 2, 4, 2, 0, 0, 2, 2), 0);
+    EXPECT_EQ(VELMCANVAS_PutImage(canvas, 20, 50, 2, 2, pixels, 0, 4, 0, 0, 0, 2, 2), 0);
     // A new canvas starts with the inverted linear grey scale.
-    EXPECT_EQ(out.pixel(0, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(out.pixel(1, 0), qRgb(155, 155, 155));
-    for (int i = 0; i < 4; ++i) {
-        const VELMCOLORMAPENTRY &e = VELMCOLORMAP_CE2K.entry[indices[i]];
-        EXPECT_EQ(out.pixel(i, 1), qRgb(e.red, e.green, e.blue)) << "index " << int(indices[i]);
-    }
-}
+    const unsigned char indices[4] = {0, 100, 200, 255};
+    VELMCANVAS_PutImage(canvas, 0, 60, 4, 1, indices, 4, 1, 1, 0, 0, 4, 1);
+    EXPECT_EQ(VELMCANVAS_SelectColorMap(canvas, &VELMCOLORMAP_CE2K), 1);
+    VELMCANVAS_PutImage(canvas, 0, 61, 4, 1, indices, 4, 1, 1, 0, 0, 4, 1);
+    next();
 
-TEST_F(QtCanvas, ImagesAreDecodedCopiedAndPasted)
-{
     QImage source(6, 4, QImage::Format_ARGB32);
     source.fill(qRgb(10, 200, 30));
     const QByteArray png = PngOf(source);
@@ -375,36 +300,23 @@ TEST_F(QtCanvas, ImagesAreDecodedCopiedAndPasted)
     EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, image), 4);
     EXPECT_EQ(VELMCANVAS_LoadImageQT("not an image", 12), nullptr);
     EXPECT_EQ(VELMCANVAS_LoadImageQT(png.constData(), 0), nullptr);
-
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, image, 1, 1), 1);
     EXPECT_EQ(VELMCANVAS_PasteImageScaled(canvas, image, 20, 20, 30, 2), 1);
     VELMCANVASIMAGE copy = VELMCANVAS_CreateImage(canvas, 3, 3);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(VELMCANVAS_CopyImage(canvas, 0, 0, 3, 3, copy), 1);
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, copy, 100, 50), 1);
-    const QImage out = Output();
-    EXPECT_EQ(out.pixel(3, 3), qRgb(10, 200, 30));
-    EXPECT_EQ(out.pixel(49, 21), qRgb(10, 200, 30));
-    EXPECT_EQ(qAlpha(out.pixel(49, 22)), 0);
-    EXPECT_EQ(qAlpha(out.pixel(100, 50)), 0);
-    EXPECT_EQ(out.pixel(101, 51), qRgb(10, 200, 30));
     EXPECT_EQ(VELMCANVAS_DestroyImage(canvas, copy), 1);
     EXPECT_EQ(VELMCANVAS_DestroyImage(canvas, image), 1);
-}
-
-TEST_F(QtCanvas, ImageFilesAreFittedKeepingTheirShape)
-{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QImage wide(40, 10, QImage::Format_ARGB32);
     wide.fill(qRgb(255, 0, 0));
-    const QString path = dir.filePath("wide.png");
-    ASSERT_TRUE(wide.save(path));
-    EXPECT_EQ(VELMCANVAS_DrawImage(canvas, 0, 0, 20, 20, path.toLocal8Bit().constData()), 1);
+    ASSERT_TRUE(wide.save(dir.filePath("wide.png")));
+    EXPECT_EQ(VELMCANVAS_DrawImage(canvas, 40, 60, 20, 20, dir.filePath("wide.png").toLocal8Bit().constData()), 1);
     EXPECT_EQ(VELMCANVAS_DrawImage(canvas, 0, 0, 20, 20, dir.filePath("missing.png").toLocal8Bit().constData()), 0);
-    const QImage out = Output();
-    EXPECT_EQ(out.pixel(10, 2), qRgb(255, 0, 0));
-    EXPECT_EQ(qAlpha(out.pixel(10, 8)), 0);
+    pictures.push_back(Output());
+    EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(pictures), "primitives", {8, 0.0}));
 }
 
 TEST_F(QtCanvas, LowProfileDrawsWithoutAntialiasing)

@@ -87,30 +87,23 @@ void expect_scroll_matches_full_draw(const std::string &path, uint32_t flags, in
     VELMAUDIO_Close(direct);
 }
 
-TEST_F(Frame, ScrollingWaveformsEqualsAFullRedraw)
+// Waveforms left, right, a few columns and at sample level; spectrograms
+// and the navigator; a transparent view, which paints no backgrounds, so the
+// columns a scroll uncovers must be cleared.
+TEST_F(Frame, ScrollingEqualsAFullRedraw)
 {
-    expect_scroll_matches_full_draw(path, 0x1 | 0xC, 4000, 4900, 8000);   // left
-    expect_scroll_matches_full_draw(path, 0x1 | 0xC, 9000, 7777, 8000);   // right
-    expect_scroll_matches_full_draw(path, 0x1, 2000, 2061, 5000);         // a few columns
-}
-
-TEST_F(Frame, ScrollingSpectrogramsAndNavigatorEqualsAFullRedraw)
-{
-    expect_scroll_matches_full_draw(path, 0x3 | 0xC | 0x4000, 4000, 5200, 8000);
-    expect_scroll_matches_full_draw(path, 0x2 | 0xC, 12000, 11000, 6000);
-}
-
-// A transparent view paints no backgrounds: the columns a scroll uncovers
-// must be cleared, not keep the pixels that moved away.
-TEST_F(Frame, ScrollingATransparentViewEqualsAFullRedraw)
-{
-    expect_scroll_matches_full_draw(path, 0x1 | 0xC | 0x1000000, 4000, 4900, 8000);
-    expect_scroll_matches_full_draw(path, 0x1 | 0xC | 0x1000000, 9000, 7777, 8000);
-}
-
-TEST_F(Frame, ScrollingAtSampleLevelEqualsAFullRedraw)
-{
-    expect_scroll_matches_full_draw(path, 0x1 | 0xC, 3000, 3003, 60);
+    const struct {
+        uint32_t flags;
+        int64_t from, to, length;
+    } scrolls[] = {{0x1 | 0xC, 4000, 4900, 8000},
+                   {0x1 | 0xC, 9000, 7777, 8000},
+                   {0x1, 2000, 2061, 5000},
+                   {0x1 | 0xC, 3000, 3003, 60},
+                   {0x3 | 0xC | 0x4000, 4000, 5200, 8000},
+                   {0x2 | 0xC, 12000, 11000, 6000},
+                   {0x1 | 0xC | 0x1000000, 4000, 4900, 8000},
+                   {0x1 | 0xC | 0x1000000, 9000, 7777, 8000}};
+    for (const auto &s : scrolls) expect_scroll_matches_full_draw(path, s.flags, s.from, s.to, s.length);
 }
 
 TEST_F(Frame, RedrawIsNeededUntilDrawnAndAfterAResize)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,28 +106,61 @@ private:
     const char *key_;
 };
 
-TEST_F(Overlays, EditAndPlayCursorsWithShadowsAndSliders)
+// One reference sheet: both cursors with shadow and handles, one selection,
+// adjacent and distant selections, zoom-limit bars, the navigator's window,
+// a selection being made whose kind changed (repainted in the new colour),
+// and a cursor moved and a selection made over a custom track (no trails).
+TEST_F(Overlays, ReferenceSheet)
 {
-    VELMAUDIO doc = open(kWave);
-    viewtest::Canvas canvas(kWidth, kHeight);
-    zoom_to_grid(canvas, doc);
-    const QImage bare = canvas.output();
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(150)));
-    set_play_cursor(doc, sample_at(400));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage image = canvas.output();
-    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_cursors"));
-
-    // The play cursor's handle is red; the edit cursor's line is white.
-    _VELMRECT horz{};
-    ASSERT_TRUE(VELMAUDIO_GetDrawAreaRect(doc, VELMDRAW_AREA_HORZSCALE, &horz));
-    const QRgb handle = image.pixel(x_of(400), horz.top - 1);
-    EXPECT_GT(qRed(handle), qGreen(handle) + 60);
-    EXPECT_GT(brightness(image.pixel(x_of(150), display.top + 5)), brightness(bare.pixel(x_of(150), display.top + 5)));
-    // The edit cursor's shadow darkens the columns beside it; the play
-    // cursor has none by default.
-    EXPECT_LT(brightness(image.pixel(x_of(147), display.top + 5)), brightness(bare.pixel(x_of(147), display.top + 5)));
-    EXPECT_EQ(image.pixel(x_of(397), display.top + 5), bare.pixel(x_of(397), display.top + 5));
+    std::vector<QImage> pictures;
+    const auto picture = [&](uint32_t flags, int height, const std::function<void(VELMAUDIO, viewtest::Canvas &)> &prepare) {
+        VELMAUDIO doc = open(flags);
+        viewtest::Canvas canvas(kWidth, height);
+        zoom_to_grid(canvas, doc);
+        prepare(doc, canvas);
+        EXPECT_TRUE(canvas.draw(doc));
+        pictures.push_back(canvas.output());
+    };
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
+        ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(150)));
+        set_play_cursor(doc, sample_at(400));
+    });
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(320)));
+        ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(200)));
+    });
+    // One column between the first two (a separator), twenty between the
+    // second and third (soft edges).
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(100), sample_at(200)));
+        ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(202), sample_at(300)));
+        ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(321), sample_at(400)));
+    });
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
+        ASSERT_TRUE(VELMAUDIO_SetZoomLimits(doc, sample_at(100), sample_at(500)));
+        ASSERT_TRUE(VELMAUDIO_ChangeControlVisibility(doc, 2, 1));
+    });
+    picture(kWave | 0x4000, 300, [&](VELMAUDIO doc, viewtest::Canvas &) {
+        const int64_t length = 4 * kRate;
+        ASSERT_TRUE(VELMAUDIO_Zoom(doc, length / 4, length / 2));
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, length / 3, length * 3 / 4));
+    });
+    picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &canvas) {
+        ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_SUBTRACT));
+        ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(200), sample_at(300)));
+        ASSERT_TRUE(canvas.draw(doc));
+        ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_ADD));
+        ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(200), sample_at(300)));
+    });
+    picture(kWave, 300, [&](VELMAUDIO doc, viewtest::Canvas &canvas) {
+        ASSERT_TRUE(VELMAUDIO_AddCustomTrack(doc, "words") && VELMAUDIO_ShowCustomTrack(doc, "words"));
+        ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(150)));
+        ASSERT_TRUE(canvas.draw(doc));
+        ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(300)));
+        ASSERT_TRUE(canvas.draw(doc));
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(260)));
+    });
+    EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(pictures), "overlays"));
 }
 
 TEST_F(Overlays, CursorsWithoutShadowOrSlider)
@@ -144,7 +178,6 @@ TEST_F(Overlays, CursorsWithoutShadowOrSlider)
     set_play_cursor(doc, sample_at(400));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage image = canvas.output();
-    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_cursors_plain"));
     // Only the cursor columns changed: the edit cursor left column 0.
     EXPECT_EQ(differing_columns(bare, image), (std::vector<int>{x_of(0), x_of(150), x_of(400)}));
 }
@@ -198,58 +231,6 @@ TEST_F(Overlays, CursorPastTheViewEndDrawsAndSavesNothing)
     EXPECT_GT(velmtest::CountDifferences(at_end, past), 0);
 }
 
-TEST_F(Overlays, OneSelection)
-{
-    VELMAUDIO doc = open(kWave);
-    viewtest::Canvas canvas(kWidth, kHeight);
-    zoom_to_grid(canvas, doc);
-    const QImage bare = canvas.output();
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(320)));
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(200)));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage image = canvas.output();
-    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_selection"));
-    // Brighter inside, soft dark edges outside both ends, untouched further out.
-    const int y = display.top + 3;
-    EXPECT_GT(brightness(image.pixel(x_of(260), y)), brightness(bare.pixel(x_of(260), y)));
-    EXPECT_LT(brightness(image.pixel(x_of(199), y)), brightness(bare.pixel(x_of(199), y)));
-    EXPECT_LT(brightness(image.pixel(x_of(321), y)), brightness(bare.pixel(x_of(321), y)));
-    EXPECT_EQ(image.pixel(x_of(180), y), bare.pixel(x_of(180), y));
-    EXPECT_EQ(image.pixel(x_of(340), y), bare.pixel(x_of(340), y));
-
-    _VELMRECT rect{};
-    ASSERT_TRUE(VELMAUDIO_GetSelectionRect(&rect, doc));
-    EXPECT_EQ(rect.left, x_of(200));
-    EXPECT_EQ(rect.right, x_of(320));
-    EXPECT_EQ(rect.top, display.top);
-}
-
-TEST_F(Overlays, AdjacentSelectionsGetASeparatorDistantOnesSoftEdges)
-{
-    VELMAUDIO doc = open(kWave);
-    viewtest::Canvas canvas(kWidth, kHeight);
-    zoom_to_grid(canvas, doc);
-    const QImage bare = canvas.output();
-    // One column between the first two, twenty between the second and third.
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(100), sample_at(200)));
-    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(202), sample_at(300)));
-    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(321), sample_at(400)));
-    ASSERT_EQ(VELMAUDIO_SelectionChunkCount(doc), 3);
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage image = canvas.output();
-    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_selections"));
-
-    const int y = display.top + 3;
-    const int inside = brightness(image.pixel(x_of(150), y)) - brightness(bare.pixel(x_of(150), y));
-    // The separator is two columns darker than the selection around it.
-    for (int c : {200, 201})
-        EXPECT_LT(brightness(image.pixel(x_of(c), y)) - brightness(bare.pixel(x_of(c), y)), inside) << c;
-    // Both sides of the wide gap are darkened, soft edges of ten columns.
-    EXPECT_LT(brightness(image.pixel(x_of(301), y)), brightness(bare.pixel(x_of(301), y)));
-    EXPECT_LT(brightness(image.pixel(x_of(320), y)), brightness(bare.pixel(x_of(320), y)));
-    EXPECT_EQ(image.pixel(x_of(310), y), bare.pixel(x_of(310), y));
-}
-
 // Drags a selection through growing, shrinking and flipping over its anchor
 // and compares each frame with a fresh full draw of the same state.
 TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
@@ -285,52 +266,6 @@ TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
     EXPECT_TRUE(velmtest::MatchesGolden(a.output(), "overlay_selecting"));
 }
 
-TEST_F(Overlays, SelectionBeingMadeTakesTheColourOfItsKind)
-{
-    VELMAUDIO doc = open(kWave);
-    viewtest::Canvas canvas(kWidth, kHeight);
-    zoom_to_grid(canvas, doc);
-    const QImage bare = canvas.output();
-    const int x = x_of(250), y = display.top + 3;
-    ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_SUBTRACT));
-    ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(200), sample_at(300)));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QRgb red = canvas.output().pixel(x, y);
-    EXPECT_GT(qRed(red) - qRed(bare.pixel(x, y)), 60);
-    EXPECT_LE(qBlue(red), qBlue(bare.pixel(x, y)));
-
-    // Same columns, another kind: the columns are painted again.
-    ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_ADD));
-    ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(200), sample_at(300)));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QRgb green = canvas.output().pixel(x, y);
-    EXPECT_GT(qBlue(green), qBlue(bare.pixel(x, y)));
-    EXPECT_LE(qRed(green), qRed(bare.pixel(x, y)));
-}
-
-TEST_F(Overlays, NavigatorShowsTheVisibleWindow)
-{
-    VELMAUDIO doc = open(kWave | 0x4000);
-    viewtest::Canvas canvas(kWidth, 300);
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage whole = canvas.output();
-    _VELMRECT navigator{}, shown{};
-    ASSERT_TRUE(VELMAUDIO_GetDrawAreaRect(doc, VELMDRAW_AREA_NAVIGATOR, &navigator));
-    ASSERT_TRUE(VELMAUDIO_GetDrawAreaRect(doc, VELMDRAW_AREA_DISPLAY, &shown));
-    const int64_t length = VELMAUDIO_ViewEnd(doc);
-    ASSERT_TRUE(VELMAUDIO_Zoom(doc, length / 4, length / 2));
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, length / 3, length * 3 / 4));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage zoomed = canvas.output();
-    EXPECT_TRUE(velmtest::MatchesGolden(zoomed, "overlay_navigator"));
-
-    // Outside the window the navigator is darkened; inside it is not.
-    const int y = navigator.top + navigator.height / 2;
-    const int left_part = shown.left + shown.width / 8, inside = shown.left + shown.width * 5 / 16;
-    EXPECT_LT(brightness(zoomed.pixel(left_part, y)), brightness(whole.pixel(left_part, y)));
-    EXPECT_EQ(zoomed.pixel(inside, y), whole.pixel(inside, y));
-}
-
 // The navigator shows the whole sound, so it shows the cursor wherever it is,
 // also outside the visible window.
 TEST_F(Overlays, NavigatorShowsTheCursorOutsideTheWindow)
@@ -357,31 +292,22 @@ TEST_F(Overlays, NavigatorShowsTheCursorOutsideTheWindow)
     EXPECT_NE(hidden.pixel(x, navigator.top + navigator.height / 2), shown.pixel(x, navigator.top + navigator.height / 2));
 }
 
-TEST_F(Overlays, ZoomLimitBars)
+// The view is kept inside the limits: the bars and their shadows stand at
+// its two ends and go again with their control.
+TEST_F(Overlays, ZoomLimitBarsStandAtTheViewsEnds)
 {
     VELMAUDIO doc = open(kWave);
     viewtest::Canvas canvas(kWidth, kHeight);
     zoom_to_grid(canvas, doc);
-    // The view is kept inside the limits: the bars stand at its two ends.
     ASSERT_TRUE(VELMAUDIO_SetZoomLimits(doc, sample_at(100), sample_at(500)));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage bare = canvas.output();
     ASSERT_TRUE(VELMAUDIO_ChangeControlVisibility(doc, 2, 1));
     ASSERT_TRUE(canvas.draw(doc));
-    const QImage image = canvas.output();
-    EXPECT_TRUE(velmtest::MatchesGolden(image, "overlay_zoomlimits"));
-    // Nine-column bars: the begin bar from its limit rightwards, the end bar
-    // up to its limit; their shadows fall inside the view.
-    const int y = display.top + display.height / 2;
-    for (int x : {display.left, display.left + 4, display.left + 8, display.right - 8, display.right - 4, display.right})
-        EXPECT_GT(brightness(image.pixel(x, y)), brightness(bare.pixel(x, y))) << x;
-    const int light = display.top + 5; // the lane's lighter top rows
-    EXPECT_LT(brightness(image.pixel(display.left + 10, light)), brightness(bare.pixel(display.left + 10, light)));
-    EXPECT_LT(brightness(image.pixel(display.right - 10, light)), brightness(bare.pixel(display.right - 10, light)));
-    const std::vector<int> columns = differing_columns(bare, image);
+    const std::vector<int> columns = differing_columns(bare, canvas.output());
     ASSERT_FALSE(columns.empty());
-    EXPECT_GE(columns.front(), display.left);
-    EXPECT_LE(columns.back(), display.right);
+    EXPECT_EQ(columns.front(), display.left);
+    EXPECT_EQ(columns.back(), display.right);
     for (int x : columns) EXPECT_TRUE(x < display.left + 15 || x > display.right - 15) << x;
 
     ASSERT_TRUE(VELMAUDIO_ChangeControlVisibility(doc, 2, 0));
@@ -575,36 +501,6 @@ TEST_F(Overlays, SelectingLabelStandsBesideTheBeginOrLeftOfTheCursor)
     EXPECT_EQ(right3 - left3 + 1, width);
 }
 
-TEST_F(Overlays, CursorsAndSelectionsCrossCustomTracksWithoutTrails)
-{
-    VELMAUDIO doc = open(kWave);
-    ASSERT_TRUE(VELMAUDIO_AddCustomTrack(doc, "words"));
-    ASSERT_TRUE(VELMAUDIO_ShowCustomTrack(doc, "words"));
-    viewtest::Canvas canvas(kWidth, 300);
-    zoom_to_grid(canvas, doc);
-    const int id = VELMAUDIO_FindCustomTrackId(doc, "words");
-    ASSERT_GE(id, 0);
-    const _VELMRECT track = doc->renderer->trackAreas[static_cast<size_t>(id)];
-    ASSERT_GT(track.height, 4);
-    ASSERT_GT(track.top, display.bottom);
-    const int y = track.top + track.height / 2;
-    const QImage bare = canvas.output();
-
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(150)));
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_NE(canvas.output().pixel(x_of(150), y), bare.pixel(x_of(150), y));
-    EXPECT_NE(canvas.output().pixel(x_of(147), y), bare.pixel(x_of(147), y)); // its shadow
-
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(300)));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage moved = canvas.output();
-    for (int c = 140; c <= 160; ++c) EXPECT_EQ(moved.pixel(x_of(c), y), bare.pixel(x_of(c), y)) << c;
-
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(260)));
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_GT(brightness(canvas.output().pixel(x_of(230), y)), brightness(bare.pixel(x_of(230), y)));
-}
-
 // A region edge moved under a selection: the columns the track redraws keep
 // the selection over them, as a full draw shows it.
 TEST_F(Overlays, SelectionStaysOverATrackWhoseRegionChanged)
@@ -689,12 +585,18 @@ TEST_F(Overlays, RefusesMissingHandlesAndRenderers)
     EXPECT_EQ(VELMDRAW_SelectTransparencyColor(nullptr, 1), 0u);
 
     viewtest::Canvas canvas(kWidth, kHeight);
-    ASSERT_TRUE(canvas.draw(doc));
+    zoom_to_grid(canvas, doc);
     const VELMDRAWCONFIG &c = doc->renderer->config;
     EXPECT_EQ(VELMDRAW_SelectTransparencyColor(doc->renderer, 0), c.defaultTransparency);
     EXPECT_EQ(VELMDRAW_SelectTransparencyColor(doc->renderer, 2), c.greenTransparency);
     EXPECT_EQ(VELMDRAW_SelectTransparencyColor(doc->renderer, 3), c.redTransparency);
     EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, doc)); // nothing selected
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(320)));
+    ASSERT_TRUE(canvas.draw(doc));
+    ASSERT_TRUE(VELMAUDIO_GetSelectionRect(&rect, doc));
+    EXPECT_EQ(rect.left, x_of(200));
+    EXPECT_EQ(rect.right, x_of(320));
+    EXPECT_EQ(rect.top, display.top);
 }
 
 } // namespace

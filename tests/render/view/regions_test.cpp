@@ -3,7 +3,6 @@
 // of a moved region and the layers drawn while a region is held.
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <cmath>
 #include <functional>
 
@@ -53,6 +52,12 @@ protected:
         if (doc) VELMAUDIO_Close(doc);
     }
     virtual double seconds() const { return 2.0; }
+    // A fresh document, for the next case of a table.
+    void renew()
+    {
+        TearDown();
+        SetUp();
+    }
 
     void track_setting(const char *track, const char *key, int value)
     {
@@ -74,11 +79,6 @@ protected:
         EXPECT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, static_cast<int32_t>(flags)));
         EXPECT_TRUE(canvas.draw(doc, changed));
         return canvas.output();
-    }
-    void expect_golden(uint32_t flags, const char *name)
-    {
-        viewtest::Canvas canvas(kWidth, kHeight);
-        EXPECT_TRUE(velmtest::MatchesGolden(draw(canvas, flags), name));
     }
     // The first sample of a display column after a draw.
     int64_t sample_at(int column) const
@@ -103,65 +103,66 @@ protected:
     int words = -1;
 };
 
-TEST_F(RegionView, TwoTracksWithNestedRegionsLabelsAndComments)
+// One reference sheet: two tracks with nested regions, labels and comments;
+// square and round selected regions with cut text; the default track's
+// regions over the lanes, also with the track hidden; regions of 4 and 6
+// columns (a bar, a shadow when selected) beside wide ones; three track
+// backgrounds (the block's outer edges shaded); a label marked hidden.
+TEST_F(RegionView, ReferenceSheet)
 {
-    track_options("default", "SHOWRGNLABEL");
-    track_options("words", "SHOWRGNCOMMENT|ALIGNCOMMENTLEFT");
-    track_setting("words", "numlines", 2);
-    ASSERT_TRUE(VELMAUDIO_SetCustomTrackLabel(doc, "words", "Words"));
-    add("default", 2000, 9000, "intro");
-    add("default", 12000, 26000, "middle");
-    AUDIOREGION *sentence = add("words", 3000, 20000, nullptr, "a whole sentence");
-    AUDIOREGION *word = add("words", 14000, 19000, nullptr, "word");
-    ASSERT_TRUE(AUDIOREGION_SetParent(word, sentence));
-    add("words", 24000, 30000, nullptr, "alone");
-    expect_golden(kView, "regions_two_tracks");
-}
-
-TEST_F(RegionView, SquareAndRoundSelectedRegionsAndCutText)
-{
-    track_options("default", "SHOWRGNLABEL|ALLOWPARTIALTEXT");
-    track_options("words", "SHOWRGNLABEL|RGNSQUARECORNER");
-    const char *long_label = "A label far too long for this little region";
-    for (const char *track : {"default", "words"}) {
-        add(track, 1000, 7000, "plain");
-        add(track, 9000, 13000, long_label);
-        ASSERT_TRUE(VELMAUDIO_SelectRegion(doc, add(track, 16000, 24000, "picked")));
-    }
-    expect_golden(kView, "regions_styles");
-}
-
-TEST_F(RegionView, DefaultTrackRegionsOverTheLanes)
-{
-    add("default", 4000, 10000, "one");
-    add("default", 18000, 22000, "two");
-    add("words", 12000, 14000, "not over the lanes");
-    expect_golden(kView | 0x2000000, "regions_over_lanes");
-}
-
-TEST_F(RegionView, TrackBackgroundsShadeTheOuterEdgesOfTheBlock)
-{
-    ASSERT_GT(VELMAUDIO_AddCustomTrack(doc, "notes"), words);
-    ASSERT_TRUE(VELMAUDIO_ShowCustomTrack(doc, "notes"));
-    viewtest::Canvas canvas(kWidth, kHeight + 60);
-    const QImage image = draw(canvas, kPlainView);
-    const int notes = VELMAUDIO_FindCustomTrackId(doc, "notes");
-    auto green = [&](int track, int row) {
-        const _VELMRECT &a = track_area(track);
-        return QColor(image.pixel(a.left + 20, row)).green();
+    std::vector<QImage> pictures;
+    const auto picture = [&](uint32_t flags, const std::function<void(viewtest::Canvas &)> &prepare, int height = kHeight) {
+        if (!pictures.empty()) renew();
+        viewtest::Canvas canvas(kWidth, height);
+        prepare(canvas);
+        pictures.push_back(draw(canvas, flags));
     };
-    auto top = [&](int t) { return green(t, track_area(t).top); };
-    auto middle = [&](int t) { return green(t, track_area(t).top + track_area(t).height / 2); };
-    auto bottom = [&](int t) { return green(t, track_area(t).bottom); };
-    const int first = VELMAUDIO_FindCustomTrackId(doc, "default");
-    // First track: dark at its top only; last: dark at its bottom only.
-    EXPECT_LT(top(first) + 16, middle(first));
-    EXPECT_NEAR(bottom(first), middle(first), 2);
-    EXPECT_LT(bottom(notes) + 16, middle(notes));
-    EXPECT_NEAR(top(notes), middle(notes), 2);
-    // A track between them is one solid colour.
-    EXPECT_EQ(top(words), middle(words));
-    EXPECT_EQ(bottom(words), middle(words));
+    picture(kView, [&](viewtest::Canvas &) {
+        track_options("default", "SHOWRGNLABEL");
+        track_options("words", "SHOWRGNCOMMENT|ALIGNCOMMENTLEFT");
+        track_setting("words", "numlines", 2);
+        EXPECT_TRUE(VELMAUDIO_SetCustomTrackLabel(doc, "words", "Words"));
+        add("default", 2000, 9000, "intro");
+        add("default", 12000, 26000, "middle");
+        AUDIOREGION *sentence = add("words", 3000, 20000, nullptr, "a whole sentence");
+        EXPECT_TRUE(AUDIOREGION_SetParent(add("words", 14000, 19000, nullptr, "word"), sentence));
+        add("words", 24000, 30000, nullptr, "alone");
+    });
+    picture(kView, [&](viewtest::Canvas &) {
+        track_options("default", "SHOWRGNLABEL|ALLOWPARTIALTEXT");
+        track_options("words", "SHOWRGNLABEL|RGNSQUARECORNER");
+        for (const char *track : {"default", "words"}) {
+            add(track, 1000, 7000, "plain");
+            add(track, 9000, 13000, "A label far too long for this little region");
+            EXPECT_TRUE(VELMAUDIO_SelectRegion(doc, add(track, 16000, 24000, "picked")));
+        }
+    });
+    picture(kView | 0x2000000, [&](viewtest::Canvas &) {
+        add("default", 4000, 10000, "one");
+        add("default", 18000, 22000, "two");
+        add("words", 12000, 14000, "not over the lanes");
+    });
+    picture(kPlainView | 0x2000000, [&](viewtest::Canvas &) {
+        add("default", 6000, 12000);
+        EXPECT_TRUE(VELMAUDIO_HideCustomTrack(doc, "default"));
+    });
+    picture(kPlainView, [&](viewtest::Canvas &canvas) {
+        draw(canvas, kPlainView);
+        add_columns("words", 100, 4);
+        add_columns("words", 150, 40);
+        EXPECT_TRUE(VELMAUDIO_SelectRegion(doc, add_columns("words", 250, 6)));
+        EXPECT_TRUE(VELMAUDIO_SelectRegion(doc, add_columns("words", 300, 40)));
+    });
+    picture(kPlainView, [&](viewtest::Canvas &) {
+        EXPECT_GT(VELMAUDIO_AddCustomTrack(doc, "notes"), words);
+        EXPECT_TRUE(VELMAUDIO_ShowCustomTrack(doc, "notes"));
+    }, kHeight + 60);
+    picture(kPlainView, [&](viewtest::Canvas &) {
+        track_options("words", "SHOWRGNLABEL");
+        EXPECT_TRUE(VELMAUDIO_SetRegionTextHide(doc, add("words", 4000, 12000, "spoken"), 1));
+        add("words", 16000, 24000, "shown");
+    });
+    EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(pictures), "regions"));
 }
 
 TEST_F(RegionView, DrawRectIsWhereTheRegionsPixelsAre)
@@ -200,48 +201,6 @@ TEST_F(RegionView, DrawRectIsWhereTheRegionsPixelsAre)
     draw(canvas, kPlainView);
     EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, later, &r));
     EXPECT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, region, &r));
-}
-
-TEST_F(RegionView, NarrowRegionsAreABarOrOnlyAShadow)
-{
-    viewtest::Canvas canvas(kWidth, kHeight);
-    const QImage empty = draw(canvas, kPlainView);
-    AUDIOREGION *bar = add_columns("words", 100, 4);
-    AUDIOREGION *wide = add_columns("words", 150, 40);
-    AUDIOREGION *thin_selected = add_columns("words", 250, 6);
-    AUDIOREGION *wide_selected = add_columns("words", 300, 40);
-    ASSERT_TRUE(VELMAUDIO_SelectRegion(doc, thin_selected));
-    ASSERT_TRUE(VELMAUDIO_SelectRegion(doc, wide_selected));
-    const QImage image = draw(canvas, kPlainView);
-
-    // The 4-pixel region is a plain bar: square corners, no lighter inside,
-    // darker than the inside of a wide region.
-    const _VELMRECT b = rect_of(bar);
-    ASSERT_EQ(b.width, 4);
-    const _VELMRECT w = rect_of(wide);
-    const int middle = b.top + b.height / 2;
-    const QColor inside(image.pixel(w.left + w.width / 2, middle));
-    for (int y = b.top; y <= b.bottom; ++y)
-        for (int x = b.left; x <= b.right; ++x) {
-            EXPECT_NEAR(QColor(image.pixel(x, y)).lightness(), QColor(image.pixel(b.left, y)).lightness(), 2) << x << "," << y;
-            EXPECT_NE(image.pixel(x, y), empty.pixel(x, y)) << x << "," << y;
-        }
-    EXPECT_LT(QColor(image.pixel(b.left, middle)).lightness() + 8, inside.lightness());
-
-    // A wide selected region is filled in the track colour itself; a 6-pixel
-    // one is not filled at all, only shadowed.
-    const QColor track(kBlue & 0xFF, (kBlue >> 8) & 0xFF, (kBlue >> 16) & 0xFF);
-    const _VELMRECT s = rect_of(wide_selected);
-    EXPECT_EQ(QColor(image.pixel(s.left + s.width / 2, s.top + s.height / 2)), track);
-    const _VELMRECT t = rect_of(thin_selected);
-    ASSERT_EQ(t.width, 6);
-    int changed = 0;
-    for (int y = t.top; y <= t.bottom; ++y)
-        for (int x = t.left; x <= t.right; ++x) {
-            EXPECT_NE(QColor(image.pixel(x, y)), track) << x << "," << y;
-            if (image.pixel(x, y) != empty.pixel(x, y)) ++changed;
-        }
-    EXPECT_GT(changed, t.height);
 }
 
 // Moving or resizing a region redraws only the tracks' band over its
@@ -466,40 +425,18 @@ TEST_F(RegionView, TrackFontFollowsTheTrackSettings)
     EXPECT_GT(track_area(words).height, track_area(0).height);
 }
 
-TEST_F(RegionView, HiddenDefaultTrackShowsItsRegionsOverTheLanesOnly)
+TEST_F(RegionView, HiddenDefaultTrackHasARectangleOverTheLanesOnly)
 {
     AUDIOREGION *r = add("default", 6000, 12000);
     ASSERT_TRUE(VELMAUDIO_HideCustomTrack(doc, "default"));
     viewtest::Canvas canvas(kWidth, kHeight);
-    const QImage plain = draw(canvas, kPlainView);
+    draw(canvas, kPlainView);
     _VELMRECT rect{};
     EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, r, &rect));
-    const QImage over = draw(canvas, kPlainView | 0x2000000);
+    draw(canvas, kPlainView | 0x2000000);
     ASSERT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, r, &rect));
     EXPECT_EQ(rect.top, doc->renderer->lanesArea.top);
     EXPECT_EQ(rect.height, doc->renderer->lanesArea.height);
-    const int row = rect.top + 5;
-    for (int x = rect.left + 6; x <= rect.right - 6; ++x) EXPECT_NE(over.pixel(x, row), plain.pixel(x, row)) << x;
-    for (int x : {rect.left - 2, rect.right + 2}) EXPECT_EQ(over.pixel(x, row), plain.pixel(x, row)) << x;
-}
-
-TEST_F(RegionView, TextMarkedHiddenIsLeftOut)
-{
-    track_options("words", "SHOWRGNLABEL");
-    AUDIOREGION *r = add("words", 4000, 12000, "spoken");
-    viewtest::Canvas canvas(kWidth, kHeight);
-    const QImage shown = draw(canvas, kPlainView);
-    ASSERT_TRUE(VELMAUDIO_SetRegionTextHide(doc, r, 1));
-    VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_EVERYTHING);
-    const QImage hidden = draw(canvas, kPlainView);
-    const _VELMRECT a = rect_of(r);
-    const int row = a.top + a.height / 2;
-    int text_pixels = 0;
-    for (int x = a.left + 8; x <= a.right - 8; ++x) {
-        EXPECT_EQ(hidden.pixel(x, row), hidden.pixel(a.left + 8, row)) << x;
-        if (shown.pixel(x, row) != hidden.pixel(x, row)) ++text_pixels;
-    }
-    EXPECT_GT(text_pixels, 0);
 }
 
 TEST(RegionCalls, RefuseMissingArguments)

@@ -249,16 +249,8 @@ TEST(GraphPicture, TwoSetsTitleUnitsSelectionAndTrack)
     VELMGRAPH_EnablePositionTrack(g.get());
     VELMGRAPH_PositionTrackVisible(g.get(), 1);
     VELMGRAPH_UpdatePositionTrack(g.get(), 230, 70);
-    const QImage image = draw(g.get());
-    EXPECT_TRUE(velmtest::MatchesGolden(image, "graph_two_sets"));
+    EXPECT_TRUE(velmtest::MatchesGolden(draw(g.get()), "graph_two_sets"));
     EXPECT_EQ(state(g).changed, 0); // drawn
-    // The track's vertical line, and the second set's green fill over the first near the bottom left.
-    const QColor track = image.pixelColor(230, 120);
-    EXPECT_GT(track.red(), 200);
-    EXPECT_GT(track.blue(), 200);
-    const QColor fill = image.pixelColor(kLeft + 5, kBottom - 5);
-    EXPECT_GT(fill.green(), fill.red());
-    EXPECT_GT(fill.green(), fill.blue() + 100);
 }
 
 TEST(GraphPicture, EmptyAndFlatGraphsDrawWithoutData)
