@@ -95,6 +95,9 @@ VELM_API AUDIOREGION *VELMAUDIO_FindRegion(VELMAUDIO doc, const char *identifier
  * is bound at once and read when it loads.  A file that cannot be read
  * (missing, malformed subtitles...) gives 0 and leaves the regions and the
  * binding as they were.  SaveRegionsAs writes any file without binding.
+ * VELMAUDIO_Save writes the audio first, then the bound file, which is
+ * written as what it holds (a WAV file's cue chunks, whatever its name) and
+ * never as text over audio: such a save gives 0 with the audio saved.
  * 1 / 0. */
 VELM_API int VELMAUDIO_ReadRegions(VELMAUDIO doc, const char *file_name, const char *format);
 VELM_API int VELMAUDIO_SaveRegions(VELMAUDIO doc);

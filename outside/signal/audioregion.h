@@ -259,9 +259,9 @@ AUDIO_API int AUDIOSIGNAL_AdjustRegionChildShares(AUDIOSIGNAL *signal);
  *             ("[hh:]mm:ss.mmm --> ..."; identifiers, cue settings, NOTE,
  *             STYLE and REGION blocks are read and left out; tags are
  *             dropped and character references decoded);
- *   "AUTO" or null: chosen by the file's contents (reading; ".srt" and
- *             ".vtt" files by their name) or its name (writing: ".wav", ".vrgn", ".srt", ".vtt",
- *             else LABELS).
+ *   "AUTO" or null: chosen by the file's contents (".srt" and ".vtt" text
+ *             by its name); writing a new or empty file by its name (".wav",
+ *             ".vrgn", ".srt", ".vtt", else LABELS).
  * Subtitle cues are regions whose label is the cue text, line breaks kept
  * (empty lines, which would end a cue, are left out on writing); times are
  * kept to the millisecond, texts must be UTF-8 (a byte-order mark and CRLF
@@ -273,8 +273,9 @@ AUDIO_API int AUDIOSIGNAL_AdjustRegionChildShares(AUDIOSIGNAL *signal);
  * (callback 0x10025).  Reading adds the file's regions to the signal's;
  * lines it cannot use are skipped and logged, regions outside the signal
  * are clamped.  Writing leaves out deleted and temporary regions and goes
- * through a temporary file renamed over the target.  1 / 0 with the last
- * error set. */
+ * through a temporary file renamed over the target; a text format over an
+ * existing file that is not text (audio) is refused with
+ * AUDIO_ERROR_UNSUPPORTED_FORMAT.  1 / 0 with the last error set. */
 AUDIO_API int AUDIOSIGNAL_ReadRegions(AUDIOSIGNAL *signal, const char *file, const char *format);
 AUDIO_API int AUDIOSIGNAL_WriteRegions(AUDIOSIGNAL *signal, const char *file, const char *format);
 /** @} */

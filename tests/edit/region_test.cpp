@@ -2,6 +2,7 @@
 #include "core/velmaudio.h"
 #include "core/velmnavigation.h"
 #include "edit/velmcustomtrack.h"
+#include "edit/velmedit.h"
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "edit/velmundo.h"
@@ -174,6 +175,28 @@ TEST_F(Regions, SubtitleFilesAndMalformedOnesThatLeaveTheDocumentAlone)
     ASSERT_TRUE(VELMAUDIO_SaveRegions(doc));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(vtt).rdbuf()), {}),
               "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nfirst\nline two\n\n");
+}
+
+// Regions bound to a WAV file under another name, or to a file that became
+// audio: each save keeps the document's edit and the other file's audio.
+TEST(RegionFileBinding, SaveNeverWritesRegionsOverAudio)
+{
+    velmtest::TempDir dir;
+    const std::string take = dir.file("take.bwf"), marks = dir.file("marks.txt");
+    ASSERT_TRUE(velmtest::write_audio(take, velmtest::sine(8000, 1, 8000), 8000, 1));
+    std::ofstream(marks) << "0.1\t0.2\tfirst\n";
+    VELMAUDIO doc = VELMAUDIO_Open(take.c_str(), "AUTO");
+    ASSERT_TRUE(doc && VELMAUDIO_ReadRegions(doc, take.c_str(), "AUTO"));
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 4000) && VELMAUDIO_Trim(doc, "Trim"));
+    EXPECT_TRUE(VELMAUDIO_Save(doc));
+    EXPECT_EQ(velmtest::read_audio(take).size(), 4000u);
+    ASSERT_TRUE(VELMAUDIO_ReadRegions(doc, marks.c_str(), "LABELS"));
+    ASSERT_TRUE(velmtest::write_audio(marks, velmtest::sine(8000, 1, 800), 8000, 1));
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 2000) && VELMAUDIO_Trim(doc, "Trim"));
+    EXPECT_FALSE(VELMAUDIO_Save(doc)); // the audio is written, the regions refused
+    EXPECT_EQ(velmtest::read_audio(take).size(), 2000u);
+    EXPECT_EQ(velmtest::read_audio(marks).size(), 800u);
+    VELMAUDIO_Close(doc);
 }
 
 TEST(RegionNulls, FailureValues)

@@ -13,17 +13,24 @@ bool named_track(RegionSet &set, const RegionFormatText &format, int *track)
     return format.track.empty() || *track >= 0;
 }
 
+// What a file's first bytes say it holds.  SubRip has no mark of its own,
+// and a WebVTT file without its header is refused as one: the name tells
+// them from label text.
+RegionFormat format_of_file(const char *path, std::string_view head)
+{
+    const RegionFormat kind = format_from_contents(head);
+    const RegionFormat named = format_from_name(path);
+    if (kind == RegionFormat::Labels && (named == RegionFormat::SubRip || named == RegionFormat::WebVtt))
+        return named;
+    return kind;
+}
+
 int read_content(const char *path, RegionFormat kind, RegionFileContent *content)
 {
     if (kind == RegionFormat::Auto) {
         std::string head;
         if (const int error = read_head(path, 16, &head)) return error;
-        kind = format_from_contents(head);
-        // SubRip has no mark of its own, and a WebVTT file without its
-        // header is refused as one: the name tells them from label text.
-        const RegionFormat named = format_from_name(path);
-        if (kind == RegionFormat::Labels && (named == RegionFormat::SubRip || named == RegionFormat::WebVtt))
-            kind = named;
+        kind = format_of_file(path, head);
     }
     if (kind == RegionFormat::Wave) return read_wave_cues(path, content);
     std::string text;
@@ -75,9 +82,18 @@ int write_region_file(RegionSet &set, const char *path, const char *format)
     int track = -1;
     if (!named_track(set, parsed, &track)) return AUDIO_ERROR_BAD_ARGUMENT;
 
+    // An existing file is written as what it holds, as reading took it: a
+    // WAV file under another name keeps its audio.  A new or empty one goes
+    // by its name.
+    std::string head;
+    const bool existing = read_head(path, 16, &head) == AUDIO_ERROR_NONE && !head.empty();
+    RegionFormat kind = parsed.kind;
+    if (kind == RegionFormat::Auto) kind = existing ? format_of_file(path, head) : format_from_name(path);
+    // Text never replaces a file that is not text (audio, most likely).
+    if (kind != RegionFormat::Wave && existing && head.find('\0') != std::string::npos)
+        return AUDIO_ERROR_UNSUPPORTED_FORMAT;
+
     const RegionFileContent content = set.export_content(track);
-    const RegionFormat kind =
-        parsed.kind == RegionFormat::Auto ? format_from_name(path) : parsed.kind;
     int error;
     if (kind == RegionFormat::Wave)
         error = write_wave_cues(path, content);
