@@ -78,10 +78,7 @@ bool DocumentTab::closeDocument()
     view_.setDocument(nullptr);
     time_.setDocument(nullptr);
     events_.detach();
-    if (VELMAUDIO_Close(doc)) {
-        doc_.release();
-        return true;
-    }
+    if (doc_.close()) return true;
     events_.attach(doc);
     time_.setDocument(doc);
     view_.setDocument(doc);

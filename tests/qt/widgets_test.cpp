@@ -122,6 +122,25 @@ TEST_F(QtShell, SavesInTheBackgroundThroughTheEventLoop)
     EXPECT_EQ(velmtest::read_audio(copy), original);
 }
 
+// A refused close leaves the handle its reference, so it can close later.
+TEST_F(QtShell, RefusedCloseKeepsTheHandlesReference)
+{
+    velm::Document doc = velm::Document::open(QString::fromStdString(file));
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc.get(), 0, 100) && VELMAUDIO_Reverse(doc.get(), "Reverse"));
+    velm::DocumentEvents events(doc.get());
+    QObject::connect(&events, &velm::DocumentEvents::aboutToHappen,
+                     [](quint32 code, void *, void *, bool *allow) { *allow = code != VELMEVENT_CLOSE_MODIFIED; });
+    velm::Document shared(VELMAUDIO_Reference(doc.get()));
+    EXPECT_TRUE(shared.close()); // another reference: no question
+    EXPECT_FALSE(doc.close());
+    EXPECT_FALSE(doc.reset());
+    ASSERT_NE(doc.get(), nullptr);
+    EXPECT_TRUE(VELMAUDIO_GetStatus(doc.get()) & STATUS_MODIFIED);
+    events.detach();
+    EXPECT_TRUE(doc.close());
+    EXPECT_EQ(doc.get(), nullptr);
+}
+
 TEST_F(QtShell, IdleViewPaintsNothingAndPointerFollowsObjects)
 {
     VELMAUDIO doc = shell->document();
