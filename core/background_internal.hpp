@@ -32,6 +32,10 @@ bool start(VELMAUDIO doc, std::unique_ptr<Task> task);
 // refuses what it was asked.
 bool refuse_busy(VELMAUDIO doc);
 
+// A duplicate of doc's signal, sharing its blocks, for work to read; null
+// while doc records (VELM_ERROR_BUSY) or when memory is short.
+AUDIOSIGNAL *snapshot(VELMAUDIO doc);
+
 // Stops doc's work and waits for its worker without telling anyone: for a
 // document being torn down.
 void abandon(VELMAUDIO doc);

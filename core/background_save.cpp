@@ -58,19 +58,12 @@ int VELMAUDIO_StartSaveAs(VELMAUDIO doc, const char *file_name, const char *form
     const bool own_file = !file_name;
     if (own_file ? !(doc->state->status & STATUS_HAS_FILE) : !format) return 0;
     if (velm::background::refuse_busy(doc)) return 0;
-    // A recording grows the signal the snapshot was taken from.
-    if (doc->recorder) {
-        velm::set_layer_error(VELM_ERROR_BUSY);
-        return 0;
-    }
+    AUDIOSIGNAL *snapshot = velm::background::snapshot(doc);
+    if (!snapshot) return 0;
     const std::string name = own_file ? doc->fileName : file_name;
     if (!writable_target(name)) {
+        AUDIOSIGNAL_Destroy(snapshot);
         velm::set_layer_error(VELM_ERROR_CANNOT_WRITE);
-        return 0;
-    }
-    AUDIOSIGNAL *snapshot = AUDIOSIGNAL_DuplicateEx(doc->signal, 0);
-    if (!snapshot) {
-        velm::set_layer_error(VELM_ERROR_OUT_OF_MEMORY);
         return 0;
     }
     auto task = std::make_unique<SaveTask>(snapshot, name, own_file ? doc->fileFormat : format, own_file);

@@ -153,6 +153,18 @@ bool refuse_busy(VELMAUDIO doc)
     return true;
 }
 
+AUDIOSIGNAL *snapshot(VELMAUDIO doc)
+{
+    // A recording grows the signal the snapshot is taken from.
+    if (doc->recorder) {
+        set_layer_error(VELM_ERROR_BUSY);
+        return nullptr;
+    }
+    AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(doc->signal, 0);
+    if (!copy) set_layer_error(VELM_ERROR_OUT_OF_MEMORY);
+    return copy;
+}
+
 void abandon(VELMAUDIO doc)
 {
     std::unique_ptr<Job> job = take_job(doc);

@@ -1,7 +1,7 @@
 /**
  * @file
- * Long document work on a worker thread: saving and the format change of a
- * long document without blocking the shell.
+ * Long document work on a worker thread: saving, the format change and
+ * effects of a long document without blocking the shell.
  *
  * A document runs at most one piece of background work.  While it runs the
  * document is busy (VELMAUDIO_HasActionInProgress answers 1 and
@@ -54,6 +54,19 @@ VELM_API int VELMAUDIO_StartSaveAs(VELMAUDIO doc, const char *file_name, const c
  * (VELM_ERROR_BUSY), a format change refused by a handler, or when the
  * format needs no change (VELMEVENT_FORMAT_UNCHANGED sent, no work). */
 VELM_API int VELMAUDIO_StartChangeFormat(VELMAUDIO doc, const _audio_format *format);
+
+/** Starts running an effect script over the document's selections of the
+ * active channels (over the whole signal when nothing is selected), the
+ * background form of VELMAUDIO_TransformSelection: the same result, the
+ * same selections after a script that changes the length, as one undo step
+ * labelled label ("FX Transform" when null).  The result replaces the
+ * signal when the work finishes; nothing changes when it fails (a bad
+ * script fails there) or is cancelled.  Progress starts afresh for each
+ * selection.
+ * @return 1 when the work started; 0 for a null document or effect, a
+ * document that may not be edited, or a busy or recording one
+ * (VELM_ERROR_BUSY). */
+VELM_API int VELMAUDIO_StartTransform(VELMAUDIO doc, const char *effect, const char *label);
 
 /** Stops the document's background work and waits for the worker to
  * leave: VELMEVENT_BACKGROUND_FINISHED (-1) is sent before this returns and

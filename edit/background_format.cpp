@@ -75,11 +75,8 @@ int VELMAUDIO_StartChangeFormat(VELMAUDIO doc, const _audio_format *format)
     if (!velm::ask_format_change(doc, wanted, current, file_cannot_hold)) return 0;
     char effect[64];
     std::snprintf(effect, sizeof effect, "fmtconv[sr=%d,nc=%d]", wanted.sampleRate, wanted.numChannels);
-    AUDIOSIGNAL *snapshot = AUDIOSIGNAL_DuplicateEx(doc->signal, 0);
-    if (!snapshot) {
-        velm::set_layer_error(VELM_ERROR_OUT_OF_MEMORY);
-        return 0;
-    }
+    AUDIOSIGNAL *snapshot = velm::background::snapshot(doc);
+    if (!snapshot) return 0;
     auto task = std::make_unique<FormatTask>(snapshot, effect, wanted.sampleRate != current.sampleRate, file_cannot_hold);
     return velm::background::start(doc, std::move(task)) ? 1 : 0;
 }

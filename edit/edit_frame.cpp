@@ -46,4 +46,36 @@ int64_t sample_count(VELMAUDIO doc)
     return AUDIOSIGNAL_NumSamples(doc->signal);
 }
 
+std::vector<Range> selection_ranges(VELMAUDIO doc)
+{
+    std::vector<Range> ranges;
+    for (const VELMSELECTION *s = doc->state->selections; s; s = s->next)
+        ranges.emplace_back(VELMSELECTION_GetBegin(doc, s), VELMSELECTION_GetEnd(doc, s));
+    return ranges;
+}
+
+bool over_ranges(AUDIOSIGNAL *signal, std::vector<Range> &ranges,
+                 const std::function<bool(int flag, int64_t begin, int64_t end)> &op)
+{
+    if (ranges.empty()) return op(kSeries, 0, kWholeSignal);
+    const int64_t before = AUDIOSIGNAL_NumSamples(signal);
+    int flag = kSeries;
+    for (auto &[b, e] : ranges) {
+        const int64_t shift = AUDIOSIGNAL_NumSamples(signal) - before;
+        if (!op(flag, b + shift, e + shift)) return false;
+        const int64_t grown = AUDIOSIGNAL_NumSamples(signal) - before - shift;
+        b += shift;
+        e += shift + grown;
+        flag = 0;
+    }
+    return true;
+}
+
+void reselect(VELMAUDIO doc, const std::vector<Range> &ranges)
+{
+    if (ranges.empty()) return;
+    VELMAUDIO_SelectAudio(doc, ranges.front().first, ranges.front().second);
+    for (size_t i = 1; i < ranges.size(); ++i) VELMAUDIO_AddSelection(doc, ranges[i].first, ranges[i].second);
+}
+
 } // namespace velm

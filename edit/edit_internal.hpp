@@ -2,6 +2,10 @@
 #ifndef VELM_EDIT_INTERNAL_HPP
 #define VELM_EDIT_INTERNAL_HPP
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "core/document_internal.hpp"
 #include "edit/velmedit.h"
 #include "edit/velmselection.h"
@@ -28,6 +32,18 @@ int finish_edit(VELMAUDIO doc);
 void correct_view_state(VELMAUDIO doc);
 
 int64_t sample_count(VELMAUDIO doc);
+
+using Range = std::pair<int64_t, int64_t>;
+// The document's selections, in order; empty when nothing is selected.
+std::vector<Range> selection_ranges(VELMAUDIO doc);
+// Runs op(flag, begin, end) over each range of signal (or once over all of
+// it when there is none), the series flag on the first call.  An op that
+// changes a range's length moves the later ranges along, and each range ends
+// up over its new length.  False as soon as an op fails.
+bool over_ranges(AUDIOSIGNAL *signal, std::vector<Range> &ranges,
+                 const std::function<bool(int flag, int64_t begin, int64_t end)> &op);
+// Makes the ranges the document's selections again.
+void reselect(VELMAUDIO doc, const std::vector<Range> &ranges);
 
 // Makes fresh the document's signal as one undo step labelled label (the old
 // signal kept by the step); 0, fresh destroyed, when the step cannot be made.

@@ -13,34 +13,16 @@
 
 namespace {
 
-// Runs op over each selection (or once over the whole signal), the series
-// flag on the first call.  An op that changes a range's length moves the
-// later ranges along, and the selections end up over the new lengths.
+// Runs op over each selection (or once over the whole signal) as one undo
+// step; the selections follow a change of length.
 template <typename Op>
 int over_selections(VELMAUDIO doc, const char *label, const char *fallback, Op op)
 {
     if (!velm::begin_edit(doc, label, fallback, velm::kRecordBlocks)) return 0;
-    const VELMSELECTION *s = doc->state->selections;
-    if (!s) {
-        if (!op(velm::kSeries, int64_t{0}, velm::kWholeSignal)) return velm::roll_back(doc);
-        return velm::finish_edit(doc);
-    }
-    std::vector<std::pair<int64_t, int64_t>> ranges;
-    for (; s; s = s->next) ranges.emplace_back(VELMSELECTION_GetBegin(doc, s), VELMSELECTION_GetEnd(doc, s));
+    std::vector<velm::Range> ranges = velm::selection_ranges(doc);
     const int64_t before = velm::sample_count(doc);
-    int flag = velm::kSeries;
-    for (auto &[b, e] : ranges) {
-        const int64_t shift = velm::sample_count(doc) - before;
-        if (!op(flag, b + shift, e + shift)) return velm::roll_back(doc);
-        const int64_t grown = velm::sample_count(doc) - before - shift;
-        b += shift;
-        e += shift + grown;
-        flag = 0;
-    }
-    if (velm::sample_count(doc) != before) {
-        VELMAUDIO_SelectAudio(doc, ranges.front().first, ranges.front().second);
-        for (size_t i = 1; i < ranges.size(); ++i) VELMAUDIO_AddSelection(doc, ranges[i].first, ranges[i].second);
-    }
+    if (!velm::over_ranges(doc->signal, ranges, op)) return velm::roll_back(doc);
+    if (velm::sample_count(doc) != before) velm::reselect(doc, ranges);
     return velm::finish_edit(doc);
 }
 

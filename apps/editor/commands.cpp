@@ -159,7 +159,7 @@ void normalize(MainWindow &window)
 
 void effect(MainWindow &window, const char *script, const char *label)
 {
-    if (VELMAUDIO doc = current(window)) done(window, VELMAUDIO_TransformSelection(doc, script, label), label);
+    if (DocumentTab *tab = window.currentTab()) window.transform(*tab, script, label);
 }
 
 void changeFormat(MainWindow &window)

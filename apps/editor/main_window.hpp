@@ -43,6 +43,11 @@ public:
     {
         return saver_.changeFormat(tab, format, quantizer);
     }
+    // Runs an effect script over the selections (or everything).
+    bool transform(DocumentTab &tab, const char *script, const char *label)
+    {
+        return saver_.transform(tab, script, label);
+    }
 
     // The audio copied or cut last (owned here); null when none.
     AUDIOSIGNAL *clipboard() const { return clipboard_.get(); }

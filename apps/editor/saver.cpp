@@ -39,6 +39,14 @@ bool Saver::changeFormat(DocumentTab &tab, const _audio_format &format, const ch
     return finish(tab, QStringLiteral("Changing the format..."), failure);
 }
 
+bool Saver::transform(DocumentTab &tab, const char *script, const char *label)
+{
+    const QString name = QString::fromUtf8(label);
+    const QString failure = QStringLiteral("%1 could not be done; the document is as it was.").arg(name);
+    if (!VELMAUDIO_StartTransform(tab.document(), script, label)) return failed(failure);
+    return finish(tab, QStringLiteral("%1...").arg(name), failure);
+}
+
 bool Saver::finish(DocumentTab &tab, const QString &doing, const QString &failure)
 {
     QProgressDialog progress(doing, QStringLiteral("Cancel"), 0, 1000, window_);

@@ -1,5 +1,5 @@
-// Every write of a document goes through here: save, save as and the
-// format change run on the library's worker thread behind a progress
+// Every write of a document goes through here: save, save as, the format
+// change and effects run on the library's worker thread behind a progress
 // dialog with Cancel (the window keeps painting), with one clear message
 // when they fail.
 #ifndef VELM_EDITOR_SAVER_HPP
@@ -26,6 +26,8 @@ public:
     // Converts the samples to format's rate and channels; quantizer null
     // keeps the coding (a new coding is applied in the foreground).
     bool changeFormat(DocumentTab &tab, const _audio_format &format, const char *quantizer);
+    // Runs an effect script over the selections as one undo step labelled label.
+    bool transform(DocumentTab &tab, const char *script, const char *label);
 
 private:
     // Waits for the tab's started background work, showing its progress;

@@ -241,8 +241,9 @@ AUDIO_API _audio_format AUDIO_GetAudioFileFormat(const AUDIO_FILE *file);
 AUDIO_API int AUDIO_CloseFile(AUDIO_FILE *file);
 
 /** Progress of the calling thread's long work: opening a signal from a
- * file (AUDIOSIGNAL_OpenEx), saving one (AUDIOSIGNAL_Save) and transforming
- * one whole (AUDIOSIGNAL_ApplyTransform) call back with
+ * file (AUDIOSIGNAL_OpenEx), saving one (AUDIOSIGNAL_Save), transforming
+ * one whole (AUDIOSIGNAL_ApplyTransform) or a range of it
+ * (AUDIOSIGNAL_ApplyEffectEx, each call afresh) call back with
  * the fraction done, rising, at most once in each hundredth, and ending with
  * exactly 1.0 when the work succeeds.  The callback runs on the calling
  * thread, inside the call; null turns reporting off.  Returns 1. */
@@ -250,7 +251,7 @@ typedef void (*AUDIO_PROGRESS_CALLBACK)(void *user, double fraction);
 /** Sets the calling thread's progress callback (above); null turns it off. */
 AUDIO_API int AUDIO_SetProgressCallback(AUDIO_PROGRESS_CALLBACK callback, void *user);
 /** Asked by the calling thread's long work (saving a signal, a whole-signal
- * transform) at each step whether to stop: a non-zero answer ends the work
+ * transform or effect) at each step whether to stop: a non-zero answer ends the work
  * with AUDIO_ERROR_CANCELLED and nothing written or made, the target file
  * left as it was.  Runs on the calling thread, inside the call. */
 typedef int (*AUDIO_CANCEL_CALLBACK)(void *user);

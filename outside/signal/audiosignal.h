@@ -416,7 +416,9 @@ AUDIO_API int AUDIOSIGNAL_SilenceEx(AUDIOSIGNAL *signal, int flags, int64_t begi
 AUDIO_API int AUDIOSIGNAL_ReverseEx(AUDIOSIGNAL *signal, int flags, int64_t begin, int64_t end);
 /** Runs begin..end of the active channels through an effect script (see
  * audiofx.h) that keeps the rate and channel count; the result replaces
- * the range.  A bad script fails with nothing changed. */
+ * the range.  A bad script, or the thread's cancel callback
+ * (AUDIO_SetCancelCallback: AUDIO_ERROR_CANCELLED), fails with nothing
+ * changed. */
 AUDIO_API int AUDIOSIGNAL_ApplyEffectEx(AUDIOSIGNAL *signal, int flags, int64_t begin, int64_t end,
                                         const char *effect);
 /** A new signal: all of the signal through an effect script, which may

@@ -5,6 +5,7 @@
 #include "core/velmnavigation.h"
 #include "edit/velmedit.h"
 #include "edit/velmregion.h"
+#include "edit/velmselection.h"
 #include "edit/velmundo.h"
 #include "platform/nativetimer.h"
 #include "testaudio.hpp"
@@ -572,4 +573,28 @@ TEST(DocumentBackground, FormatChangeUndoesInOneStep)
     ASSERT_TRUE(VELMAUDIO_Undo(d.doc));
     EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(d.doc)), 2);
     EXPECT_EQ(d.length(), 32 * 44100);
+}
+
+// An effect in the background gives what the blocking call gives, as one
+// undo step; cancelled, nothing.
+TEST(DocumentBackground, TransformMatchesTheBlockingCall)
+{
+    BackgroundDocument d(5); // 32 s
+    ASSERT_NE(d.doc, nullptr);
+    VELMAUDIO same = VELMAUDIO_NewFromSignal(VELMAUDIO_GetAudioSignal(d.doc), 1);
+    for (VELMAUDIO doc : {d.doc, same})
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 44100, 5 * 44100) && VELMAUDIO_AddSelection(doc, 20 * 44100, 30 * 44100));
+    const int steps = VELMUNDO_Count(d.doc);
+    EXPECT_EQ(VELMAUDIO_StartTransform(d.doc, nullptr, "Gain"), 0);
+    ASSERT_TRUE(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"));
+    EXPECT_EQ(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"), 0);
+    EXPECT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);
+    EXPECT_EQ(VELMUNDO_Count(d.doc), steps);
+    ASSERT_TRUE(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"));
+    EXPECT_EQ(d.wait(), 1);
+    ASSERT_TRUE(VELMAUDIO_TransformSelection(same, "amplify[db=-6]", "Gain"));
+    EXPECT_TRUE(same_samples(VELMAUDIO_GetAudioSignal(d.doc), VELMAUDIO_GetAudioSignal(same)));
+    EXPECT_EQ(VELMUNDO_Count(d.doc), steps + 1);
+    EXPECT_STREQ(VELMAUDIO_NextUndoLabel(d.doc), "Gain");
+    VELMAUDIO_Close(same);
 }

@@ -128,10 +128,12 @@ int AUDIOSIGNAL_ApplyEffectEx(AUDIOSIGNAL *signal, int flags, int64_t begin, int
         return 0;
     }
     ChannelSinks sinks(active.size());
-    if (!run_path(path.get(), input.sampleRate, active, begin, end, sinks)) {
-        set_last_error(AUDIO_ERROR_READ);
+    ProgressReport progress(end - begin);
+    if (!run_path(path.get(), input.sampleRate, active, begin, end, sinks, &progress)) {
+        set_last_error(progress.cancelled() ? AUDIO_ERROR_CANCELLED : AUDIO_ERROR_READ);
         return 0;
     }
+    progress.finish();
     const std::vector<SegmentsPtr> made = sinks.finish();
     std::vector<SegmentsPtr> next(current.size());
     int64_t longest = 0;
