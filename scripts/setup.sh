@@ -25,6 +25,7 @@ packages=(
   libebur128-dev liblilv-dev lv2-dev lilv-utils mda-lv2 librubberband-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox time doxygen
+  xvfb xdotool x11-apps python3
 )
 [ "$bench" -eq 1 ] && packages+=(ffmpeg lv2-examples libmad0-dev libid3tag0-dev libgd-dev
   libboost-program-options-dev libboost-filesystem-dev libboost-regex-dev)
