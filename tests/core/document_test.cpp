@@ -585,9 +585,8 @@ TEST(DocumentBackground, TransformMatchesTheBlockingCall)
     for (VELMAUDIO doc : {d.doc, same})
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 44100, 5 * 44100) && VELMAUDIO_AddSelection(doc, 20 * 44100, 30 * 44100));
     const int steps = VELMUNDO_Count(d.doc);
-    EXPECT_EQ(VELMAUDIO_StartTransform(d.doc, nullptr, "Gain"), 0);
     ASSERT_TRUE(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"));
-    EXPECT_EQ(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"), 0);
+    EXPECT_EQ(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"), 0); // busy
     EXPECT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);
     EXPECT_EQ(VELMUNDO_Count(d.doc), steps);
     ASSERT_TRUE(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"));

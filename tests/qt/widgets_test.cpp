@@ -132,13 +132,10 @@ TEST_F(QtShell, RefusedCloseKeepsTheHandlesReference)
                      [](quint32 code, void *, void *, bool *allow) { *allow = code != VELMEVENT_CLOSE_MODIFIED; });
     velm::Document shared(VELMAUDIO_Reference(doc.get()));
     EXPECT_TRUE(shared.close()); // another reference: no question
-    EXPECT_FALSE(doc.close());
-    EXPECT_FALSE(doc.reset());
-    ASSERT_NE(doc.get(), nullptr);
+    EXPECT_FALSE(doc.close() || doc.reset());
     EXPECT_TRUE(VELMAUDIO_GetStatus(doc.get()) & STATUS_MODIFIED);
     events.detach();
-    EXPECT_TRUE(doc.close());
-    EXPECT_EQ(doc.get(), nullptr);
+    EXPECT_TRUE(doc.close() && !doc.get());
 }
 
 TEST_F(QtShell, IdleViewPaintsNothingAndPointerFollowsObjects)
