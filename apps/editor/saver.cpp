@@ -14,7 +14,17 @@ namespace editor {
 bool Saver::save(DocumentTab &tab)
 {
     if (!VELMAUDIO_StartSaveAs(tab.document(), nullptr, nullptr)) return failed(cannot_save(tab.filePath()));
-    return finish(tab, QStringLiteral("Saving %1...").arg(tab.displayName()), cannot_save(tab.filePath()));
+    const bool was_modified = tab.modified();
+    const int result = run(tab, QStringLiteral("Saving %1...").arg(tab.displayName()));
+    // The audio is written before the document's own regions file: when only
+    // the regions failed, the audio is safe and the message must say so.
+    if (result == 0)
+        failed(was_modified && !tab.modified()
+                   ? QStringLiteral("The audio was saved to %1, but its regions could not be written to "
+                                    "their own file.")
+                         .arg(tab.filePath())
+                   : cannot_save(tab.filePath()));
+    return result == 1;
 }
 
 bool Saver::saveAs(DocumentTab &tab, const QString &path, const QString &format)
@@ -49,6 +59,13 @@ bool Saver::transform(DocumentTab &tab, const char *script, const char *label)
 
 bool Saver::finish(DocumentTab &tab, const QString &doing, const QString &failure)
 {
+    const int result = run(tab, doing);
+    if (result == 0) failed(failure);
+    return result == 1;
+}
+
+int Saver::run(DocumentTab &tab, const QString &doing)
+{
     QProgressDialog progress(doing, QStringLiteral("Cancel"), 0, 1000, window_);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
@@ -65,8 +82,7 @@ bool Saver::finish(DocumentTab &tab, const QString &doing, const QString &failur
     // Work that ended before we listened has nothing left to tell.
     if (VELMAUDIO_BackgroundProgress(doc) >= 0) loop.exec();
     else result = 1;
-    if (result == 0) failed(failure);
-    return result == 1;
+    return result;
 }
 
 QString Saver::cannot_save(const QString &path)

@@ -30,9 +30,11 @@ public:
     bool transform(DocumentTab &tab, const char *script, const char *label);
 
 private:
-    // Waits for the tab's started background work, showing its progress;
-    // true when it finished well, false when it failed (told) or was cancelled.
+    // run(), telling a failure; true when the work finished well.
     bool finish(DocumentTab &tab, const QString &doing, const QString &failure);
+    // Waits for the started work behind a progress dialog with Cancel: 1 done,
+    // 0 failed (not told), -1 cancelled.
+    int run(DocumentTab &tab, const QString &doing);
     static QString cannot_save(const QString &path);
     bool failed(const QString &what) const;
 
