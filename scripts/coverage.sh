@@ -24,7 +24,10 @@ find "$dir" -name '*.gcda' -delete
   object=${notes#./}
   grep -qF "build ${object%.gcno}.o:" build.ninja || rm -f "$notes"
 done)
-ctest --test-dir "$dir" -j "${VELM_JOBS:-$(nproc)}" --output-on-failure || echo "coverage: some tests failed" >&2
+# The tool test that lowers the file-size limit would leave the tool's counter
+# files half written, and with them the counts of every later run.
+GTEST_FILTER=-VelmFiles.SavesPastTheLimitsSayWhy \
+  ctest --test-dir "$dir" -j "${VELM_JOBS:-$(nproc)}" --output-on-failure || echo "coverage: some tests failed" >&2
 
 cd "$dir"
 gcovr --root "$here" --object-directory "$dir" \
