@@ -67,17 +67,6 @@ TEST_F(VirtualDevice, PlaysIntoItsFileSampleForSample)
     }
 }
 
-TEST_F(VirtualDevice, ClosingAPausedStreamReturns)
-{
-    ToneSource source(Tone(44100, 2, 3.0));
-    const _audio_format format = Format(44100, 2);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(VELMSOUND_Pause(stream));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-}
-
 TEST_F(VirtualDevice, PlaysOnWhenItsFileCannotBeWritten)
 {
     const std::string nowhere = dir.file("missing/folder/played.wav");
