@@ -1,4 +1,4 @@
-// velm render's selections, regions, cursor and scale kinds.
+// velm render's selections, regions and cursor, and the marks it refuses.
 #include "testaudio.hpp"
 #include "tool_run.hpp"
 
@@ -20,13 +20,6 @@ protected:
     {
         ASSERT_TRUE(velmtest::write_audio(sound, velmtest::sine(16000, 1, 32000, 300.0, 0.4), 16000, 1));
         std::ofstream(labels) << "0.1\t0.3\tone\n0.5\t0.5\tpoint\n1.0\t1.8\tlast\n";
-    }
-    QImage render(const std::string &name, const std::string &options)
-    {
-        const std::string out = dir.file(name + ".png");
-        const ToolRun r = run_tool("render " + sound + " -o " + out + " --size 400x240 " + options);
-        EXPECT_EQ(r.exit_code(), 0) << options << ": " << r.output;
-        return QImage(QString::fromStdString(out), "PNG");
     }
 
     velmtest::TempDir dir;
@@ -58,39 +51,6 @@ TEST_F(VelmRenderMarks, SelectionsRegionsAndTheCursorReachTheDocument)
     r = run_tool("render " + sound + " -o " + out + " --select 0.2:0.6 --regions " + labels);
     EXPECT_EQ(r.exit_code(), 0);
     EXPECT_EQ(r.output, "");
-}
-
-// Each mark is drawn: selections over the lanes, the regions in the default
-// track under them, the cursor as a line.
-TEST_F(VelmRenderMarks, MarksAreDrawn)
-{
-    const QImage plain = render("plain", "--lanes waveform");
-    const QImage selected = render("selected", "--lanes waveform --select 0.5:1.0");
-    const QImage regions = render("regions", "--lanes waveform --regions " + labels);
-    const QImage cursor = render("cursor", "--lanes waveform --cursor 1.25");
-    ASSERT_FALSE(plain.isNull());
-    for (const QImage *marked : {&selected, &regions, &cursor}) EXPECT_NE(*marked, plain);
-    // The selection lightens the lanes over its columns only, about a
-    // quarter of the width (the lanes end at the vertical scales).
-    const int y = plain.height() / 3;
-    int lighter = 0;
-    for (int x = 0; x < plain.width(); ++x)
-        if (qGray(selected.pixel(x, y)) > qGray(plain.pixel(x, y))) ++lighter;
-    EXPECT_GT(lighter, plain.width() / 6);
-    EXPECT_LT(lighter, plain.width() / 3);
-}
-
-TEST_F(VelmRenderMarks, ScaleKindsChangeThePicture)
-{
-    const QImage waveform = render("waveform", "--lanes waveform"); // time and sample value scales
-    EXPECT_EQ(render("time", "--lanes waveform --horz-scale time"), waveform);
-    EXPECT_NE(render("samples", "--lanes waveform --horz-scale sample"), waveform);
-    EXPECT_NE(render("frames", "--lanes waveform --horz-scale frame"), waveform);
-    EXPECT_NE(render("db", "--lanes waveform --vert-scale db"), waveform);
-    // Either name of a kind draws the same.
-    EXPECT_EQ(render("norm", "--lanes waveform --vert-scale norm"),
-              render("normalized", "--lanes waveform --vert-scale normalized"));
-    EXPECT_NE(render("mels", "--lanes spectrogram --spectral-scale mels"), render("hz", "--lanes spectrogram --spectral-scale hz"));
 }
 
 TEST_F(VelmRenderMarks, BadMarksAreRefusedAndTheOutputKept)

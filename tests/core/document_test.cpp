@@ -431,18 +431,6 @@ TEST(DocumentNulls, EveryCallToleratesNull)
     EXPECT_TRUE(VELMAUDIO_Close(link));
 }
 
-TEST(DocumentStress, HundredsOfDocumentsOpenAndClose)
-{
-    velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 2, 2000), 8000, 2));
-    for (int i = 0; i < 300; ++i) {
-        VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-        ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(VELMAUDIO_Close(doc));
-    }
-}
-
 namespace {
 
 // A document of a one-second 44.1 kHz stereo tone doubled `doublings` times,

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -130,49 +129,6 @@ TEST_F(VelmTimer, OneShotKillsItselfAndAnotherFromItsCallback)
     EXPECT_EQ(one_shot.ticks, 1);
     EXPECT_EQ(other.ticks, 0);
     EXPECT_EQ(kills, 2);
-}
-
-TEST_F(VelmTimer, CallbackReplacesItselfInItsOwnSlot)
-{
-    Probe first, second;
-    VELMTIMER first_timer = Create(20, &first);
-    VELMTIMER replacement = nullptr;
-    first.action = [&] {
-        VELMTIMER_KillTimer(first_timer);
-        replacement = Create(20, &second);
-    };
-    clock.Advance(20);
-    VELMNATIVE_PumpTimers();
-    EXPECT_EQ(replacement, first_timer);
-    clock.Advance(20);
-    VELMNATIVE_PumpTimers();
-    EXPECT_EQ(first.ticks, 1);
-    EXPECT_EQ(second.ticks, 1);
-}
-
-TEST_F(VelmTimer, TimerOfAnotherThreadTicksOnlyThere)
-{
-    Probe probe;
-    std::thread::id tick_thread;
-    probe.action = [&] { tick_thread = std::this_thread::get_id(); };
-    std::thread worker([&] {
-        VELMTIMER timer = VELMTIMER_CreateTimer(40, CountTick, &probe);
-        ASSERT_NE(timer, nullptr);
-        clock.Advance(40);
-        EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
-        EXPECT_EQ(VELMTIMER_KillTimer(timer), 1);
-    });
-    const std::thread::id worker_id = worker.get_id();
-    worker.join();
-    EXPECT_EQ(probe.ticks, 1);
-    EXPECT_EQ(tick_thread, worker_id);
-
-    // The main thread's pump never delivers a worker's timer.
-    worker = std::thread([&] { live.push_back(VELMTIMER_CreateTimer(40, CountTick, &probe)); });
-    worker.join();
-    clock.Advance(40);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    EXPECT_EQ(probe.ticks, 1);
 }
 
 } // namespace

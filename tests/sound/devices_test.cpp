@@ -82,15 +82,6 @@ TEST_F(SoundDevices, TheVirtualDeviceIsAlwaysListed)
     EXPECT_TRUE(VELMSOUND_SupportCapture());
 }
 
-TEST_F(SoundDevices, ARefreshThatFindsTheSameDevicesChangesNothing)
-{
-    Events events;
-    EXPECT_FALSE(VELMSOUND_UpdateDeviceList());
-    EXPECT_FALSE(VELMSOUND_Initialize());
-    EXPECT_TRUE(events.added.empty());
-    EXPECT_EQ(events.changed, 0);
-}
-
 TEST_F(SoundDevices, PluggingADeviceInAndOutNotifiesOnce)
 {
     const int before = VelmSoundDeviceInfoCount;

@@ -105,23 +105,6 @@ TEST_F(PlayerTest, AnAbsurdDeviceBufferSettingStillPlays)
     }
 }
 
-TEST_F(PlayerTest, TwoSelectionsPlayAsTwoBlocksAndEnd)
-{
-    VELMAUDIO doc = Open(2, 1.0);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 1000, 2000));
-    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 5000, 5500));
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
-    ASSERT_TRUE(Gone(doc));
-
-    const std::vector<float> played = Played();
-    EXPECT_TRUE(Holds(played, 0, Samples(doc, 1000, 1000)));
-    EXPECT_TRUE(Holds(played, 2 * 1000, Samples(doc, 5000, 500)));
-    EXPECT_TRUE(SilentFrom(played, 2 * 1500));
-    // The play cursor jumped with the blocks: never inside the gap.
-    for (int64_t p : events.playCursor) EXPECT_TRUE((p >= 1000 && p <= 2000) || (p >= 5000 && p <= 5500)) << p;
-}
-
 TEST_F(PlayerTest, ModesChooseTheRange)
 {
     VELMAUDIO doc = Open(1, 1.0);

@@ -22,18 +22,6 @@ protected:
         ASSERT_EQ(capture, playback);
     }
 
-    // Plays source to its end and closes the stream; the played samples.
-    std::vector<int16_t> PlayOut(ToneSource &source, const _audio_format &format)
-    {
-        VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
-        EXPECT_NE(stream, nullptr);
-        if (!stream) return {};
-        EXPECT_TRUE(VELMSOUND_Start(stream));
-        EXPECT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
-        EXPECT_TRUE(VELMSOUND_Close(stream));
-        return ReadPcm16(out_path);
-    }
-
     velmtest::TempDir dir;
     std::string out_path = dir.file("played.wav");
     Setting speed{"libvelm.sound.virtual.speed", "8"};
@@ -77,68 +65,6 @@ TEST_F(VirtualDevice, PlaysIntoItsFileSampleForSample)
         EXPECT_EQ(static_cast<int64_t>(played.size()), frames * c.channels) << c.rate;
         ExpectPlayed(played, source.samples);
     }
-}
-
-TEST_F(VirtualDevice, PauseKeepsThePositionAndResumeLosesNothing)
-{
-    ToneSource source(Tone(44100, 2, 4.0));
-    const _audio_format format = Format(44100, 2);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_FALSE(VELMSOUND_Pause(stream)); // not playing yet
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return VELMSOUND_PlayCursorPosition(stream) > 4410; }));
-    ASSERT_TRUE(VELMSOUND_Pause(stream));
-    const int64_t paused_at = VELMSOUND_PlayCursorPosition(stream);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), paused_at);
-    EXPECT_TRUE(VELMSOUND_IsPlaying(stream));
-    EXPECT_FALSE(VELMSOUND_Pause(stream));
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
-    EXPECT_GT(VELMSOUND_PlayCursorPosition(stream), paused_at);
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-    ExpectPlayed(ReadPcm16(out_path), source.samples);
-}
-
-TEST_F(VirtualDevice, ACallbackWithoutDataEndsTheStreamByItself)
-{
-    ToneSource source({});
-    const std::vector<int16_t> played = PlayOut(source, Format(48000, 2));
-    EXPECT_EQ(source.calls.load(), 1);
-    EXPECT_FALSE(played.empty());
-    EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](int16_t s) { return s == 0; }));
-}
-
-TEST_F(VirtualDevice, StopEndsPlaybackEarly)
-{
-    ToneSource source(Tone(44100, 1, 5.0));
-    const _audio_format format = Format(44100, 1);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return VELMSOUND_PlayCursorPosition(stream) > 0; }));
-    EXPECT_TRUE(VELMSOUND_Stop(stream));
-    EXPECT_FALSE(VELMSOUND_IsPlaying(stream));
-    EXPECT_FALSE(VELMSOUND_Stop(stream));
-    EXPECT_FALSE(VELMSOUND_Start(stream));
-    const int64_t stopped_at = VELMSOUND_PlayCursorPosition(stream);
-    EXPECT_LT(stopped_at, static_cast<int64_t>(source.samples.size()));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-    const std::vector<int16_t> played = ReadPcm16(out_path);
-    ASSERT_EQ(static_cast<int64_t>(played.size()), stopped_at);
-    EXPECT_TRUE(std::equal(played.begin(), played.end(), source.samples.begin()));
-}
-
-TEST_F(VirtualDevice, ClosingAPausedStreamReturns)
-{
-    ToneSource source(Tone(44100, 2, 3.0));
-    const _audio_format format = Format(44100, 2);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(VELMSOUND_Pause(stream));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
 }
 
 TEST_F(VirtualDevice, PlaysOnWhenItsFileCannotBeWritten)

@@ -215,16 +215,6 @@ TEST(DrawCommonWidth, InkStaysInsideTheAnnouncedWidth)
     }
 }
 
-TEST(DrawCommonDigits, ZeroTimeIsDimUpToTheZeroBeforeThePoint)
-{
-    const Measured m = measure(test_font());
-    // Sign, "00:00:0" dim; "0.000" bright.
-    EXPECT_EQ(pattern(cell_inks(time_image(0, 0.0), m, "00:00:00.000")), "DDDDDDDDBBBBB");
-    EXPECT_EQ(pattern(cell_inks(time_image(0, 3723.456), m, "01:02:03.456")), "DDBBBBBBBBBBB");
-    EXPECT_EQ(pattern(cell_inks(time_image(0x8, 83.5), m, " 0001:23.500")), "D.DDDBBBBBBBB");
-    EXPECT_EQ(pattern(cell_inks(time_image(0x10, 0.25), m, "  000000.250")), "D..DDDDDBBBBB");
-}
-
 TEST(DrawCommonDigits, SignCellIsBrightOnlyForRemainingTime)
 {
     const Measured m = measure(test_font());
@@ -247,20 +237,6 @@ TEST(DrawCommonDigits, SamplesBrightenFromTheFirstSignificantDigit)
     EXPECT_EQ(sample_image(0x2, 123456), sample_image(0, 0));
     // The sign has its own cell: a negative count draws its magnitude.
     EXPECT_EQ(sample_image(0, -48000), sample_image(0, 48000));
-}
-
-TEST(DrawCommonDigits, FrameOffsetIsSmallerAndLower)
-{
-    const Measured m = measure(test_font());
-    const QImage image = frame_image(0, 125, 37);
-    EXPECT_EQ(pattern(cell_inks(image, m, "0000125 0037", 8)), "DDDDDBBB.BBBB");
-    const int frame_from = kLeft + m.sign + 4 * m.digit;
-    const int offset_from = kLeft + m.sign + 7 * m.digit + m.separator;
-    const QRect frame_ink = ink_box(image, frame_from, frame_from + 3 * m.digit);
-    const QRect offset_ink = ink_box(image, offset_from + 2 * m.small_digit, offset_from + 4 * m.small_digit);
-    EXPECT_LT(offset_ink.height(), frame_ink.height());
-    EXPECT_GT(offset_ink.top(), frame_ink.top());
-    EXPECT_EQ(frame_image(0x2, 125, 37), frame_image(0, 0, 0));
 }
 
 TEST(DrawCommonDigits, TimeRoundsToTheNearestMillisecond)

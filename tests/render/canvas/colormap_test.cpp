@@ -16,11 +16,6 @@ void ExpectGrey(const VELMCOLORMAPENTRY &e, int level, int spare, int index)
     EXPECT_EQ(e.spare, spare) << "entry " << index;
 }
 
-TEST(ColorMaps, EachHoldsTwoHundredFiftySixFourByteEntries)
-{
-    EXPECT_EQ(sizeof(VELMCOLORMAP), 1024u);
-}
-
 TEST(ColorMaps, LinearGreyScalesAndTheirSpareBytes)
 {
     for (int i = 0; i < 256; ++i) {

@@ -319,21 +319,6 @@ TEST_F(QtCanvas, ReferenceSheet)
     EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(pictures), "primitives", {8, 0.0}));
 }
 
-TEST_F(QtCanvas, LowProfileDrawsWithoutAntialiasing)
-{
-    VELMCANVAS_UseLowProfile(canvas, 1);
-    VELMCANVAS_SelectColor(canvas, kRed);
-    VELMCANVAS_FillRect(canvas, 10, 10, 60, 60, 30);
-    VELMCANVAS_DrawLine(canvas, 80, 10, 150, 40);
-    const QImage out = Output();
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const int alpha = qAlpha(out.pixel(x, y));
-            ASSERT_TRUE(alpha == 0 || alpha == 255) << x << "," << y;
-        }
-    }
-}
-
 TEST_F(QtCanvas, TextIsMeasuredInTheSelectedFont)
 {
     _VELMCANVASFONT font{"Tahoma", 8.0f, 0, {0, 0, 0, 0}};

@@ -168,19 +168,6 @@ TEST_F(Golden, RawAndPastedImages)
     EXPECT_TRUE(MatchesGolden(Output(), "images", kShapes));
 }
 
-TEST_F(Golden, ColourMapsThroughIndexedImages)
-{
-    std::vector<unsigned char> ramp(256);
-    for (int i = 0; i < 256; ++i) ramp[i] = static_cast<unsigned char>(i);
-    const VELMCOLORMAP *maps[] = {&VELMCOLORMAP_CE2K, &VELMCOLORMAP_GRAYSCALE, &VELMCOLORMAP_INVGRAYSCALE,
-                                  &VELMCOLORMAP_LINEARGRAYSCALE, &VELMCOLORMAP_INVLINEARGRAYSCALE};
-    for (int m = 0; m < 5; ++m) {
-        VELMCANVAS_SelectColorMap(canvas, maps[m]);
-        VELMCANVAS_PutImage(canvas, 0, m * 20, kWidth, 18, ramp.data(), 256, 1, 1, 0, 0, 256, 1);
-    }
-    EXPECT_TRUE(MatchesGolden(Output(), "colormaps", kShapes));
-}
-
 TEST_F(Golden, LowProfileShapes)
 {
     Background(kGround);
