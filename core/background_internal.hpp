@@ -24,9 +24,29 @@ public:
     virtual bool apply(VELMAUDIO doc) = 0;
 };
 
+// Work done by threads of the signal library (the decode of a file after
+// its open), brought into the document on its own thread instead of run on
+// a worker.
+class Polled {
+public:
+    virtual ~Polled() = default;
+    // Called at every tick: brings in what the threads finished, with its
+    // events.  True while they work on, with the per mille done; false once
+    // the work ended, succeeded telling how (else the signal library's last
+    // error says why).
+    virtual bool poll(VELMAUDIO doc, int &permille, bool &succeeded) = 0;
+    // Stops the threads and waits for them; a poll afterwards ends the work.
+    virtual void stop(VELMAUDIO doc) = 0;
+};
+
 // Starts the task for doc and marks doc busy; false (VELM_ERROR_BUSY) when
 // doc already runs work.
 bool start(VELMAUDIO doc, std::unique_ptr<Task> task);
+bool start(VELMAUDIO doc, std::unique_ptr<Polled> polled);
+
+// Starts bringing in the decode of doc's signal, opened with
+// AUDIOSIGNAL_OPEN_IN_BACKGROUND (nothing to do when it is whole already).
+bool start_decode(VELMAUDIO doc);
 
 // True, with the last error VELM_ERROR_BUSY, while doc runs work: the caller
 // refuses what it was asked.

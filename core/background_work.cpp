@@ -25,6 +25,7 @@ constexpr int kWorkerNice = 10;
 struct Job {
     VELMAUDIO doc = nullptr;
     std::unique_ptr<velm::background::Task> task;
+    std::unique_ptr<velm::background::Polled> polled; // instead of a task: no worker
     std::thread worker;
     VELMTIMER timer = nullptr;
     std::atomic<int> permille{0};
@@ -79,6 +80,14 @@ void work(Job *job)
     job->ended.store(true);
 }
 
+// Asks the work to stop and waits for its threads.
+void stop(Job &job)
+{
+    job.cancel.store(true);
+    if (job.polled) job.polled->stop(job.doc);
+    if (job.worker.joinable()) job.worker.join();
+}
+
 void send(VELMAUDIO doc, uint32_t code, int32_t value)
 {
     BLNOTIFY_SendEvent(doc->dispatcher, nullptr, 0, code, &value, nullptr);
@@ -96,7 +105,7 @@ int finish(VELMAUDIO doc)
     doc->state->status &= ~STATUS_BUSY;
     int32_t result = 0;
     if (job->succeeded) {
-        result = job->task->apply(doc) ? 1 : 0;
+        result = job->polled || job->task->apply(doc) ? 1 : 0;
         if (!result && !AUDIOSIGNAL_GetLastError()) velm::set_layer_error(VELM_ERROR_OTHER);
     } else if (job->error & AUDIO_ERROR_CANCELLED) {
         result = -1;
@@ -108,11 +117,25 @@ int finish(VELMAUDIO doc)
     return result;
 }
 
+// Brings in what polled work finished; an ended one is finished like a worker's.
+void poll(Job *job)
+{
+    int permille = job->permille.load();
+    AUDIOSIGNAL_ResetLastError();
+    if (job->polled->poll(job->doc, permille, job->succeeded)) {
+        job->permille.store(permille);
+        return;
+    }
+    job->error = job->succeeded ? 0 : AUDIOSIGNAL_GetLastError();
+    job->ended.store(true);
+}
+
 int tick(void *user)
 {
     auto doc = static_cast<VELMAUDIO>(user);
     Job *job = job_of(doc);
     if (!job) return 0;
+    if (job->polled) poll(job);
     if (job->ended.load()) return finish(doc);
     const int permille = job->permille.load();
     if (permille == job->told) return 1;
@@ -125,12 +148,11 @@ int tick(void *user)
 
 namespace velm::background {
 
-bool start(VELMAUDIO doc, std::unique_ptr<Task> task)
+// Runs the job's work for doc and marks doc busy.
+static bool launch(VELMAUDIO doc, std::unique_ptr<Job> job)
 {
     if (refuse_busy(doc)) return false;
-    auto job = std::make_unique<Job>();
     job->doc = doc;
-    job->task = std::move(task);
     job->timer = VELMTIMER_CreateTimer(kTickMs, tick, doc);
     if (!job->timer) {
         set_layer_error(VELM_ERROR_OTHER);
@@ -142,8 +164,22 @@ bool start(VELMAUDIO doc, std::unique_ptr<Task> task)
         jobs[doc] = std::move(job);
     }
     doc->state->status |= STATUS_BUSY;
-    running->worker = std::thread(work, running);
+    if (running->task) running->worker = std::thread(work, running);
     return true;
+}
+
+bool start(VELMAUDIO doc, std::unique_ptr<Task> task)
+{
+    auto job = std::make_unique<Job>();
+    job->task = std::move(task);
+    return launch(doc, std::move(job));
+}
+
+bool start(VELMAUDIO doc, std::unique_ptr<Polled> polled)
+{
+    auto job = std::make_unique<Job>();
+    job->polled = std::move(polled);
+    return launch(doc, std::move(job));
 }
 
 bool refuse_busy(VELMAUDIO doc)
@@ -169,8 +205,7 @@ void abandon(VELMAUDIO doc)
 {
     std::unique_ptr<Job> job = take_job(doc);
     if (!job) return;
-    job->cancel.store(true);
-    job->worker.join();
+    stop(*job);
     VELMTIMER_KillTimer(job->timer);
     doc->state->status &= ~STATUS_BUSY;
 }
@@ -181,8 +216,8 @@ int VELMAUDIO_CancelBackgroundWork(VELMAUDIO doc)
 {
     Job *job = doc ? job_of(doc) : nullptr;
     if (!job) return 0;
-    job->cancel.store(true);
-    job->worker.join();
+    stop(*job);
+    if (job->polled) poll(job);
     return finish(doc) == -1 ? 1 : 0;
 }
 

@@ -228,14 +228,15 @@ VELMAUDIO VELMAUDIO_CreateLink(const char *file_name, const char *format)
     return doc;
 }
 
-int VELMAUDIO_OpenLink(VELMAUDIO doc)
+static int open_link(VELMAUDIO doc, int flags)
 {
     if (!doc || doc->signal) return 0;
     VELMSTATE *state = doc->state;
     if ((state->status & (STATUS_HAS_FILE | STATUS_NOT_LOADED)) != (STATUS_HAS_FILE | STATUS_NOT_LOADED)) return 0;
 
     state->status |= STATUS_BUSY;
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(doc->fileName, doc->fileFormat, 3, doc, velm::signal_callback);
+    const int signal_flags = 3 | (flags & VELMAUDIO_OPEN_DECODE_IN_BACKGROUND ? AUDIOSIGNAL_OPEN_IN_BACKGROUND : 0);
+    AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(doc->fileName, doc->fileFormat, signal_flags, doc, velm::signal_callback);
     if (signal && (state->status & STATUS_HAS_REGIONS_FILE) &&
         AUDIOSIGNAL_ReadRegions(signal, doc->regionsFileName, doc->regionsFileFormat) != 1) {
         AUDIOSIGNAL_Destroy(signal);
@@ -262,6 +263,7 @@ int VELMAUDIO_OpenLink(VELMAUDIO doc)
     _audio_format format;
     if (AUDIOSIGNAL_GetFormat(signal, &format) && format.bitsPerSample > 16) VELMAUDIO_SetDrawProperty(doc, 3, 3);
     doc->state->status &= ~(STATUS_NOT_LOADED | STATUS_BUSY);
+    velm::background::start_decode(doc);
     VELMSTATE_NotifyChanges(doc, VELMSTATE_CHANGE_EVERYTHING);
     send_global(VELMEVENT_FILE_LOADED, doc, nullptr);
     send_global(VELMEVENT_FILE_OPENED, doc, &doc->state->fileId);
@@ -269,11 +271,21 @@ int VELMAUDIO_OpenLink(VELMAUDIO doc)
     return 1;
 }
 
+int VELMAUDIO_OpenLink(VELMAUDIO doc)
+{
+    return open_link(doc, 0);
+}
+
 VELMAUDIO VELMAUDIO_Open(const char *file_name, const char *format)
+{
+    return VELMAUDIO_OpenEx(file_name, format, 0);
+}
+
+VELMAUDIO VELMAUDIO_OpenEx(const char *file_name, const char *format, int flags)
 {
     VELMAUDIO doc = VELMAUDIO_CreateLink(file_name, format);
     if (!doc) return nullptr;
-    if (!VELMAUDIO_OpenLink(doc)) {
+    if (!open_link(doc, flags)) {
         velm::close_document(doc);
         return nullptr;
     }
@@ -346,6 +358,7 @@ static int unload(VELMAUDIO doc)
     if (hooks.endRecordings) hooks.endRecordings(doc);
     VELMSTATE *state = doc->state;
     if (!(state->status & STATUS_HAS_FILE) || (state->status & STATUS_MODIFIED) || doc->drawing) return 0;
+    velm::background::abandon(doc); // a decode still running: the file stays as it is
     if (hooks.destroyPlayers) hooks.destroyPlayers(doc);
     if (hooks.destroyRenderer) hooks.destroyRenderer(doc->renderer);
     doc->renderer = nullptr;
@@ -365,7 +378,9 @@ static int unload(VELMAUDIO doc)
 int VELMAUDIO_CloseEx(VELMAUDIO doc, int mode)
 {
     // A live document is registered until its teardown: a stale handle is refused unread.
-    if (!doc || !IsRegisteredObject(doc) || velm::background::refuse_busy(doc)) return 0;
+    if (!doc || !IsRegisteredObject(doc)) return 0;
+    // A decode gives way to a close (the last reference's ends it); other work refuses.
+    if (!(doc->state->status & STATUS_DECODING) && velm::background::refuse_busy(doc)) return 0;
     if (mode == 0) return release_reference(doc);
     if (mode == 1) return unload(doc);
     return 0;

@@ -143,6 +143,21 @@ VELM_API int       VELMAUDIO_OpenLink(VELMAUDIO doc);
  * "RAW[sr=8000,nc=1]" forces one.  Null when the file cannot be opened,
  * with the reason in VELMAUDIO_GetLastError.  Events as VELMAUDIO_OpenLink. */
 VELM_API VELMAUDIO VELMAUDIO_Open(const char *file_name, const char *format);
+/** VELMAUDIO_OpenEx flags. */
+#define VELMAUDIO_OPEN_DECODE_IN_BACKGROUND 0x1
+/** VELMAUDIO_Open with flags.  VELMAUDIO_OPEN_DECODE_IN_BACKGROUND: a long
+ * compressed file (FLAC, Ogg, Opus, MP3) opens as soon as its length is
+ * known, silent where nothing is decoded yet, and is decoded on the signal
+ * library's threads as background work (core/velmbackground.h): the
+ * document is busy (STATUS_BUSY | STATUS_DECODING), each part brought in on
+ * the document's thread sends a redraw request and VELMEVENT_DECODED_PART,
+ * the end VELMEVENT_BACKGROUND_FINISHED; the audio is then sample-exact
+ * with a blocking open.  A read error or a cancel ends it with 0 or -1,
+ * the document keeping the audio decoded exactly from the start and counting
+ * as modified.  Closing the last reference (or unloading) stops the decode
+ * without a question.  Other files, and callers without the flag (the
+ * command-line tool, scripts), get the whole audio before this returns. */
+VELM_API VELMAUDIO VELMAUDIO_OpenEx(const char *file_name, const char *format, int flags);
 /** Whether the file could be opened with the format text; flags are passed
  * to the signal library.  Sets the last error when not. */
 VELM_API int       VELMAUDIO_CanOpen(const char *file_name, const char *format, int flags);

@@ -18,6 +18,12 @@
  * then VELMEVENT_BACKGROUND_FINISHED once.  A cancelled work sends its
  * VELMEVENT_BACKGROUND_FINISHED inside VELMAUDIO_CancelBackgroundWork.
  *
+ * The decode of a file opened with VELMAUDIO_OPEN_DECODE_IN_BACKGROUND
+ * (core/velmaudio.h) is background work too: busy the same way (with
+ * STATUS_DECODING, and a close is not refused: it stops the decode), its
+ * parts brought in on the document's thread with VELMEVENT_DECODED_PART,
+ * its progress and end told as above.
+ *
  * Thread rules: every call on the thread that owns the document.
  */
 #ifndef VELMBACKGROUND_H
@@ -70,7 +76,8 @@ VELM_API int VELMAUDIO_StartTransform(VELMAUDIO doc, const char *effect, const c
 
 /** Stops the document's background work and waits for the worker to
  * leave: VELMEVENT_BACKGROUND_FINISHED (-1) is sent before this returns and
- * the document is idle and unchanged.  Work that had already completed is
+ * the document is idle and unchanged (a stopped decode keeps the audio
+ * decoded exactly from the start, and the document counts as modified).  Work that had already completed is
  * finished instead (VELMEVENT_BACKGROUND_FINISHED with 1 or 0).
  * @return 1 when work was running and is now cancelled; 0 otherwise. */
 VELM_API int VELMAUDIO_CancelBackgroundWork(VELMAUDIO doc);

@@ -79,6 +79,11 @@
 /** The work ended; data 1: int32_t * 1 done, 0 failed (VELMAUDIO_GetLastError
  * says why), -1 cancelled.  Once, on the document's thread. */
 #define VELMEVENT_BACKGROUND_FINISHED  0x20061
+/** A part of a file opened with VELMAUDIO_OPEN_DECODE_IN_BACKGROUND was
+ * brought in; data 1 and 2: int64_t * first and end frame it covers.  On the
+ * document's thread, after the redraw request; the decode's end is
+ * VELMEVENT_BACKGROUND_FINISHED. */
+#define VELMEVENT_DECODED_PART         0x20062
 
 /* ---- Selections (doc); data are double * begin and end times ------------ */
 #define VELMEVENT_BEFORE_ADD_SELECTION    0x2000B /**< VETO */

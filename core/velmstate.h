@@ -24,6 +24,7 @@ struct VELMCOLORMAP;
 #define STATUS_HAS_FILE         0x04u /**< bound to a file */
 #define STATUS_UNRESOLVED_LINK  0x08u /**< created as a link, not yet bound to a file */
 #define STATUS_NOT_LOADED       0x10u /**< bound to a file whose audio is not loaded */
+#define STATUS_DECODING         0x20u /**< the file's audio is still being decoded (with STATUS_BUSY) */
 #define STATUS_BUSY             0x40u /**< loading, or background work runs */
 #define STATUS_HAS_REGIONS_FILE 0x80u /**< its regions live in a file of their own */
 /** @} */

@@ -24,9 +24,9 @@ int count_close_question(const BLNotifyEvent *event, void *)
 
 } // namespace
 
-Document Document::open(const QString &path, const char *format)
+Document Document::open(const QString &path, const char *format, int flags)
 {
-    return Document(VELMAUDIO_Open(path.toUtf8().constData(), format ? format : "AUTO"));
+    return Document(VELMAUDIO_OpenEx(path.toUtf8().constData(), format ? format : "AUTO", flags));
 }
 
 Document::~Document()
@@ -48,8 +48,10 @@ VELMAUDIO Document::release() noexcept
 bool Document::close() noexcept
 {
     if (!doc_) return true;
-    // Background work refuses the close and keeps the reference with it.
-    if (VELMAUDIO_GetStatus(doc_) & STATUS_BUSY) return false;
+    // Background work refuses the close and keeps the reference with it;
+    // a decode gives way.
+    const uint32_t status = VELMAUDIO_GetStatus(doc_);
+    if ((status & STATUS_BUSY) && !(status & STATUS_DECODING)) return false;
     // A close that returns 0 either gave up a reference others share, or was
     // refused with the reference given back: only the question tells them apart.
     const unsigned before = close_questions;

@@ -3,7 +3,7 @@
  * (VELMAUDIO_Close) when it goes.  Move-only.
  *
  * Closing a modified document's last reference sends VELMEVENT_CLOSE_MODIFIED;
- * when a handler refuses (or background work holds the document), close()
+ * when a handler refuses (or background work other than a decode holds the document), close()
  * and reset() give false and the handle keeps its reference, so the owner
  * can ask again later.  The destructor cannot be refused: close() first and
  * keep the handle while it gives false, or the document stays open with a
@@ -23,9 +23,10 @@ public:
     Document() = default;
     // Takes over the caller's reference (null is allowed).
     explicit Document(VELMAUDIO doc) noexcept : doc_(doc) {}
-    // Opens a file (VELMAUDIO_Open with "AUTO" or the given format text); an
-    // empty handle when it cannot be read (VELMAUDIO_GetLastError says why).
-    static Document open(const QString &path, const char *format = "AUTO");
+    // Opens a file (VELMAUDIO_OpenEx with "AUTO" or the given format text,
+    // and flags such as VELMAUDIO_OPEN_DECODE_IN_BACKGROUND); an empty handle
+    // when it cannot be read (VELMAUDIO_GetLastError says why).
+    static Document open(const QString &path, const char *format = "AUTO", int flags = 0);
 
     Document(Document &&other) noexcept : doc_(other.release()) {}
     // Closes the held document first; when that is refused, both handles stay as they were.

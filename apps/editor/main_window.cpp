@@ -91,7 +91,7 @@ DocumentTab *MainWindow::openFile(const QString &path)
         }
     }
     VELMAUDIO_ResetLastError();
-    velm::Document doc = velm::Document::open(path);
+    velm::Document doc = velm::Document::open(path, "AUTO", VELMAUDIO_OPEN_DECODE_IN_BACKGROUND);
     if (!doc) {
         QMessageBox::warning(this, QStringLiteral("Open failed"),
                              QStringLiteral("Could not open %1: %2.")

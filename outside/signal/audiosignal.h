@@ -80,6 +80,9 @@ typedef struct _audio_signal_pipe AUDIOSIGNAL_PIPE;
 /** AUDIOSIGNAL_OpenEx flags. */
 #define AUDIOSIGNAL_OPEN_METADATA 0x1 /**< keep the file's metadata with the signal */
 #define AUDIOSIGNAL_OPEN_SAMPLES  0x2 /**< load the samples (always done; kept for callers) */
+/** return once the length is known and decode a long compressed file on
+ * threads of the library's own (AUDIOSIGNAL_TakeDecodedParts) */
+#define AUDIOSIGNAL_OPEN_IN_BACKGROUND 0x4
 /** @} */
 
 /** The parent object's callback: answers the codes above. */
@@ -109,6 +112,52 @@ AUDIO_API int          AUDIOSIGNAL_Destroy(AUDIOSIGNAL *signal);
  * as one pass would decode them.  parent and callback may be null. */
 AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, int flags,
                                           void *parent, AUDIOSIGNAL_CALLBACK callback);
+
+/** @{ */
+/** AUDIOSIGNAL_TakeDecodedParts states. */
+#define AUDIOSIGNAL_DECODE_NONE    0 /**< no decode runs: the signal is whole */
+#define AUDIOSIGNAL_DECODE_RUNNING 1 /**< parts are still to come */
+#define AUDIOSIGNAL_DECODE_WHOLE   2 /**< ended now: the signal equals a one-pass decode of the file */
+#define AUDIOSIGNAL_DECODE_FAILED  3 /**< ended now by a read error, a stop or an edit (last error says which) */
+/** @} */
+
+/** What AUDIOSIGNAL_TakeDecodedParts did. */
+typedef struct {
+    int32_t state;   /**< AUDIOSIGNAL_DECODE_* */
+    int32_t parts;   /**< parts swapped in by the call */
+    int64_t first;   /**< the frames those parts cover: [first, end) */
+    int64_t end;
+    int64_t decoded; /**< frames decoded so far */
+    int64_t frames;  /**< the signal's length after the call */
+} AUDIOSIGNAL_DECODE;
+
+/** For a signal opened with AUDIOSIGNAL_OPEN_IN_BACKGROUND.  Such an open
+ * returns as soon as the file's length is known when the file is a long
+ * compressed one (a short or PCM file is read whole as without the flag):
+ * the signal has the claimed length, silent where nothing is decoded yet,
+ * while threads of the library decode it in parts of a few seconds.  This
+ * call swaps at most `most` finished parts into the signal (all when most
+ * <= 0), each a change of samples that keeps an unchanged signal unchanged
+ * (AUDIOSIGNAL_HasChanges).  Once the last part is in, the call puts the
+ * whole decode in place, sample-exact with a one-pass decode (parts shown
+ * may change once where spans did not join; the length becomes the true
+ * one) and answers AUDIOSIGNAL_DECODE_WHOLE.  A read error, a stop or an
+ * edit of the signal meanwhile ends it with AUDIOSIGNAL_DECODE_FAILED (last
+ * error AUDIO_ERROR_READ, AUDIO_ERROR_CANCELLED or AUDIO_ERROR_BAD_ARGUMENT):
+ * the signal is cut to the frames decoded exactly from the start (not after
+ * an edit, which is kept), never left with frames that are wrong, and
+ * counts as changed.  Later calls answer AUDIOSIGNAL_DECODE_NONE.
+ * The signal must not be edited while parts come.
+ * Thread rules: on the thread that owns the signal, never beside a reader.
+ * @return the state (as in *status when status is not null); -1 for a null
+ * signal. */
+AUDIO_API int AUDIOSIGNAL_TakeDecodedParts(AUDIOSIGNAL *signal, int most, AUDIOSIGNAL_DECODE *status);
+/** Stops the signal's decode and waits for its threads; the next
+ * AUDIOSIGNAL_TakeDecodedParts swaps in what they finished and ends the
+ * decode (AUDIOSIGNAL_DECODE_FAILED with AUDIO_ERROR_CANCELLED, unless it
+ * had completed).  AUDIOSIGNAL_Destroy stops it too.
+ * @return 1; 0 (AUDIO_ERROR_BAD_ARGUMENT) for a null signal. */
+AUDIO_API int AUDIOSIGNAL_StopDecode(AUDIOSIGNAL *signal);
 /** Writes the signal to a temporary file beside file_name and renames it over
  * the target; on failure the old file is left as it was. */
 AUDIO_API int AUDIOSIGNAL_Save(AUDIOSIGNAL *signal, const char *file_name, const char *format_text);

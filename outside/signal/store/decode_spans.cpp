@@ -24,7 +24,8 @@ struct Span {
     int64_t end = kToTheEnd;  // the last span reads on to a short read
     int64_t decoded = 0;
     bool failed = false;
-    std::vector<SegmentsBuilder> builders;
+    std::vector<std::vector<SegmentsPtr>> parts;  // one sequence per channel each, in order
+    std::vector<SegmentsBuilder> builders;        // the part being decoded
     std::vector<float> head;  // its first kJoinFrames frames (interleaved), after a seek
     std::vector<float> tail;  // kJoinFrames frames past its end
 };
@@ -54,18 +55,32 @@ int64_t decode_piece(FileReader &reader, int64_t at, int64_t n, std::vector<floa
     return got;
 }
 
-// Decodes one span; the thread that has a progress report tells every span's
-// frames decoded so far.
-void decode_span(FileReader &reader, Span &span, std::atomic<int64_t> &decoded, ProgressReport *progress)
+// Closes the part being decoded from frame at and hands it to the watcher.
+void close_part(Span &span, int64_t at, DecodeWatcher *watcher)
+{
+    if (span.builders.empty() || span.builders[0].length() == 0) return;
+    std::vector<SegmentsPtr> part;
+    for (SegmentsBuilder &builder : span.builders) part.push_back(builder.build());
+    if (watcher) watcher->part_decoded(at, part, span.begin == 0);
+    span.parts.push_back(std::move(part));
+}
+
+// Decodes one span in parts; the thread that has a progress report tells
+// every span's frames decoded so far.
+void decode_span(FileReader &reader, Span &span, std::atomic<int64_t> &decoded, ProgressReport *progress,
+                 DecodeWatcher *watcher)
 {
     const size_t channels = size_t(reader.format().numChannels);
     std::vector<float> frames(static_cast<size_t>(kChunkFrames) * channels);
     std::vector<float> samples(static_cast<size_t>(kChunkFrames));
     span.builders.resize(channels);
-    for (int64_t at = span.begin; at < span.end;) {
+    int64_t part_begin = span.begin;
+    bool short_read = false;
+    for (int64_t at = span.begin; at < span.end && !short_read;) {
         const int64_t want = std::min(kChunkFrames, span.end - at);
-        const int64_t got = decode_piece(reader, at, want, frames, samples, span.builders);
+        const int64_t got = watcher && watcher->stopped() ? -1 : decode_piece(reader, at, want, frames, samples, span.builders);
         if (got < 0) {
+            close_part(span, part_begin, watcher);  // what decoded before the failure stays shown
             span.failed = true;
             return;
         }
@@ -75,12 +90,28 @@ void decode_span(FileReader &reader, Span &span, std::atomic<int64_t> &decoded, 
         span.decoded = at - span.begin;
         const int64_t total = decoded += got;
         if (progress) progress->advance(total);
-        if (got < want) return;
+        short_read = got < want;
+        if (at - part_begin >= kPartFrames || short_read || at == span.end) {
+            close_part(span, part_begin, watcher);
+            part_begin = at;
+        }
     }
+    if (short_read) return;
     span.tail.resize(size_t(kJoinFrames) * channels);
     const int64_t got = reader.read(span.end, span.tail.data(), kJoinFrames);
     if (got < 0) span.failed = true;
     span.tail.resize(size_t(std::max<int64_t>(got, 0)) * channels);
+}
+
+// One sequence per channel: the parts of the spans end to end.
+void join_parts(const std::vector<Span> &spans, size_t channels, std::vector<SegmentsPtr> &result)
+{
+    for (size_t c = 0; c < channels; ++c) {
+        SegmentsBuilder joined;
+        for (const Span &span : spans)
+            for (const std::vector<SegmentsPtr> &part : span.parts) joined.append_range(*part[c], 0, part[c]->length());
+        result.push_back(joined.build());
+    }
 }
 
 // The spans join sample-exact when each but the last was decoded whole and
@@ -106,28 +137,29 @@ bool seeks_exactly(const FileReader &reader)
     return reader.format().audioFormatKind != AUDIO_FORMAT_OPUS;
 }
 
-bool scan_in_one_pass(FileReader &reader, std::vector<SegmentsPtr> &result, ProgressReport &progress)
+bool scan_in_one_pass(FileReader &reader, std::vector<SegmentsPtr> &result, ProgressReport &progress,
+                      DecodeWatcher *watcher)
 {
     std::vector<Span> spans(1);
     std::atomic<int64_t> decoded{0};
-    decode_span(reader, spans[0], decoded, &progress);
+    decode_span(reader, spans[0], decoded, &progress, watcher);
     if (spans[0].failed) return false;
-    for (SegmentsBuilder &builder : spans[0].builders) result.push_back(builder.build());
+    join_parts(spans, size_t(reader.format().numChannels), result);
     progress.finish();
     return true;
 }
 
 }  // namespace
 
-bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result)
+bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result, DecodeWatcher *watcher)
 {
     ProgressReport progress(reader.frames());
     const int64_t count = std::min<int64_t>(decode_spans(), reader.frames() / kMinSpanFrames);
-    if (count < 2 || !seeks_exactly(reader)) return scan_in_one_pass(reader, result, progress);
+    if (count < 2 || !seeks_exactly(reader)) return scan_in_one_pass(reader, result, progress, watcher);
     std::vector<std::unique_ptr<FileReader>> readers;
     for (int64_t k = 1; k < count; ++k) {
         readers.push_back(reader.another());
-        if (!readers.back()) return scan_in_one_pass(reader, result, progress);
+        if (!readers.back()) return scan_in_one_pass(reader, result, progress, watcher);
     }
     std::vector<Span> spans(static_cast<size_t>(count));
     for (int64_t k = 0; k < count; ++k) {
@@ -138,25 +170,19 @@ bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result)
     {
         std::vector<std::jthread> threads;
         for (size_t k = 1; k < spans.size(); ++k)
-            threads.emplace_back([&, k] { decode_span(*readers[k - 1], spans[k], decoded, nullptr); });
-        decode_span(reader, spans[0], decoded, &progress);
+            threads.emplace_back([&, k] { decode_span(*readers[k - 1], spans[k], decoded, nullptr, watcher); });
+        decode_span(reader, spans[0], decoded, &progress, watcher);
     }
+    if (watcher && watcher->stopped()) return false;
     const Span &first = spans[0];
     if (!first.failed && first.decoded < first.end - first.begin) {
         spans.resize(1);  // the stream is shorter than claimed: the first span holds all of it
     } else if (!joined_exactly(spans)) {
         spans.clear();  // gives their blocks back before decoding again
-        return scan_in_one_pass(reader, result, progress);
+        if (watcher) watcher->decoding_again();
+        return scan_in_one_pass(reader, result, progress, watcher);
     }
-    const size_t channels = size_t(reader.format().numChannels);
-    for (size_t c = 0; c < channels; ++c) {
-        SegmentsBuilder joined;
-        for (Span &span : spans) {
-            const SegmentsPtr part = span.builders[c].build();
-            joined.append_range(*part, 0, part->length());
-        }
-        result.push_back(joined.build());
-    }
+    join_parts(spans, size_t(reader.format().numChannels), result);
     progress.finish();
     return true;
 }

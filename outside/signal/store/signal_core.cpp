@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <atomic>
 
+#include "outside/signal/store/background_decode.hpp"
 #include "outside/signal/store/signal_internal.hpp"
+
+_audio_signal::_audio_signal() = default;
 
 _audio_signal::~_audio_signal()
 {
+    decode.reset();   // its threads stop before anything else goes
     regions.reset();  // the set may still ask its host while it goes
     for (_audio_blocks_list *list : lists) velmsig::retire_list(list);
     AUDIOMETADATA_Destroy(metadata);

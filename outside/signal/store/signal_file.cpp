@@ -11,6 +11,7 @@
 
 #include "outside/signal/file/audiofile_internal.hpp"
 #include "outside/signal/file/progress_internal.hpp"
+#include "outside/signal/store/background_decode.hpp"
 #include "outside/signal/store/decode_spans.hpp"
 #include "outside/signal/store/sample_source.hpp"
 #include "outside/signal/store/signal_internal.hpp"
@@ -110,6 +111,20 @@ bool scan_in_place(const std::shared_ptr<SampleSource> &source, std::vector<Segm
     return true;
 }
 
+// A file decoded in less than a part or two is read whole at once.
+bool worth_a_background_decode(const FileReader &reader)
+{
+    return reader.frames() >= 2 * kPartFrames;
+}
+
+// Stand-ins for the frames a background decode has not brought in yet.
+std::vector<SegmentsPtr> silent_channels(int channels, int64_t frames)
+{
+    SegmentsBuilder builder;
+    builder.append_silence(frames);
+    return std::vector<SegmentsPtr>(size_t(channels), builder.build());
+}
+
 // Records the file a signal was opened from or saved to.
 void bind_file(_audio_signal &signal, const char *path, std::string format_text)
 {
@@ -162,9 +177,13 @@ AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, 
         (flags & AUDIOSIGNAL_OPEN_METADATA) && reader->metadata() ? AUDIOMETADATA_Duplicate(reader->metadata()) : nullptr;
 
     std::vector<SegmentsPtr> channels;
-    bool scanned;
+    std::unique_ptr<BackgroundDecode> decode;
+    bool scanned = true;
     if (in_place) {
         scanned = scan_in_place(std::make_shared<ReaderSource>(std::move(reader)), channels);
+    } else if ((flags & AUDIOSIGNAL_OPEN_IN_BACKGROUND) && worth_a_background_decode(*reader)) {
+        channels = silent_channels(format.numChannels, std::min(reader->frames(), kMaxSilenceFrames));
+        decode = std::make_unique<BackgroundDecode>(std::move(reader));
     } else {
         scanned = scan_decoded(*reader, channels);
     }
@@ -180,6 +199,8 @@ AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *format_text, 
     signal->parent = parent;
     signal->callback = callback;
     bind_file(*signal, file_name, text);
+    signal->decode = std::move(decode);
+    if (signal->decode) signal->decode->taken_stamp = signal->samples_stamp;
     return signal;
 }
 

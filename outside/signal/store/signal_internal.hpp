@@ -17,6 +17,10 @@
 #include "outside/signal/region/region_internal.hpp"
 #include "outside/signal/store/segments.hpp"
 
+namespace velmsig {
+class BackgroundDecode;
+}
+
 // One channel's sequence behind an AUDIOBLOCKSLIST handle.  A handle lives
 // while a signal uses it or a saved state holds it (guarded by list_lock()).
 struct _audio_blocks_list {
@@ -28,7 +32,7 @@ struct _audio_blocks_list {
 // The signal is its region set's host: regions ask it for rate, length and
 // the parent object's answers.
 struct _audio_signal final : velmsig::RegionHost {
-    _audio_signal() = default;
+    _audio_signal();
     ~_audio_signal() override;
     _audio_signal(const _audio_signal &) = delete;
     _audio_signal &operator=(const _audio_signal &) = delete;
@@ -71,6 +75,10 @@ struct _audio_signal final : velmsig::RegionHost {
 
     void *parent = nullptr;
     AUDIOSIGNAL_CALLBACK callback = nullptr;
+
+    // The decode of the file still running (AUDIOSIGNAL_OPEN_IN_BACKGROUND);
+    // touched only on the owner's thread.
+    std::unique_ptr<velmsig::BackgroundDecode> decode;
 };
 
 namespace velmsig {

@@ -1,5 +1,6 @@
 # The signal store: chunks, block lists, signals, reading, edits, states, pipes.
 list(APPEND VELMSIGNAL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/background_decode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/block_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chunk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/decode_spans.cpp
@@ -8,6 +9,7 @@ list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/signal_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_convert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_core.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/signal_decode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_edit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_effect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_file.cpp
