@@ -131,15 +131,27 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
     unlink(path.c_str());
 }
 
+// Takes the parts of a decode in the background until it ends; its end state.
+int take_to_the_end(AUDIOSIGNAL *signal)
+{
+    int state;
+    while ((state = AUDIOSIGNAL_TakeDecodedParts(signal, 0, nullptr)) == AUDIOSIGNAL_DECODE_RUNNING) usleep(1000);
+    return state;
+}
+
 TEST(SignalStoreFile, CompressedFilesAreDecodedOnceOutOfMemory)
 {
     const std::string path = temp_path("coded.flac");
     const Channels expected = write_file(path, random_channels(1, 100000, 42), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
-    ASSERT_NE(signal, nullptr);
-    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 10000);
-    EXPECT_EQ(read_all(signal), expected);
-    AUDIOSIGNAL_Destroy(signal);
+    // Too short for a decode in the background: whole at once either way.
+    for (int flags : {0, AUDIOSIGNAL_OPEN_IN_BACKGROUND}) {
+        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", flags, nullptr, nullptr);
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(AUDIOSIGNAL_TakeDecodedParts(signal, 0, nullptr), AUDIOSIGNAL_DECODE_NONE);
+        EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 10000);
+        EXPECT_EQ(read_all(signal), expected);
+        AUDIOSIGNAL_Destroy(signal);
+    }
     unlink(path.c_str());
 }
 
@@ -162,12 +174,38 @@ TEST(SignalStoreFile, CompressedSpansDecodedAtOnceJoinExactly)
         SCOPED_TRACE(c.name);
         const std::string path = temp_path(c.name);
         const Channels expected = write_file(path, source, c.format, 48000);
-        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
-        ASSERT_NE(signal, nullptr);
-        EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), frames);
-        EXPECT_TRUE(read_all(signal) == expected);
-        expect_sums(signal, 1, expected[1], 0, frames);
-        AUDIOSIGNAL_Destroy(signal);
+        // Blocking; in the background to the end; stopped after its first
+        // part (whole or cut to exact frames from the start, never wrong);
+        // dropped unread.
+        for (int pass = 0; pass < 4; ++pass) {
+            AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", pass ? AUDIOSIGNAL_OPEN_IN_BACKGROUND : 0,
+                                                     nullptr, nullptr);
+            ASSERT_NE(signal, nullptr);
+            EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), frames);
+            if (pass == 3) {
+                AUDIOSIGNAL_Destroy(signal);
+                continue;
+            }
+            AUDIOSIGNAL_DECODE status{};
+            while (pass == 2 && AUDIOSIGNAL_TakeDecodedParts(signal, 1, &status) == AUDIOSIGNAL_DECODE_RUNNING &&
+                   !(status.parts && status.first == 0))
+                usleep(1000);
+            if (pass == 2) AUDIOSIGNAL_StopDecode(signal);
+            const int state = pass ? take_to_the_end(signal) : AUDIOSIGNAL_DECODE_NONE;
+            EXPECT_EQ(AUDIOSIGNAL_TakeDecodedParts(signal, 0, nullptr), AUDIOSIGNAL_DECODE_NONE);
+            const int64_t length = AUDIOSIGNAL_NumSamples(signal);
+            Channels prefix = expected;
+            for (auto &channel : prefix) channel.resize(size_t(length));
+            EXPECT_GT(length, 0);
+            EXPECT_TRUE(read_all(signal) == prefix) << pass;
+            if (pass < 2) {
+                EXPECT_NE(state, AUDIOSIGNAL_DECODE_FAILED);
+                EXPECT_EQ(length, frames);
+                EXPECT_EQ(AUDIOSIGNAL_HasChanges(signal), 0);
+                expect_sums(signal, 1, expected[1], 0, frames);
+            }
+            AUDIOSIGNAL_Destroy(signal);
+        }
         unlink(path.c_str());
     }
     BLSETTINGS_DeleteEx(nullptr, "audiosignal.decode.spans");
@@ -268,6 +306,26 @@ TEST(SignalStoreFile, BadFilesFailCleanly)
     EXPECT_EQ(AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr), nullptr);
     EXPECT_NE(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_NONE);
     unlink(path.c_str());
+
+    // A compressed file cut short: a blocking open fails; in the background
+    // the decode fails and keeps the frames decoded exactly from the start.
+    const std::string flac = temp_path("cut.flac");
+    Channels expected = write_file(flac, random_channels(2, 800000, 45), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    struct stat info{};
+    ASSERT_EQ(stat(flac.c_str(), &info), 0);
+    ASSERT_EQ(truncate(flac.c_str(), info.st_size * 3 / 5), 0);
+    EXPECT_EQ(AUDIOSIGNAL_OpenEx(flac.c_str(), "AUTO", 0, nullptr, nullptr), nullptr);
+    AUDIOSIGNAL *cut = AUDIOSIGNAL_OpenEx(flac.c_str(), "AUTO", AUDIOSIGNAL_OPEN_IN_BACKGROUND, nullptr, nullptr);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(take_to_the_end(cut), AUDIOSIGNAL_DECODE_FAILED);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_READ);
+    EXPECT_EQ(AUDIOSIGNAL_HasChanges(cut), 1);
+    const int64_t kept = AUDIOSIGNAL_NumSamples(cut);
+    EXPECT_GT(kept, 0);
+    for (auto &channel : expected) channel.resize(size_t(kept));
+    EXPECT_TRUE(read_all(cut) == expected);
+    AUDIOSIGNAL_Destroy(cut);
+    unlink(flac.c_str());
 
     AUDIOSIGNAL *signal = make_signal(random_channels(1, 100, 44));
     EXPECT_EQ(AUDIOSIGNAL_Save(signal, "/nonexistent-folder/x.wav", "AUTO"), 0);
