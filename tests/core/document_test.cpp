@@ -443,6 +443,13 @@ struct BackgroundDocument {
     std::vector<int32_t> progress;
     std::vector<int32_t> results;
 
+    // A tone of `seconds` as FLAC, opened with the decode in the background.
+    explicit BackgroundDocument(int seconds, int flags) : path(dir.file("tone.flac"))
+    {
+        velmtest::write_audio(path, velmtest::sine(44100, 2, seconds * 44100), 44100, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+        doc = VELMAUDIO_OpenEx(path.c_str(), "AUTO", flags);
+        VELMAUDIO_AddEventHandler(doc, handler, this);
+    }
     explicit BackgroundDocument(int doublings)
     {
         velmtest::write_audio(path, velmtest::sine(44100, 2, 44100), 44100, 2);
@@ -476,14 +483,16 @@ struct BackgroundDocument {
     int64_t length() const { return AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)); }
 };
 
-// Whether two signals hold the same frames, read a second at a time.
-bool same_samples(AUDIOSIGNAL *a, AUDIOSIGNAL *b)
+// Whether two signals hold the same frames (a those b starts with), read a
+// second at a time.
+bool same_samples(AUDIOSIGNAL *a, AUDIOSIGNAL *b, bool prefix = false)
 {
-    if (AUDIOSIGNAL_NumSamples(a) != AUDIOSIGNAL_NumSamples(b)) return false;
+    if (prefix ? AUDIOSIGNAL_NumSamples(a) > AUDIOSIGNAL_NumSamples(b) : AUDIOSIGNAL_NumSamples(a) != AUDIOSIGNAL_NumSamples(b))
+        return false;
     std::vector<float> x(2 * 44100), y(2 * 44100);
     for (int64_t at = 0; at < AUDIOSIGNAL_NumSamples(a); at += 44100) {
         const int64_t n = AUDIOSIGNAL_GetMaskedSamples(a, 3, at, x.data(), 44100);
-        if (AUDIOSIGNAL_GetMaskedSamples(b, 3, at, y.data(), 44100) != n) return false;
+        if (AUDIOSIGNAL_GetMaskedSamples(b, 3, at, y.data(), n) != n) return false;
         if (!std::equal(x.begin(), x.begin() + 2 * n, y.begin())) return false;
     }
     return true;
@@ -584,4 +593,42 @@ TEST(DocumentBackground, TransformMatchesTheBlockingCall)
     EXPECT_EQ(VELMUNDO_Count(d.doc), steps + 1);
     EXPECT_STREQ(VELMAUDIO_NextUndoLabel(d.doc), "Gain");
     VELMAUDIO_Close(same);
+}
+
+// A long FLAC opened with the decode in the background opens at once, busy
+// (edits refused, nothing changed) until its parts are in; it ends with the
+// samples of a blocking open.  Closed or cancelled mid-decode, it stops
+// cleanly, a cancel keeping exact frames from the start.
+TEST(DocumentBackground, DecodeAfterTheOpen)
+{
+    BackgroundDocument d(120, VELMAUDIO_OPEN_DECODE_IN_BACKGROUND);
+    ASSERT_NE(d.doc, nullptr);
+    VELMAUDIO blocking = VELMAUDIO_Open(d.path.c_str(), "AUTO");
+    ASSERT_NE(blocking, nullptr);
+    EXPECT_EQ(VELMAUDIO_GetStatus(blocking) & STATUS_BUSY, 0u);
+    EXPECT_EQ(d.length(), 120 * 44100);
+    EXPECT_EQ(VELMAUDIO_GetStatus(d.doc) & (STATUS_BUSY | STATUS_DECODING), STATUS_BUSY | STATUS_DECODING);
+    EXPECT_EQ(VELMAUDIO_AppendSilence(d.doc, 100, nullptr), 0);
+    EXPECT_EQ(VELMAUDIO_SaveAs(d.doc, d.dir.file("b.wav").c_str(), "WAVE"), 0);
+    EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_BUSY);
+    EXPECT_EQ(d.length(), 120 * 44100);
+    EXPECT_GE(VELMAUDIO_BackgroundProgress(d.doc), 0);
+    EXPECT_EQ(d.wait(), 1);
+    EXPECT_FALSE(VELMAUDIO_HasChanges(d.doc));
+    EXPECT_TRUE(d.log.saw(VELMEVENT_DECODED_PART));
+    EXPECT_EQ(VELMAUDIO_GetStatus(d.doc) & (STATUS_BUSY | STATUS_DECODING), 0u);
+    EXPECT_TRUE(same_samples(VELMAUDIO_GetAudioSignal(d.doc), VELMAUDIO_GetAudioSignal(blocking)));
+
+    VELMAUDIO closed = VELMAUDIO_OpenEx(d.path.c_str(), "AUTO", VELMAUDIO_OPEN_DECODE_IN_BACKGROUND);
+    EXPECT_EQ(VELMAUDIO_Close(closed), 1);
+    BackgroundDocument cancelled(120, VELMAUDIO_OPEN_DECODE_IN_BACKGROUND);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    VELMNATIVE_PumpTimers();
+    ASSERT_EQ(VELMAUDIO_CancelBackgroundWork(cancelled.doc), 1);
+    EXPECT_EQ(cancelled.results, std::vector<int32_t>{-1});
+    EXPECT_LT(cancelled.length(), 120 * 44100);
+    EXPECT_TRUE(VELMAUDIO_HasChanges(cancelled.doc));
+    EXPECT_EQ(VELMAUDIO_GetStatus(cancelled.doc) & STATUS_BUSY, 0u);
+    EXPECT_TRUE(same_samples(VELMAUDIO_GetAudioSignal(cancelled.doc), VELMAUDIO_GetAudioSignal(blocking), true));
+    VELMAUDIO_Close(blocking);
 }
