@@ -4,6 +4,8 @@
 # showwavespic and by audiowaveform, in one run.  Prints each run's time and
 # peak memory, the bytes velm writes for each file (its decoded copy) and the
 # ratios against the goal: velm at least 1.8 times faster than both peers.
+# Then the time from opening the FLAC hour to its first picture, with the
+# decode in the background (goal: under 0.3 s), and to the end of the decode.
 # audiowaveform is built from its public source in ../shared/peers/ into
 # build/peers/audiowaveform on the first run.
 #
@@ -58,3 +60,8 @@ for kind in flac ogg mp3; do
   printf '%-44s %6d MB (file %d MB)\n' "$kind: written by velm render" $((${!bytes_var} / 1048576)) \
     $(($(stat -c %s "$work/hour.$kind") / 1048576))
 done
+
+echo
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_first_picture" "$work/hour.flac" | tee "$work/first_picture"
+verdict "flac: 0.3 s / open to first picture" \
+  "$(awk '/open to first picture/ { print 300 / $(NF - 1) }' "$work/first_picture")" 1
