@@ -36,8 +36,9 @@ void take_part(_audio_signal &signal, BackgroundDecode &decode, const Background
     std::vector<SegmentsPtr> next;
     for (size_t c = 0; c < current.size(); ++c) next.push_back(spliced(*current[c], part.at, *part.channels[c]));
     if (next[0]) install_segments(signal, next);
-    status.first = status.parts ? std::min(status.first, part.at) : part.at;
-    status.end = std::max(status.end, std::min(part.at + length, current[0]->length()));
+    const int64_t first = std::min(part.at, current[0]->length()), end = std::min(part.at + length, current[0]->length());
+    status.first = status.parts ? std::min(status.first, first) : first;
+    status.end = std::max(status.end, end);
     ++status.parts;
 }
 
