@@ -8,9 +8,22 @@
 
 #include "core/background_internal.hpp"
 #include "core/document_internal.hpp"
+#include "core/velmnavigation.h"
 #include "outside/signal/audiosignal.h"
 
 namespace {
+
+// The view follows a length that changed at the end of the decode: a view of
+// the whole file stays whole, a window past the new end moves back inside.
+void follow_length(VELMAUDIO doc, int64_t before, int64_t after)
+{
+    const VELMSTATE *s = doc->state;
+    if (s->viewBegin == 0 && s->viewEnd == before)
+        VELMAUDIO_ZoomReset(doc);
+    else if (s->viewEnd > after)
+        VELMAUDIO_Zoom(doc, std::max<int64_t>(0, after - (s->viewEnd - s->viewBegin)), after);
+    if (VELMAUDIO_GetCursorPosition(doc) > after) VELMAUDIO_SetCursorPosition(doc, after);
+}
 
 class DecodeWatch final : public velm::background::Polled {
 public:
@@ -30,6 +43,7 @@ public:
         if (state != AUDIOSIGNAL_DECODE_FAILED && !(doc->state->status & STATUS_MODIFIED))
             doc->savedStamp = doc->state->changeStamp = AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_CHANGES);
         const bool resized = status.frames != length;
+        if (resized) follow_length(doc, length, status.frames);
         if (!parts.empty() || resized || state == AUDIOSIGNAL_DECODE_FAILED)
             VELMSTATE_NotifyChanges(doc, resized ? VELMSTATE_CHANGE_EVERYTHING : 0);
         for (auto &[first, end] : parts)

@@ -627,6 +627,7 @@ TEST(DocumentBackground, DecodeAfterTheOpen)
     ASSERT_EQ(VELMAUDIO_CancelBackgroundWork(cancelled.doc), 1);
     EXPECT_EQ(cancelled.results, std::vector<int32_t>{-1});
     EXPECT_LT(cancelled.length(), 120 * 44100);
+    EXPECT_EQ(VELMAUDIO_ViewEnd(cancelled.doc), cancelled.length()); // the whole view follows the cut
     EXPECT_TRUE(VELMAUDIO_HasChanges(cancelled.doc));
     EXPECT_EQ(VELMAUDIO_GetStatus(cancelled.doc) & STATUS_BUSY, 0u);
     EXPECT_TRUE(same_samples(VELMAUDIO_GetAudioSignal(cancelled.doc), VELMAUDIO_GetAudioSignal(blocking), true));
