@@ -19,10 +19,11 @@
  * VELMEVENT_BACKGROUND_FINISHED inside VELMAUDIO_CancelBackgroundWork.
  *
  * The decode of a file opened with VELMAUDIO_OPEN_DECODE_IN_BACKGROUND
- * (core/velmaudio.h) is background work too: busy the same way (with
- * STATUS_DECODING, and a close is not refused: it stops the decode), its
- * parts brought in on the document's thread with VELMEVENT_DECODED_PART,
- * its progress and end told as above.
+ * (core/velmaudio.h) is background work too, busy the same way (with
+ * STATUS_DECODING) except that playback may start, playing what is there,
+ * and that a close is not refused but stops the decode.  Its parts are
+ * brought in on the document's thread with VELMEVENT_DECODED_PART, its
+ * progress and end told as above.
  *
  * Thread rules: every call on the thread that owns the document.
  */

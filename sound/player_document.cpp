@@ -56,7 +56,10 @@ bool add_blocks(VELMAUDIO doc, VELMPLAYER player, uint32_t flags, int64_t lo, in
 
 int VELMAUDIO_PlayStart(VELMAUDIO doc, uint32_t flags, int64_t begin, int64_t end)
 {
-    if (!doc || !doc->signal || VELMAUDIO_NumSamples(doc) <= 0 || velm::background::refuse_busy(doc)) return 0;
+    if (!doc || !doc->signal || VELMAUDIO_NumSamples(doc) <= 0) return 0;
+    // A file still being decoded plays what is there: the player reads the
+    // signal as it is at each buffer, as it does across edits.
+    if (!(doc->state->status & STATUS_DECODING) && velm::background::refuse_busy(doc)) return 0;
     if (doc->player && !VELMAUDIO_PlayStop(doc)) return 0;
     int64_t lo = 0, hi = 0;
     if (!play_range(doc, flags & VELMPLAY_MODE_MASK, begin, end, lo, hi)) return 0;

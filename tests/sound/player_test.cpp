@@ -696,4 +696,22 @@ TEST_F(PlayerTest, ThePlayCursorMovesOnlyForARunningPlayer)
     EXPECT_FALSE(VELMAUDIO_PlayCursorVisible(doc));
 }
 
+// Playback starts while a long compressed file is still decoded after its
+// open, and the decode ends as it would without it.
+TEST_F(PlayerTest, PlaysWhileTheFileIsDecoded)
+{
+    const std::string path = dir.file("long.flac");
+    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(kRate, 1, 70 * kRate), kRate, 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    VELMAUDIO doc = VELMAUDIO_OpenEx(path.c_str(), "AUTO", VELMAUDIO_OPEN_DECODE_IN_BACKGROUND);
+    ASSERT_NE(doc, nullptr);
+    docs.push_back(doc);
+    ASSERT_NE(VELMAUDIO_GetStatus(doc) & STATUS_DECODING, 0u);
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 4000));
+    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
+    ASSERT_TRUE(Gone(doc));
+    EXPECT_TRUE(soundtest::WaitFor([doc] { return !(VELMAUDIO_GetStatus(doc) & STATUS_BUSY); }));
+    EXPECT_EQ(VELMAUDIO_NumSamples(doc), 70 * kRate);
+    EXPECT_GE(Played().size(), 4000u);
+}
+
 } // namespace
