@@ -149,9 +149,10 @@ VELM_API VELMAUDIO VELMAUDIO_Open(const char *file_name, const char *format);
  * compressed file (FLAC, Ogg, Opus, MP3) opens as soon as its length is
  * known, silent where nothing is decoded yet, and is decoded on the signal
  * library's threads as background work (core/velmbackground.h): the
- * document is busy (STATUS_BUSY | STATUS_DECODING), each part brought in on
- * the document's thread sends a redraw request and VELMEVENT_DECODED_PART,
- * the end VELMEVENT_BACKGROUND_FINISHED; the audio is then sample-exact
+ * document is busy (STATUS_BUSY | STATUS_DECODING; playback may start), each
+ * part brought in on the document's thread sends a redraw request and
+ * VELMEVENT_DECODED_PART, the end VELMEVENT_BACKGROUND_FINISHED; the audio
+ * is then sample-exact
  * with a blocking open.  A read error or a cancel ends it with 0 or -1,
  * the document keeping the audio decoded exactly from the start and counting
  * as modified.  Closing the last reference (or unloading) stops the decode
