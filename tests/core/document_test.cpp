@@ -62,6 +62,14 @@ _audio_format mono8k()
     return AUDIO_InitFormat(8000, 1, 16);
 }
 
+// A document over a 16-bit WAV tone written into dir.
+VELMAUDIO open_tone(const velmtest::TempDir &dir, int channels, int64_t frames, const char *name = "tone.wav")
+{
+    const std::string path = dir.file(name);
+    if (!velmtest::write_audio(path, velmtest::sine(8000, channels, frames), 8000, channels)) return nullptr;
+    return VELMAUDIO_Open(path.c_str(), "AUTO");
+}
+
 // Makes the document's signal differ from its file.
 void modify(VELMAUDIO doc)
 {
@@ -90,11 +98,8 @@ TEST(DocumentNew, UntitledNamesCountUpAndAreNeverReused)
     EXPECT_TRUE(VELMAUDIO_Editable(a));
     VELMAUDIO_Close(a);
     VELMAUDIO_Close(c);
-}
 
-TEST(DocumentNew, FromSignalOwnsOrDuplicates)
-{
-    const _audio_format f = mono8k();
+    // From a signal: duplicated, or owned from then on.
     AUDIOSIGNAL *mine = AUDIOSIGNAL_CreateSilence(&f, 8000);
     VELMAUDIO dup = VELMAUDIO_NewFromSignal(mine, 1);
     ASSERT_NE(dup, nullptr);
@@ -112,11 +117,10 @@ TEST(DocumentNew, FromSignalOwnsOrDuplicates)
     EXPECT_EQ(VELMAUDIO_NewFromSignal(nullptr, 0), nullptr);
 }
 
-TEST(DocumentOpen, MissingFileFailsWithTheMappedError)
+TEST(DocumentOpen, MissingOrGarbageFilesFailCleanly)
 {
     GlobalEvents events;
     velmtest::TempDir dir;
-    VELMAUDIO_ResetLastError();
     EXPECT_EQ(VELMAUDIO_Open(dir.file("missing.wav").c_str(), "AUTO"), nullptr);
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(events.log.saw(0x20004));
@@ -125,11 +129,7 @@ TEST(DocumentOpen, MissingFileFailsWithTheMappedError)
     EXPECT_EQ(VELMAUDIO_CreateLink(nullptr, "AUTO"), nullptr);
     VELMAUDIO_ResetLastError();
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_NONE);
-}
 
-TEST(DocumentOpen, GarbageFileFailsCleanly)
-{
-    velmtest::TempDir dir;
     const std::string path = dir.file("noise.wav");
     std::ofstream(path) << "this is not audio at all, just some words\n";
     EXPECT_EQ(VELMAUDIO_Open(path.c_str(), "AUTO"), nullptr);
@@ -143,10 +143,8 @@ TEST(DocumentOpen, OpenSaveRevertSendTheirEvents)
 {
     velmtest::TempDir dir;
     const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 2, 4000), 8000, 2));
-
     GlobalEvents events;
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    VELMAUDIO doc = open_tone(dir, 2, 4000);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(events.log.global_only(), (std::vector<uint32_t>{0x20001, 0x20003, 0x20005, 0x20007}));
     EXPECT_EQ(events.log.data1.front(), doc);
@@ -191,9 +189,7 @@ TEST(DocumentOpen, OpenSaveRevertSendTheirEvents)
 TEST(DocumentOpen, RevertLeavesNoStepsIntoTheDroppedSignal)
 {
     velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 8000), 8000, 1));
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    VELMAUDIO doc = open_tone(dir, 1, 8000);
     ASSERT_NE(doc, nullptr);
     AUDIOREGION *region = VELMAUDIO_CreateRegionEx(doc, "default", 1000, 2000, "word", nullptr, 0);
     ASSERT_NE(region, nullptr);
@@ -212,36 +208,24 @@ TEST(DocumentOpen, RevertLeavesNoStepsIntoTheDroppedSignal)
     EXPECT_TRUE(VELMAUDIO_Close(doc));
 }
 
-TEST(DocumentOpen, FailedSaveChangesNothing)
+// A failed save changes nothing; a save binds the limits of the new type.
+TEST(DocumentOpen, FailedSaveChangesNothingAndSaveAsBindsTheNewType)
 {
     velmtest::TempDir dir;
     const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 800), 8000, 1));
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    VELMAUDIO doc = open_tone(dir, 1, 800);
     ASSERT_NE(doc, nullptr);
+    EventLog events;
+    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &events);
     modify(doc);
     EXPECT_FALSE(VELMAUDIO_SaveAs(doc, dir.file("no/such/folder/x.wav").c_str(), "WAVE"));
     EXPECT_STREQ(VELMAUDIO_GetFileName(doc), path.c_str());
     EXPECT_TRUE(VELMAUDIO_HasChanges(doc));
     EXPECT_EQ(velmtest::read_audio(path).size(), 800u);
-    EventLog accept;
-    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &accept);
-    EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-TEST(DocumentOpen, SaveAsBindsTheLimitsOfTheNewType)
-{
-    velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 800), 8000, 1));
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-    ASSERT_NE(doc, nullptr);
     if (!VELMAUDIO_SaveAs(doc, dir.file("tone.mp3").c_str(), "MP3")) {
         VELMAUDIO_Close(doc);
         GTEST_SKIP() << "the installed libsndfile does not write MP3";
     }
-    EventLog events;
-    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &events);
     const _audio_format odd = AUDIO_InitFormat(12345, 1, 16); // MP3 holds 8 to 48 kHz in steps
     ASSERT_TRUE(VELMAUDIO_ChangeAudioFormat(doc, &odd, nullptr, nullptr, 0, 0, nullptr));
     EXPECT_TRUE(events.saw(0x2002D));
@@ -252,9 +236,7 @@ TEST(DocumentOpen, SaveAsBindsTheLimitsOfTheNewType)
 TEST(DocumentClose, UnloadAndReloadKeepTheView)
 {
     velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 8000), 8000, 1));
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    VELMAUDIO doc = open_tone(dir, 1, 8000);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 1000, 3000));
 
@@ -296,14 +278,7 @@ TEST(DocumentClose, ReferencesAndTheCloseQuery)
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     query.answer = 1;
     EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-TEST(DocumentClose, AClosedDocumentCannotBeClosedOrReferencedAgain)
-{
-    const _audio_format f = mono8k();
-    VELMAUDIO doc = VELMAUDIO_New(&f);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(VELMAUDIO_Close(doc));
+    // A closed document cannot be closed or referenced again.
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     EXPECT_FALSE(VELMAUDIO_CloseEx(doc, 1));
     EXPECT_EQ(VELMAUDIO_Reference(doc), nullptr);
@@ -349,17 +324,15 @@ TEST(DocumentClose, CloseOrReferenceFromTheCloseQuery)
     EXPECT_TRUE(VELMAUDIO_Close(keeping.doc));
 }
 
-TEST(DocumentOptions, OptionTexts)
+TEST(DocumentOptions, OptionTextsAndLinkDocuments)
 {
     EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "editable"), OPTION_EDITABLE);
     EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(OPTION_EDITABLE | 4u, " No_Editable "), 4u);
     EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "EDITABLE|noeditable"), 0u);
     EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(6u, nullptr), 6u);
     EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "something|else"), 0u);
-}
 
-TEST(DocumentOptions, LinkDocumentBacksTheSettings)
-{
+    // A link document backs the settings.
     velmtest::TempDir dir;
     ASSERT_TRUE(velmtest::write_audio(dir.file("take.wav"), velmtest::sine(8000, 1, 800), 8000, 1));
     const std::string link = dir.file("take.velm");
@@ -538,13 +511,13 @@ TEST(DocumentBackground, SaveCancelledThenFinished)
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_CANNOT_WRITE);
 }
 
-// The format change in the background is one undo step when it finishes,
-// and nothing at all when cancelled.
-TEST(DocumentBackground, FormatChangeUndoesInOneStep)
+// A format change or an effect in the background is one undo step when it
+// finishes, and nothing at all when cancelled.
+TEST(DocumentBackground, FormatChangeAndTransformAreOneStep)
 {
     BackgroundDocument d(5); // 32 s
     ASSERT_NE(d.doc, nullptr);
-    const int steps = VELMUNDO_Count(d.doc);
+    int steps = VELMUNDO_Count(d.doc);
     const _audio_format mono = AUDIO_InitFormat(22050, 1, 16), none = AUDIO_InitFormat(22050, 0, 16);
     EXPECT_EQ(VELMAUDIO_StartChangeFormat(d.doc, &none), 0);
     ASSERT_TRUE(VELMAUDIO_StartChangeFormat(d.doc, &mono));
@@ -561,18 +534,13 @@ TEST(DocumentBackground, FormatChangeUndoesInOneStep)
     ASSERT_TRUE(VELMAUDIO_Undo(d.doc));
     EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(d.doc)), 2);
     EXPECT_EQ(d.length(), 32 * 44100);
-}
 
-// An effect in the background gives what the blocking call gives, as one
-// undo step; cancelled, nothing.
-TEST(DocumentBackground, TransformMatchesTheBlockingCall)
-{
-    BackgroundDocument d(5); // 32 s
-    ASSERT_NE(d.doc, nullptr);
+    // An effect in the background gives what the blocking call gives, as one
+    // undo step; cancelled, nothing.
     VELMAUDIO same = VELMAUDIO_NewFromSignal(VELMAUDIO_GetAudioSignal(d.doc), 1);
     for (VELMAUDIO doc : {d.doc, same})
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 44100, 5 * 44100) && VELMAUDIO_AddSelection(doc, 20 * 44100, 30 * 44100));
-    const int steps = VELMUNDO_Count(d.doc);
+    steps = VELMUNDO_Count(d.doc);
     ASSERT_TRUE(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"));
     EXPECT_EQ(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"), 0); // busy
     EXPECT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);
