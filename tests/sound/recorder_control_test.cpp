@@ -138,37 +138,28 @@ TEST_F(RecordControl, APositionHandlerMayStopTheRecording)
     }
 }
 
-TEST_F(RecordControl, AVetoedStartRecordsNothing)
+// A vetoed start records nothing, a vetoed stop keeps recording, and quiet
+// recordings ask nobody.
+TEST_F(RecordControl, VetoesAndQuietRecordings)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
     ASSERT_NE(doc, nullptr);
-    EventProbe refuse(doc, VELMRECORD_NOTIFY_START, 0);
-    EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
-    EXPECT_EQ(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record"), nullptr);
-    EXPECT_EQ(refuse.count, 1);
-    EXPECT_EQ(destroyed.count, 1);
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_EQ(VELMUNDO_Count(doc), 0);
-    pump();
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1000);
-    EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, -1);
-}
-
-TEST_F(RecordControl, QuietRecordingsAreNotAnnounced)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    EventProbe refuse_start(doc, VELMRECORD_NOTIFY_START, 0);
-    EventProbe refuse_stop(doc, VELMRECORD_NOTIFY_STOP, 0);
-    ASSERT_NE(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_QUIET, nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-    EXPECT_EQ(refuse_start.count + refuse_stop.count, 0);
-}
-
-TEST_F(RecordControl, AVetoedStopKeepsRecording)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
+    {
+        EventProbe refuse(doc, VELMRECORD_NOTIFY_START, 0);
+        EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
+        EXPECT_EQ(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record"), nullptr);
+        EXPECT_EQ(refuse.count, 1);
+        EXPECT_EQ(destroyed.count, 1);
+        EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+        EXPECT_EQ(VELMUNDO_Count(doc), 0);
+        pump();
+        EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1000);
+        EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, -1);
+        EventProbe refuse_stop(doc, VELMRECORD_NOTIFY_STOP, 0);
+        ASSERT_NE(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_QUIET, nullptr), nullptr);
+        EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
+        EXPECT_EQ(refuse.count + refuse_stop.count, 1);
+    }
     VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
     {
@@ -184,8 +175,7 @@ TEST_F(RecordControl, AVetoedStopKeepsRecording)
         EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(doc)), 1);
     }
     EXPECT_EQ(VELMAUDIO_IsRecording(doc), 1);
-    const int64_t now = VELMRECORD_RecordPosition(r);
-    EXPECT_TRUE(record_until(r, now + 1000));
+    EXPECT_TRUE(record_until(r, VELMRECORD_RecordPosition(r) + 1000));
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 }
 
@@ -209,25 +199,6 @@ TEST_F(RecordControl, ARecordingWhoseDeviceChangeFailedCanBeStopped)
     EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
     EXPECT_GE(VELMAUDIO_NumSamples(doc), 1000);
     EXPECT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-}
-
-TEST_F(RecordControl, PauseIsRefusedAndRecordingGoesOn)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(VELMRECORD_ChangeDevice(r, "Virtual Device"), 1);
-    EXPECT_EQ(VELMRECORD_Pause(r), 0);
-    EXPECT_EQ(VELMRECORD_IsPaused(r), 0);
-    EXPECT_EQ(VELMRECORD_IsRecording(r), 1);
-    const int64_t now = VELMRECORD_RecordPosition(r);
-    EXPECT_TRUE(record_until(r, now + 1000));
-    EXPECT_EQ(VELMRECORD_Resume(r), 0);
-    EXPECT_EQ(VELMRECORD_AddEffect(r, "invert"), 0);
-    EXPECT_EQ(VELMRECORD_RemoveEffect(r, "invert"), 0);
-    EXPECT_EQ(VELMRECORD_CreateFileRecorder(dir.file("x.wav").c_str(), "WAVE"), nullptr);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 }
 
@@ -260,40 +231,9 @@ TEST_F(RecordControl, ClosingTheDocumentWhileRecordingEndsIt)
     pump(); // a capture thread still writing would touch freed memory here
 }
 
-TEST_F(RecordControl, FinalizingEndsEveryRecording)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(record_until(r, 1000));
-    VELMRECORD_Finalize();
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 0);
-    const int64_t length = VELMAUDIO_NumSamples(doc);
-    pump();
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
-    VELMRECORD_Initialize();
-}
-
-TEST_F(RecordControl, UnloadingWhileRecordingKeepsWhatWasRecorded)
-{
-    VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(record_until(r, 3000));
-    // The recording ends; the document now has changes and stays loaded.
-    EXPECT_EQ(VELMAUDIO_CloseEx(doc, 1), 0);
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_EQ(VELMAUDIO_IsOpen(doc), 1);
-    const int64_t length = VELMAUDIO_NumSamples(doc);
-    EXPECT_GE(length, 3000);
-    pump();
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
-}
-
-TEST_F(RecordControl, UndoWhileRecordingEndsTheRecording)
+// An undo takes the recording back; an unload or the layer's end stops it
+// and keeps what was recorded.
+TEST_F(RecordControl, UndoUnloadOrFinalizeEndTheRecording)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
     ASSERT_NE(doc, nullptr);
@@ -305,6 +245,29 @@ TEST_F(RecordControl, UndoWhileRecordingEndsTheRecording)
     EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, -1);
     pump();
     EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1000);
+
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(record_until(r, 3000));
+    // The document now has changes and stays loaded.
+    EXPECT_EQ(VELMAUDIO_CloseEx(doc, 1), 0);
+    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+    EXPECT_EQ(VELMAUDIO_IsOpen(doc), 1);
+    int64_t length = VELMAUDIO_NumSamples(doc);
+    EXPECT_GE(length, 3000);
+    pump();
+    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
+
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(record_until(r, length + 1000));
+    VELMRECORD_Finalize();
+    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+    EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 0);
+    length = VELMAUDIO_NumSamples(doc);
+    pump();
+    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
+    VELMRECORD_Initialize();
 }
 
 TEST_F(RecordControl, ADocumentHasOneRecorder)
@@ -367,7 +330,7 @@ TEST_F(RecordControl, HandlersCannotEndARecorderTwice)
     BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), end_again, &attempts);
 }
 
-TEST_F(RecordControl, AbsurdBufferTimesAreBounded)
+TEST_F(RecordControl, AbsurdBufferTimesAreBoundedAndPauseIsRefused)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -379,6 +342,19 @@ TEST_F(RecordControl, AbsurdBufferTimesAreBounded)
         EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
     }
     BLSETTINGS_DeleteEx(nullptr, "libvelm.record.osbuffersize");
+    // Pausing and effects are refused, and the recording goes on.
+    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(VELMRECORD_ChangeDevice(r, "Virtual Device"), 1);
+    EXPECT_EQ(VELMRECORD_Pause(r), 0);
+    EXPECT_EQ(VELMRECORD_IsPaused(r), 0);
+    EXPECT_EQ(VELMRECORD_IsRecording(r), 1);
+    EXPECT_TRUE(record_until(r, VELMRECORD_RecordPosition(r) + 1000));
+    EXPECT_EQ(VELMRECORD_Resume(r), 0);
+    EXPECT_EQ(VELMRECORD_AddEffect(r, "invert"), 0);
+    EXPECT_EQ(VELMRECORD_RemoveEffect(r, "invert"), 0);
+    EXPECT_EQ(VELMRECORD_CreateFileRecorder(dir.file("x.wav").c_str(), "WAVE"), nullptr);
+    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 }
 
 TEST_F(RecordControl, RefusedRequests)
