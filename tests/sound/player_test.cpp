@@ -35,7 +35,7 @@ int CountTick(void *user)
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(PlayerTest, ASelectionComesOutOfTheDeviceAsItIsStored)
+TEST_F(PlayerTest, ASelectionComesOutOfTheDeviceAsItIsStoredWhateverTheBuffer)
 {
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
@@ -56,6 +56,13 @@ TEST_F(PlayerTest, ASelectionComesOutOfTheDeviceAsItIsStored)
     for (int64_t p : events.playCursor) EXPECT_TRUE(p >= 2000 && p <= 6000) << p;
     EXPECT_FALSE(VELMAUDIO_IsPlaying(doc));
     EXPECT_FALSE(VELMAUDIO_PlayCursorVisible(doc));
+    for (const char *absurd : {"3600", "nan", "-1"}) {
+        soundtest::Setting buffer{"libvelm.playback.osbuffersize", absurd};
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 3000)) << absurd;
+        ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0)) << absurd;
+        ASSERT_TRUE(Gone(doc)) << absurd;
+        EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 1000, 2000))) << absurd;
+    }
 }
 
 // The device goes on counting the silence after the data; the position
@@ -89,19 +96,6 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
         EXPECT_EQ(VELMPLAY_PlayPosition(player), range.heard) << range.end;
         ASSERT_TRUE(VELMAUDIO_UnlinkPlayer(doc, player));
         ASSERT_TRUE(VELMPLAY_DestroyPlayer(player));
-    }
-}
-
-TEST_F(PlayerTest, AnAbsurdDeviceBufferSettingStillPlays)
-{
-    VELMAUDIO doc = Open(1, 0.5);
-    ASSERT_NE(doc, nullptr);
-    for (const char *absurd : {"3600", "nan", "-1"}) {
-        soundtest::Setting buffer{"libvelm.playback.osbuffersize", absurd};
-        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 3000)) << absurd;
-        ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0)) << absurd;
-        ASSERT_TRUE(Gone(doc)) << absurd;
-        EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 1000, 2000))) << absurd;
     }
 }
 
@@ -149,7 +143,7 @@ TEST_F(PlayerTest, PlayingFromTheViewStopsPastItsRightEdge)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_STOP), 1);
 }
 
-TEST_F(PlayerTest, PausingKeepsThePosition)
+TEST_F(PlayerTest, PausingKeepsThePositionAndRefusalsCancel)
 {
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -175,12 +169,6 @@ TEST_F(PlayerTest, PausingKeepsThePosition)
     EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 32000)));
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_PAUSE), 1);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_RESUME), 1);
-}
-
-TEST_F(PlayerTest, RefusedAnnouncementsCancel)
-{
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     events.refuse = VELMPLAY_NOTIFY_START;
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
@@ -206,12 +194,7 @@ TEST_F(PlayerTest, RefusedAnnouncementsCancel)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_FALSE(VELMAUDIO_PlayStop(doc));
-}
-
-TEST_F(PlayerTest, SilentStartsAnnounceNothingAndKeptCursorsAreNeverShown)
-{
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
+    events.codes.clear();
     events.refuse = VELMPLAY_NOTIFY_START;
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS | VELMPLAY_SILENT | VELMPLAY_KEEP_CURSORS, 0, 0));
     ASSERT_TRUE(Gone(doc));
@@ -228,7 +211,7 @@ TEST_F(PlayerTest, SilentStartsAnnounceNothingAndKeptCursorsAreNeverShown)
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
-TEST_F(PlayerTest, ClosingADocumentWhilePlayingEndsThePlayback)
+TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
 {
     VELMAUDIO doc = Open(2, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -252,11 +235,7 @@ TEST_F(PlayerTest, ClosingADocumentWhilePlayingEndsThePlayback)
     docs.clear();
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
     EXPECT_TRUE(Holds(Played(), 0, start));
-}
-
-TEST_F(PlayerTest, AFormatChangeOrUnloadStopsThePlayback)
-{
-    VELMAUDIO doc = Open(2, 4.0);
+    doc = Open(2, 4.0);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     events.refuse = VELMPLAY_NOTIFY_STOP;
@@ -317,7 +296,7 @@ TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoop)
     EXPECT_TRUE(Holds(played, 2000, first));
 }
 
-TEST_F(PlayerTest, SpeedIsWholeAndLimited)
+TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
 {
     VELMAUDIO doc = Open(1, 60.0);
     ASSERT_NE(doc, nullptr);
@@ -337,13 +316,9 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimited)
     EXPECT_FALSE(VELMPLAY_ChangeSpeed(player, NAN));
     EXPECT_FALSE(VELMPLAY_ChangeSpeed(nullptr, 2.0f));
     EXPECT_EQ(VELMPLAY_GetSpeed(nullptr), 0.0f);
-}
-
-TEST_F(PlayerTest, SpeedTwoPlaysEverySecondSample)
-{
-    VELMAUDIO doc = Open(1, 1.0);
+    doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+    player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 6000, 2000));
     ASSERT_TRUE(VELMPLAY_ChangeSpeed(player, 2.0f));
     ASSERT_TRUE(StartLinked(doc, player));
@@ -357,7 +332,7 @@ TEST_F(PlayerTest, SpeedTwoPlaysEverySecondSample)
     EXPECT_TRUE(SilentFrom(played, every_second.size()));
 }
 
-TEST_F(PlayerTest, ChannelGainsStayUnderTheMasterGain)
+TEST_F(PlayerTest, ChannelGainsAndMutes)
 {
     VELMAUDIO doc = Open(2, 0.5);
     ASSERT_NE(doc, nullptr);
@@ -383,13 +358,9 @@ TEST_F(PlayerTest, ChannelGainsStayUnderTheMasterGain)
     std::vector<float> half = Samples(doc, 0, 1000);
     for (float &x : half) x *= 0.5f;
     EXPECT_TRUE(Holds(Played(), 0, half));
-}
-
-TEST_F(PlayerTest, AMutedChannelFallsSilentWithinFiftyMilliseconds)
-{
-    VELMAUDIO doc = Open(2, 1.0);
+    doc = Open(2, 1.0);
     ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+    player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 0, 4000));
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.0));
     ASSERT_TRUE(StartLinked(doc, player));
@@ -422,7 +393,7 @@ TEST_F(PlayerTest, AMutedChannelFallsSilentWithinFiftyMilliseconds)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
-TEST_F(PlayerTest, AnEffectChangesWhatIsHeard)
+TEST_F(PlayerTest, EffectsChangeWhatIsHeardAndTheRate)
 {
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
@@ -444,13 +415,9 @@ TEST_F(PlayerTest, AnEffectChangesWhatIsHeard)
     std::vector<float> inverted = Samples(doc, 0, 2000);
     for (float &x : inverted) x = -x * std::pow(10.0f, -0.5f);
     EXPECT_TRUE(Holds(Played(), 0, inverted));
-}
-
-TEST_F(PlayerTest, AnEffectThatChangesTheRateReachesTheDevice)
-{
-    VELMAUDIO doc = Open(1, 1.0, 200.0);
+    doc = Open(1, 1.0, 200.0);
     ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+    player = VELMPLAY_CreatePlayer(doc, 0);
     EXPECT_EQ(VELMPLAY_GetInputFormat(player).sampleRate, kRate);
     ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "fmtconv[sr=%d]", 2 * kRate));
     EXPECT_EQ(VELMPLAY_GetOutputFormat(player).sampleRate, 2 * kRate);
@@ -470,7 +437,7 @@ TEST_F(PlayerTest, AnEffectThatChangesTheRateReachesTheDevice)
     EXPECT_EQ(VELMPLAY_GetInputFormat(nullptr).numChannels, 0);
 }
 
-TEST_F(PlayerTest, AFilePlayerPlaysAFile)
+TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
 {
     const std::string path = dir.file("file.wav");
     const std::vector<float> tone = velmtest::sine(kRate, 2, 3000, 300.0, 0.4);
@@ -486,17 +453,13 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFile)
     const std::vector<float> played = Played();
     EXPECT_TRUE(Holds(played, 0, tone));
     EXPECT_TRUE(SilentFrom(played, tone.size()));
-}
-
-TEST_F(PlayerTest, AFilePlayerDestroyedWhileTheDeviceReadsLetsTheDeviceFinishFirst)
-{
     // A long device buffer keeps the device thread reading the file while
     // the player goes away.
     soundtest::Setting buffer{"libvelm.playback.osbuffersize", "4"};
-    const std::string path = dir.file("long.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(kRate, 2, kRate * 40, 300.0, 0.4), kRate, 2));
+    const std::string longPath = dir.file("long.wav");
+    ASSERT_TRUE(velmtest::write_audio(longPath, velmtest::sine(kRate, 2, kRate * 40, 300.0, 0.4), kRate, 2));
     for (int round = 0; round < 8; ++round) {
-        VELMPLAYER player = VELMPLAY_CreateFilePlayer(path.c_str(), "AUTO", 0);
+        VELMPLAYER player = VELMPLAY_CreateFilePlayer(longPath.c_str(), "AUTO", 0);
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(VELMPLAY_Start(player));
         EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
@@ -504,7 +467,7 @@ TEST_F(PlayerTest, AFilePlayerDestroyedWhileTheDeviceReadsLetsTheDeviceFinishFir
     }
 }
 
-TEST_F(PlayerTest, WaitingRunsTheUpdatesUntilTheEnd)
+TEST_F(PlayerTest, WaitingRunsTheUpdatesWhichCanBeReplacedBeforeTheStart)
 {
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -523,12 +486,7 @@ TEST_F(PlayerTest, WaitingRunsTheUpdatesUntilTheEnd)
     EXPECT_NE(VELMAUDIO_Player(doc), nullptr);
     events.refuse = 0;
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
-}
-
-TEST_F(PlayerTest, TheUpdateCanBeReplacedBeforeTheStart)
-{
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
+    events.codes.clear();
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
     int count = 0, late = 0;
     ASSERT_TRUE(VELMPLAY_SetGUITimer(player, CountTick, &count));
@@ -541,7 +499,7 @@ TEST_F(PlayerTest, TheUpdateCanBeReplacedBeforeTheStart)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
-TEST_F(PlayerTest, ADestroyedPlayerIsRefused)
+TEST_F(PlayerTest, ADestroyedPlayerIsRefusedAndDeviceChangesKeepTheDevice)
 {
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -574,6 +532,20 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefused)
     EXPECT_EQ(VELMPLAY_GetStatus(mine), VELMPLAY_STATUS_CREATED);
     EXPECT_FALSE(VELMPLAY_SetChannelMask(nullptr, 0x3));
     EXPECT_FALSE(VELMPLAY_ChangeDevice(nullptr, "Virtual Device"));
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    doc = Open(1, 4.0);
+    ASSERT_NE(doc, nullptr);
+    player = VELMPLAY_CreatePlayer(doc, 0);
+    ASSERT_TRUE(VELMPLAY_Start(player));
+    // The same device is kept; no device is refused.
+    EXPECT_TRUE(VELMPLAY_ChangeDevice(player, "Virtual Device"));
+    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, nullptr));
+    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_PLAYING);
+    ASSERT_TRUE(VELMPLAY_Stop(player));
+    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, "Audio IO Test Device"));
+    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
+    EXPECT_FALSE(VELMPLAY_IsPlaying(player));
+    EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
 }
 
 // Each call fails once its announcement, or the cursor move of a stop,
@@ -612,24 +584,6 @@ TEST_F(PlayerTest, AHandlerMayDestroyThePlayerItIsToldAbout)
         EXPECT_EQ(VELMPLAY_GetStatus(player), 0) << code;
     }
     BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), destroy, &doom);
-}
-
-TEST_F(PlayerTest, DeviceChangesKeepTheSameDeviceAndDoNotRestartAStoppedPlayer)
-{
-    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-    ASSERT_TRUE(VELMPLAY_Start(player));
-    // The same device is kept; no device is refused.
-    EXPECT_TRUE(VELMPLAY_ChangeDevice(player, "Virtual Device"));
-    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, nullptr));
-    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_PLAYING);
-    ASSERT_TRUE(VELMPLAY_Stop(player));
-    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, "Audio IO Test Device"));
-    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
-    EXPECT_FALSE(VELMPLAY_IsPlaying(player));
-    EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
 }
 
 TEST_F(PlayerTest, MovesBeyondTheEndsStopThere)
