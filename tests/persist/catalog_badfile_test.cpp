@@ -38,11 +38,15 @@ protected:
     }
 };
 
-TEST_F(BadCatalogTest, ATextFileIsNotACatalogue)
+TEST_F(BadCatalogTest, TextFilesFoldersAndMissingFoldersAreRefused)
 {
     const std::string notes = dir.file("notes.txt");
     std::ofstream(notes) << "These are my notes, not a database.\n" << std::string(5000, 'x');
     expect_refused(notes);
+    const std::string missing = dir.file("no/such/folder/catalog.db");
+    expect_refused(missing);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
+    expect_refused(dir.file(""));
 }
 
 TEST_F(BadCatalogTest, ADamagedCatalogueIsLeftAlone)
@@ -85,18 +89,6 @@ TEST_F(BadCatalogTest, AnotherProgramsDatabaseIsLeftAlone)
         ASSERT_TRUE(other.run("INSERT INTO notes (text) VALUES ('mine');"));
     }
     expect_refused(database);
-}
-
-TEST_F(BadCatalogTest, AMissingFolderIsNotCreated)
-{
-    const std::string missing = dir.file("no/such/folder/catalog.db");
-    expect_refused(missing);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
-}
-
-TEST_F(BadCatalogTest, AFolderIsNotACatalogue)
-{
-    expect_refused(dir.file(""));
 }
 
 TEST_F(BadCatalogTest, AReadOnlyCatalogueIsLeftAlone)

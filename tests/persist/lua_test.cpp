@@ -72,7 +72,7 @@ protected:
     lua_State *L = nullptr;
 };
 
-TEST_F(LuaTest, RequireRegistersTheModuleTheTypeAndTheBaseModule)
+TEST_F(LuaTest, RequireRegistersTheModuleAndObjectsPrintTheirDocument)
 {
     ASSERT_EQ(run("assert(type(libvelm.open) == 'function' and type(libvelm.new) == 'function')\n"
                   "assert(package.loaded.libvelm == libvelm)\n"
@@ -87,9 +87,11 @@ TEST_F(LuaTest, RequireRegistersTheModuleTheTypeAndTheBaseModule)
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
+    ASSERT_EQ(run("text = tostring(libvelm.open(IN))"), "");
+    EXPECT_EQ(global("text").rfind("VELMAUDIO object at 0x", 0), 0u) << global("text");
 }
 
-TEST_F(LuaTest, OpenSaveAndReopenKeepTheSound)
+TEST_F(LuaTest, OpenNewSaveAndReopenKeepTheSoundAndTheFormat)
 {
     set("FLAC", dir.file("out.flac"));
     set("WIDE", dir.file("wide.wav"));
@@ -111,10 +113,6 @@ TEST_F(LuaTest, OpenSaveAndReopenKeepTheSound)
         ASSERT_EQ(copy.size(), original.size()) << name;
         for (size_t i = 0; i < copy.size(); i += 97) ASSERT_NEAR(copy[i], original[i], 1e-4) << name << " at " << i;
     }
-}
-
-TEST_F(LuaTest, NewMakesTheAskedFormat)
-{
     struct Case {
         const char *call;
         int rate, channels;
@@ -137,7 +135,7 @@ TEST_F(LuaTest, NewMakesTheAskedFormat)
     }
 }
 
-TEST_F(LuaTest, FailuresAnswerNilAndTheMessage)
+TEST_F(LuaTest, FailuresAnswerNilAndWrongArgumentsRaiseTheStandardErrors)
 {
     set("MISSING", dir.file("missing.wav"));
     set("NOFOLDER", dir.file("no/folder/x.wav"));
@@ -156,10 +154,6 @@ TEST_F(LuaTest, FailuresAnswerNilAndTheMessage)
                   "ok, msg = untitled:save(IN .. '.wav', 'NOSUCHTYPE')\n"
                   "assert(ok == nil and msg == 'Unable to save VELMAUDIO')\n"),
               "");
-}
-
-TEST_F(LuaTest, WrongArgumentsRaiseTheStandardErrors)
-{
     struct Case {
         const char *call, *message;
     } cases[] = {
@@ -198,15 +192,16 @@ TEST_F(LuaTest, UndoAndRedoAStepMadeThroughTheLibrary)
     EXPECT_EQ(high, 0.0f);
 }
 
-TEST_F(LuaTest, ObjectsPrintTheirDocument)
-{
-    ASSERT_EQ(run("text = tostring(libvelm.open(IN))"), "");
-    EXPECT_EQ(global("text").rfind("VELMAUDIO object at 0x", 0), 0u) << global("text");
-}
-
+// Collection closes each document once, also those a failed script left.
 TEST_F(LuaTest, CollectionClosesEachDocumentOnce)
 {
     const int before = CountRegisteredObjects();
+    EXPECT_NE(run("local a = libvelm.open(IN)\nlocal b = libvelm:new()\nerror('stopped here')").find("stopped here"),
+              std::string::npos);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(run("collectgarbage()\ncollectgarbage()"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I have been collected!\nI have been collected!\n");
+    EXPECT_EQ(CountRegisteredObjects(), before);
     ASSERT_EQ(run("kept = libvelm.open(IN)\nextra = libvelm:new()"), "");
     EXPECT_EQ(CountRegisteredObjects(), before + 2);
 
@@ -224,19 +219,6 @@ TEST_F(LuaTest, CollectionClosesEachDocumentOnce)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "I have been collected!\nI have been collected!\nI have been collected!\n");
     EXPECT_EQ(CountRegisteredObjects(), before);
 }
-
-TEST_F(LuaTest, AScriptErrorLeaksNoDocument)
-{
-    const int before = CountRegisteredObjects();
-    const std::string error = run("local a = libvelm.open(IN)\nlocal b = libvelm:new()\nerror('stopped here')");
-    EXPECT_NE(error.find("stopped here"), std::string::npos);
-    testing::internal::CaptureStderr();
-    close();
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountRegisteredObjects(), before);
-}
-
-} // namespace
 
 TEST_F(LuaTest, EffectsLoudnessAndPlugins)
 {
@@ -259,3 +241,5 @@ TEST_F(LuaTest, EffectsLoudnessAndPlugins)
               "");
     EXPECT_EQ(global("FOUND"), "true");
 }
+
+} // namespace
