@@ -43,7 +43,7 @@ std::pair<std::string, int> run_on_terminal(std::vector<std::string> arguments)
 
 } // namespace
 
-TEST(VelmFiles, ShortWorkShowsNoBarOnATerminal)
+TEST(VelmFiles, ShortWorkShowsNoBarOnATerminalAndEveryCommandAnswersHelp)
 {
     velmtest::TempDir dir;
     const std::string in = dir.file("tone.flac");
@@ -56,6 +56,14 @@ TEST(VelmFiles, ShortWorkShowsNoBarOnATerminal)
     const auto [message, failed] = run_on_terminal({"info", dir.file("missing.wav")});
     EXPECT_EQ(failed, 1);
     EXPECT_NE(message.find("no such file"), std::string::npos) << message;
+    for (const char *command : {"info", "render", "convert", "edit"}) {
+        const ToolRun r = run_tool(std::string(command) + " --help");
+        EXPECT_EQ(r.exit_code(), 0) << command;
+        EXPECT_TRUE(r.has(std::string("usage: velm ") + command)) << r.output;
+    }
+    const ToolRun r = run_tool("--help");
+    EXPECT_EQ(r.exit_code(), 0);
+    EXPECT_TRUE(r.has("usage: velm COMMAND")) << r.output;
 }
 
 TEST(VelmFiles, UnusableFilesGiveOneLineAndStatusOne)
@@ -109,14 +117,3 @@ TEST(VelmFiles, SavesPastTheLimitsSayWhy)
     EXPECT_FALSE(full.has(".velmtmp")) << full.output;
 }
 
-TEST(VelmFiles, EveryCommandAnswersHelp)
-{
-    for (const char *command : {"info", "render", "convert", "edit"}) {
-        const ToolRun r = run_tool(std::string(command) + " --help");
-        EXPECT_EQ(r.exit_code(), 0) << command;
-        EXPECT_TRUE(r.has(std::string("usage: velm ") + command)) << r.output;
-    }
-    const ToolRun r = run_tool("--help");
-    EXPECT_EQ(r.exit_code(), 0);
-    EXPECT_TRUE(r.has("usage: velm COMMAND")) << r.output;
-}
