@@ -4,7 +4,6 @@
 #include "edit/velmedit.h"
 #include "edit/velmundo.h"
 #include "recorder_support.hpp"
-#include "sound_support.hpp"
 
 #include <atomic>
 
@@ -57,7 +56,7 @@ TEST_F(RecordControl, TheViewFollowsTheRecording)
     // A view shorter than ten seconds widens to ten at the start.
     EXPECT_EQ(state->viewBegin, 0);
     EXPECT_EQ(state->viewEnd, 10 * kRate);
-    ASSERT_TRUE(pump_until([state] { return state->recordPosition > kLength + 1000; }));
+    ASSERT_TRUE(soundtest::WaitFor([state] { return state->recordPosition > kLength + 1000; }));
     EXPECT_EQ(state->recordStart, kLength);
     // The window (30 s by default) is wider than the document: all of it shows.
     EXPECT_EQ(state->viewBegin, 0);
@@ -69,7 +68,7 @@ TEST_F(RecordControl, TheViewFollowsTheRecording)
     soundtest::Setting window{"libvelm.record.viewwindowtime", "10"};
     ASSERT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
     const int64_t start = state->recordStart;
-    ASSERT_TRUE(pump_until([state, start] { return state->recordPosition > start + 1000; }));
+    ASSERT_TRUE(soundtest::WaitFor([state, start] { return state->recordPosition > start + 1000; }));
     EXPECT_EQ(state->viewEnd, state->recordPosition);
     EXPECT_EQ(state->viewBegin, state->recordPosition - 10 * kRate);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
@@ -84,7 +83,7 @@ TEST_F(RecordControl, PositionEventsInsteadOfViewMoves)
     ASSERT_NE(r, nullptr);
     const VELMSTATE *state = VELMAUDIO_GetState(doc);
     const int64_t begin = state->viewBegin, end = state->viewEnd;
-    ASSERT_TRUE(pump_until([&positions] { return positions.count >= 3; }));
+    ASSERT_TRUE(soundtest::WaitFor([&positions] { return positions.count >= 3; }));
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 
     EXPECT_EQ(state->viewBegin, begin);
@@ -111,7 +110,7 @@ TEST_F(RecordControl, TheShellMayTakeOverTheTimer)
     ASSERT_EQ(VELMRECORD_SetGUITimer(r, tick, &ticks), 1);
     ASSERT_EQ(VELMRECORD_Start(r, nullptr), 1);
     EXPECT_EQ(VELMRECORD_SetGUITimer(r, nullptr, nullptr), 0);
-    ASSERT_TRUE(pump_until([&ticks] { return ticks >= 2; }));
+    ASSERT_TRUE(soundtest::WaitFor([&ticks] { return ticks >= 2; }));
     // The recorder's own update no longer runs: the range stays at its start.
     EXPECT_EQ(VELMAUDIO_GetState(doc)->recordPosition, 0);
     EXPECT_GT(VELMRECORD_RecordPosition(r), 0);
@@ -132,7 +131,7 @@ TEST_F(RecordControl, APositionHandlerMayStopTheRecording)
         };
         BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), stop, doc);
         ASSERT_NE(VELMAUDIO_RecordStart(doc, flags, nullptr), nullptr);
-        EXPECT_TRUE(pump_until([doc] { return !VELMAUDIO_IsRecording(doc); })) << flags;
+        EXPECT_TRUE(soundtest::WaitFor([doc] { return !VELMAUDIO_IsRecording(doc); })) << flags;
         EXPECT_GT(VELMAUDIO_NumSamples(doc), 0) << flags;
         pump();
     }
