@@ -117,7 +117,7 @@ TEST(DocumentNew, UntitledNamesCountUpAndAreNeverReused)
     EXPECT_EQ(VELMAUDIO_NewFromSignal(nullptr, 0), nullptr);
 }
 
-TEST(DocumentOpen, MissingOrGarbageFilesFailCleanly)
+TEST(DocumentOpen, MissingGarbageAndGoodFilesOpenSaveAndRevertWithTheirEvents)
 {
     GlobalEvents events;
     velmtest::TempDir dir;
@@ -130,20 +130,17 @@ TEST(DocumentOpen, MissingOrGarbageFilesFailCleanly)
     VELMAUDIO_ResetLastError();
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_NONE);
 
-    const std::string path = dir.file("noise.wav");
-    std::ofstream(path) << "this is not audio at all, just some words\n";
-    EXPECT_EQ(VELMAUDIO_Open(path.c_str(), "AUTO"), nullptr);
+    const std::string noise = dir.file("noise.wav");
+    std::ofstream(noise) << "this is not audio at all, just some words\n";
+    EXPECT_EQ(VELMAUDIO_Open(noise.c_str(), "AUTO"), nullptr);
     const int error = VELMAUDIO_GetLastError();
     EXPECT_NE(error, VELM_ERROR_NONE);
     EXPECT_NE(error, 4);
-    EXPECT_FALSE(VELMAUDIO_CanOpen(path.c_str(), "AUTO", 0));
-}
+    EXPECT_FALSE(VELMAUDIO_CanOpen(noise.c_str(), "AUTO", 0));
 
-TEST(DocumentOpen, OpenSaveRevertSendTheirEvents)
-{
-    velmtest::TempDir dir;
     const std::string path = dir.file("tone.wav");
-    GlobalEvents events;
+    events.log.codes.clear();
+    events.log.data1.clear();
     VELMAUDIO doc = open_tone(dir, 2, 4000);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(events.log.global_only(), (std::vector<uint32_t>{0x20001, 0x20003, 0x20005, 0x20007}));
@@ -183,10 +180,7 @@ TEST(DocumentOpen, OpenSaveRevertSendTheirEvents)
     EXPECT_TRUE(VELMAUDIO_Close(doc));
 }
 
-// The undo history holds region records and block lists of the signal it
-// was written against; after a revert to the saved file it must not reach
-// into the signal that was dropped, nor keep a focus on its regions.
-TEST(DocumentOpen, RevertLeavesNoStepsIntoTheDroppedSignal)
+TEST(DocumentOpen, RevertAndFailedSavesLeaveNothingBehind)
 {
     velmtest::TempDir dir;
     VELMAUDIO doc = open_tone(dir, 1, 8000);
@@ -206,14 +200,9 @@ TEST(DocumentOpen, RevertLeavesNoStepsIntoTheDroppedSignal)
     EventLog accept;
     VELMAUDIO_AddEventHandler(doc, EventLog::handler, &accept);
     EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-// A failed save changes nothing; a save binds the limits of the new type.
-TEST(DocumentOpen, FailedSaveChangesNothingAndSaveAsBindsTheNewType)
-{
-    velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    VELMAUDIO doc = open_tone(dir, 1, 800);
+    // A failed save changes nothing; a save binds the limits of the new type.
+    const std::string path = dir.file("short.wav");
+    doc = open_tone(dir, 1, 800, "short.wav");
     ASSERT_NE(doc, nullptr);
     EventLog events;
     VELMAUDIO_AddEventHandler(doc, EventLog::handler, &events);
@@ -233,7 +222,7 @@ TEST(DocumentOpen, FailedSaveChangesNothingAndSaveAsBindsTheNewType)
     EXPECT_TRUE(VELMAUDIO_Close(doc));
 }
 
-TEST(DocumentClose, UnloadAndReloadKeepTheView)
+TEST(DocumentClose, UnloadReloadReferencesAndTheCloseQuery)
 {
     velmtest::TempDir dir;
     VELMAUDIO doc = open_tone(dir, 1, 8000);
@@ -256,12 +245,9 @@ TEST(DocumentClose, UnloadAndReloadKeepTheView)
     EXPECT_FALSE(VELMAUDIO_OpenLink(doc)); // already loaded
     EXPECT_EQ(VELMAUDIO_CloseEx(doc, 7), 0);
     EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-TEST(DocumentClose, ReferencesAndTheCloseQuery)
-{
+    // References and the close query.
     const _audio_format f = mono8k();
-    VELMAUDIO doc = VELMAUDIO_New(&f);
+    doc = VELMAUDIO_New(&f);
     ASSERT_EQ(VELMAUDIO_Reference(doc), doc);
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     EXPECT_TRUE(VELMAUDIO_IsOpen(doc));
@@ -282,10 +268,6 @@ TEST(DocumentClose, ReferencesAndTheCloseQuery)
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     EXPECT_FALSE(VELMAUDIO_CloseEx(doc, 1));
     EXPECT_EQ(VELMAUDIO_Reference(doc), nullptr);
-}
-
-TEST(DocumentClose, CloseOrReferenceFromTheCloseQuery)
-{
     // A handler that closes the document again while it is asked, then agrees:
     // the document goes exactly once.
     struct Reentrant {
@@ -303,7 +285,6 @@ TEST(DocumentClose, CloseOrReferenceFromTheCloseQuery)
             return 1;
         }
     };
-    const _audio_format f = mono8k();
     Reentrant closing{VELMAUDIO_New(&f)};
     modify(closing.doc);
     VELMAUDIO_AddEventHandler(closing.doc, Reentrant::handler, &closing);
@@ -349,7 +330,7 @@ TEST(DocumentOptions, OptionTextsAndLinkDocuments)
     EXPECT_NE(text.find("take.wav"), std::string::npos) << text;
 }
 
-TEST(DocumentSettings, OverrideThenGlobalThenDefault)
+TEST(DocumentSettings, SettingsOverrideAndEveryCallToleratesNull)
 {
     const _audio_format f = mono8k();
     VELMAUDIO doc = VELMAUDIO_New(&f);
@@ -373,10 +354,6 @@ TEST(DocumentSettings, OverrideThenGlobalThenDefault)
     EXPECT_EQ(VELMAUDIO_StringSetting(nullptr, "x"), nullptr);
     BLSETTINGS_DeleteEx(nullptr, "test.doc.value");
     VELMAUDIO_Close(doc);
-}
-
-TEST(DocumentNulls, EveryCallToleratesNull)
-{
     EXPECT_EQ(VELMAUDIO_New(nullptr), nullptr);
     EXPECT_EQ(VELMAUDIO_Link(nullptr, "a", "b"), 0);
     EXPECT_EQ(VELMAUDIO_OpenLink(nullptr), 0);

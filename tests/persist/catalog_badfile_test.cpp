@@ -8,7 +8,6 @@
 namespace {
 
 using cattest::CatalogTest;
-using cattest::ErrorCounter;
 using cattest::Reader;
 
 class BadCatalogTest : public CatalogTest {
@@ -21,9 +20,9 @@ protected:
         const bool regular = std::filesystem::is_regular_file(path);
         const std::string before = regular ? cattest::file_bytes(path) : "";
         {
-            ErrorCounter errors;
+            velmtest::LogLines errors(BLDEBUG_KIND_ERROR);
             EXPECT_EQ(VELMDB_OpenDatabase(path.c_str()), 0);
-            EXPECT_EQ(errors.messages.size(), 1u);
+            EXPECT_EQ(errors.lines.size(), 1u);
         }
         EXPECT_EQ(std::filesystem::exists(path), existed);
         if (regular) {

@@ -70,7 +70,7 @@ TEST_F(CatalogTest, AFilesRowIsWrittenOnOpenAndRecognisedOnReopen)
     EXPECT_NE(again[0].lastaccess, "2001-01-01 00:00:00");
 }
 
-TEST_F(CatalogTest, AChangedFileIsNotRecognised)
+TEST_F(CatalogTest, AChangedFileIsNotRecognisedAndEventsNeedADocumentAndASlot)
 {
     ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
     const int64_t first = open_once(sound);
@@ -93,6 +93,19 @@ TEST_F(CatalogTest, AChangedFileIsNotRecognised)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(static_cast<uint64_t>(rows[0].timestamp), VELMAUDIO_GetFileTime(fresh));
     VELMAUDIO_Close(fresh);
+    // Events without a document or a slot for the answer are refused.
+    VELMAUDIO doc = VELMAUDIO_Open(sound.c_str(), "AUTO");
+    int64_t id = -7;
+    int not_a_document = 0;
+    for (uint32_t code : {0x20001u, 0x20002u, 0x20005u, 0x20006u}) {
+        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, nullptr, &id), 0);
+        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, doc, nullptr), 0);
+        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, &not_a_document, &id), 0);
+    }
+    EXPECT_EQ(id, -7);
+    EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, 0x20003, nullptr, nullptr), 1);
+    VELMAUDIO_Close(doc);
+    EXPECT_EQ(Reader(database).rows().size(), 1u);
 }
 
 TEST_F(CatalogTest, SavingRecordsTheNewFile)
@@ -118,23 +131,6 @@ TEST_F(CatalogTest, SavingRecordsTheNewFile)
     EXPECT_DOUBLE_EQ(rows[0].duration, 0.5);
     EXPECT_EQ(rows[0].countaccess, 2);
     EXPECT_EQ(open_once(saved), id);
-}
-
-TEST_F(CatalogTest, RefusesEventsWithoutDocumentOrSlot)
-{
-    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
-    VELMAUDIO doc = VELMAUDIO_Open(sound.c_str(), "AUTO");
-    int64_t id = -7;
-    int not_a_document = 0;
-    for (uint32_t code : {0x20001u, 0x20002u, 0x20005u, 0x20006u}) {
-        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, nullptr, &id), 0);
-        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, doc, nullptr), 0);
-        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, &not_a_document, &id), 0);
-    }
-    EXPECT_EQ(id, -7);
-    EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, 0x20003, nullptr, nullptr), 1);
-    VELMAUDIO_Close(doc);
-    EXPECT_EQ(Reader(database).rows().size(), 1u);
 }
 
 TEST_F(CatalogTest, OddAndLongFileNamesAreStoredAndFoundAgain)

@@ -177,7 +177,7 @@ TEST_F(LuaTest, FailuresAnswerNilAndWrongArgumentsRaiseTheStandardErrors)
     }
 }
 
-TEST_F(LuaTest, UndoAndRedoAStepMadeThroughTheLibrary)
+TEST_F(LuaTest, UndoRedoEffectsLoudnessAndPlugins)
 {
     ASSERT_EQ(run("doc = libvelm.open(IN)\nassert(doc:redo() == nil and doc:redolabel() == nil)"), "");
     lua_getglobal(L, "doc");
@@ -190,6 +190,24 @@ TEST_F(LuaTest, UndoAndRedoAStepMadeThroughTheLibrary)
     ASSERT_TRUE(VELMAUDIO_GetChannelMinMax(doc, 0, &low, &high));
     EXPECT_EQ(low, 0.0f); // silent again after the redo
     EXPECT_EQ(high, 0.0f);
+    // Loudness needs 400 ms blocks: a second of tone.
+    const std::string tone = dir.file("second.wav");
+    ASSERT_TRUE(velmtest::write_audio(tone, velmtest::sine(RATE, 2, RATE), RATE, 2));
+    set("TONE", tone);
+    ASSERT_EQ(run("local doc = libvelm.open(TONE)\n"
+                  "local before = doc:loudness()\n"
+                  "assert(doc:effect('loudness[target=-20,ceiling=0]') == true)\n"
+                  "local after = doc:loudness()\n"
+                  "assert(math.abs(after.integrated + 20) < 0.2, after.integrated)\n"
+                  "assert(after.integrated ~= before.integrated and after.true_peak <= 0.05)\n"
+                  "local ok, message = doc:effect('tempo[factor=1000]')\n"
+                  "assert(ok == nil and message == 'Unable to run the effect')\n"
+                  "local uris = libvelm.plugins()\n"
+                  "FOUND = false\n"
+                  "for _, uri in ipairs(uris) do FOUND = FOUND or uri:match('mda/Overdrive$') ~= nil end\n"
+                  "FOUND = tostring(FOUND)\n"),
+              "");
+    EXPECT_EQ(global("FOUND"), "true");
 }
 
 // Collection closes each document once, also those a failed script left.
@@ -218,28 +236,6 @@ TEST_F(LuaTest, CollectionClosesEachDocumentOnce)
     close();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "I have been collected!\nI have been collected!\nI have been collected!\n");
     EXPECT_EQ(CountRegisteredObjects(), before);
-}
-
-TEST_F(LuaTest, EffectsLoudnessAndPlugins)
-{
-    // Loudness needs 400 ms blocks: a second of tone.
-    const std::string tone = dir.file("second.wav");
-    ASSERT_TRUE(velmtest::write_audio(tone, velmtest::sine(RATE, 2, RATE), RATE, 2));
-    set("TONE", tone);
-    ASSERT_EQ(run("local doc = libvelm.open(TONE)\n"
-                  "local before = doc:loudness()\n"
-                  "assert(doc:effect('loudness[target=-20,ceiling=0]') == true)\n"
-                  "local after = doc:loudness()\n"
-                  "assert(math.abs(after.integrated + 20) < 0.2, after.integrated)\n"
-                  "assert(after.integrated ~= before.integrated and after.true_peak <= 0.05)\n"
-                  "local ok, message = doc:effect('tempo[factor=1000]')\n"
-                  "assert(ok == nil and message == 'Unable to run the effect')\n"
-                  "local uris = libvelm.plugins()\n"
-                  "FOUND = false\n"
-                  "for _, uri in ipairs(uris) do FOUND = FOUND or uri:match('mda/Overdrive$') ~= nil end\n"
-                  "FOUND = tostring(FOUND)\n"),
-              "");
-    EXPECT_EQ(global("FOUND"), "true");
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
     }
 }
 
-TEST_F(PlayerTest, ModesChooseTheRange)
+TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 {
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
@@ -126,20 +126,18 @@ TEST_F(PlayerTest, ModesChooseTheRange)
         EXPECT_TRUE(Holds(played, 0, Samples(doc, c.begin, c.frames))) << c.cursor << " " << c.side;
         EXPECT_TRUE(SilentFrom(played, static_cast<size_t>(c.frames))) << c.cursor << " " << c.side;
     }
-}
-
-TEST_F(PlayerTest, PlayingFromTheViewStopsPastItsRightEdge)
-{
+    // Playing from the view stops past its right edge.
     soundtest::Setting slower{"libvelm.sound.virtual.speed", "4"};
-    VELMAUDIO doc = Open(1, 4.0);
+    doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
+    events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 8000));
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_FROM_VIEW, 0, 0));
     ASSERT_TRUE(Gone(doc));
     // The whole signal is 32000 frames; playback stopped after 8000.
-    const std::vector<float> played = Played();
-    EXPECT_TRUE(Holds(played, 0, Samples(doc, 0, 8000)));
-    EXPECT_LT(played.size(), 32000u);
+    const std::vector<float> fromView = Played();
+    EXPECT_TRUE(Holds(fromView, 0, Samples(doc, 0, 8000)));
+    EXPECT_LT(fromView.size(), 32000u);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_STOP), 1);
 }
 
@@ -259,13 +257,31 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
 }
 
-// A player following the view plays the selections in turn, then ends, or
-// starts over when it loops.
-TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoop)
+TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
 {
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
+    EXPECT_FALSE(VELMPLAY_Goto(nullptr, 0));
+    EXPECT_FALSE(VELMPLAY_Offset(nullptr, 0));
+    // The largest offsets land on the ends, whatever the position was.
+    const struct {
+        int64_t go, offset, back, from;
+    } moves[] = {{3000, INT64_MAX, -1000, 7000}, {INT64_MIN, INT64_MIN, 2000, 2000}};
+    for (const auto &m : moves) {
+        VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(VELMPLAY_Goto(player, m.go));
+        ASSERT_TRUE(VELMPLAY_Offset(player, m.offset));
+        ASSERT_TRUE(VELMPLAY_Offset(player, m.back));
+        ASSERT_TRUE(VELMPLAY_Start(player));
+        ASSERT_TRUE(soundtest::WaitFor([&] { return VELMPLAY_GetStatus(player) == 0; }));
+        const std::vector<float> heard = Played();
+        EXPECT_TRUE(Holds(heard, 0, Samples(doc, m.from, 8000 - m.from))) << m.from;
+        EXPECT_TRUE(SilentFrom(heard, static_cast<size_t>(8000 - m.from))) << m.from;
+    }
+
+    // Following the view, the selections play in turn, then end or loop.
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 1000, 2000));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 3000, 4000));
     const std::vector<float> first = Samples(doc, 1000, 1000), second = Samples(doc, 3000, 1000);
@@ -499,7 +515,7 @@ TEST_F(PlayerTest, WaitingRunsTheUpdatesWhichCanBeReplacedBeforeTheStart)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
-TEST_F(PlayerTest, ADestroyedPlayerIsRefusedAndDeviceChangesKeepTheDevice)
+TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
 {
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -546,14 +562,10 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedAndDeviceChangesKeepTheDevice)
     EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
     EXPECT_FALSE(VELMPLAY_IsPlaying(player));
     EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
-}
-
-// Each call fails once its announcement, or the cursor move of a stop,
-// took the player away.
-TEST_F(PlayerTest, AHandlerMayDestroyThePlayerItIsToldAbout)
-{
+    // Each call fails once its announcement, or the cursor move of a stop,
+    // took the player away.
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
-    VELMAUDIO doc = Open(1, 4.0);
+    doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
     struct Doom {
         uint32_t code;
@@ -584,31 +596,6 @@ TEST_F(PlayerTest, AHandlerMayDestroyThePlayerItIsToldAbout)
         EXPECT_EQ(VELMPLAY_GetStatus(player), 0) << code;
     }
     BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), destroy, &doom);
-}
-
-TEST_F(PlayerTest, MovesBeyondTheEndsStopThere)
-{
-    VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
-    EXPECT_FALSE(VELMPLAY_Goto(nullptr, 0));
-    EXPECT_FALSE(VELMPLAY_Offset(nullptr, 0));
-    // The largest offsets land on the ends, whatever the position was.
-    const struct {
-        int64_t go, offset, back, from;
-    } moves[] = {{3000, INT64_MAX, -1000, 7000}, {INT64_MIN, INT64_MIN, 2000, 2000}};
-    for (const auto &m : moves) {
-        VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-        ASSERT_NE(player, nullptr);
-        ASSERT_TRUE(VELMPLAY_Goto(player, m.go));
-        ASSERT_TRUE(VELMPLAY_Offset(player, m.offset));
-        ASSERT_TRUE(VELMPLAY_Offset(player, m.back));
-        ASSERT_TRUE(VELMPLAY_Start(player));
-        ASSERT_TRUE(soundtest::WaitFor([&] { return VELMPLAY_GetStatus(player) == 0; }));
-        const std::vector<float> played = Played();
-        EXPECT_TRUE(Holds(played, 0, Samples(doc, m.from, 8000 - m.from))) << m.from;
-        EXPECT_TRUE(SilentFrom(played, static_cast<size_t>(8000 - m.from))) << m.from;
-    }
 }
 
 TEST_F(PlayerTest, ThePlayCursorMovesOnlyForARunningPlayer)

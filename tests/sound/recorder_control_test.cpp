@@ -42,7 +42,7 @@ struct SlowClock {
     }
 };
 
-TEST_F(RecordControl, TheViewFollowsTheRecording)
+TEST_F(RecordControl, TheViewFollowsTheRecordingOrPositionEventsAreSentInstead)
 {
     VELMAUDIO doc = long_document(1000);
     ASSERT_NE(doc, nullptr);
@@ -72,34 +72,31 @@ TEST_F(RecordControl, TheViewFollowsTheRecording)
     EXPECT_EQ(state->viewEnd, state->recordPosition);
     EXPECT_EQ(state->viewBegin, state->recordPosition - 10 * kRate);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-}
-
-TEST_F(RecordControl, PositionEventsInsteadOfViewMoves)
-{
-    VELMAUDIO doc = long_document(100000);
+    // With position events asked for, the view stays where it is.
+    doc = long_document(100000);
     ASSERT_NE(doc, nullptr);
-    EventProbe positions(doc, VELMRECORD_NOTIFY_POSITION);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_NOTIFY_POSITION, nullptr);
+    EventProbe told(doc, VELMRECORD_NOTIFY_POSITION);
+    r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_NOTIFY_POSITION, nullptr);
     ASSERT_NE(r, nullptr);
-    const VELMSTATE *state = VELMAUDIO_GetState(doc);
+    state = VELMAUDIO_GetState(doc);
     const int64_t begin = state->viewBegin, end = state->viewEnd;
-    ASSERT_TRUE(soundtest::WaitFor([&positions] { return positions.count >= 3; }));
+    ASSERT_TRUE(soundtest::WaitFor([&told] { return told.count >= 3; }));
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 
     EXPECT_EQ(state->viewBegin, begin);
     EXPECT_EQ(state->viewEnd, end);
     // The first event announces the start; the timer's carry the recorder.
-    EXPECT_EQ(positions.positions[0], kLength);
-    EXPECT_EQ(positions.data2[0], nullptr);
-    for (size_t i = 1; i < positions.positions.size(); ++i) {
-        EXPECT_EQ(positions.data2[i], static_cast<void *>(r));
-        EXPECT_GT(positions.positions[i], positions.positions[i - 1]);
+    EXPECT_EQ(told.positions[0], kLength);
+    EXPECT_EQ(told.data2[0], nullptr);
+    for (size_t i = 1; i < told.positions.size(); ++i) {
+        EXPECT_EQ(told.data2[i], static_cast<void *>(r));
+        EXPECT_GT(told.positions[i], told.positions[i - 1]);
     }
     // Every position told was recorded.
-    EXPECT_LE(positions.positions.back(), VELMAUDIO_NumSamples(doc));
+    EXPECT_LE(told.positions.back(), VELMAUDIO_NumSamples(doc));
 }
 
-TEST_F(RecordControl, TheShellMayTakeOverTheTimer)
+TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -116,11 +113,7 @@ TEST_F(RecordControl, TheShellMayTakeOverTheTimer)
     EXPECT_GT(VELMRECORD_RecordPosition(r), 0);
     EXPECT_EQ(VELMRECORD_Stop(r), 1);
     EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 1);
-}
-
-// The shell may end the recording from the position event the timer sends.
-TEST_F(RecordControl, APositionHandlerMayStopTheRecording)
-{
+    // The shell may end the recording from the position event the timer sends.
     for (uint32_t flags : {0u, VELMRECORD_FLAG_NOTIFY_POSITION}) {
         VELMAUDIO doc = document(kRate, 1);
         ASSERT_NE(doc, nullptr);
@@ -269,7 +262,7 @@ TEST_F(RecordControl, UndoUnloadOrFinalizeEndTheRecording)
     VELMRECORD_Initialize();
 }
 
-TEST_F(RecordControl, ADocumentHasOneRecorder)
+TEST_F(RecordControl, ADocumentHasOneRecorderWhichHandlersCannotEndTwice)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -292,13 +285,9 @@ TEST_F(RecordControl, ADocumentHasOneRecorder)
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
     EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
     EXPECT_EQ(VELMRECORD_DestroyRecorder(spare), 0);
-}
-
-// Handlers that try to end a recorder while it is being ended, or while it
-// asks to start, find nothing left to end.
-TEST_F(RecordControl, HandlersCannotEndARecorderTwice)
-{
-    VELMAUDIO doc = document(kRate, 1);
+    // Handlers that try to end a recorder while it is being ended, or while it
+    // asks to start, find nothing left to end.
+    doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
     struct Attempts {
         VELMAUDIO doc;
