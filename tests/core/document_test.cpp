@@ -79,7 +79,7 @@ void modify(VELMAUDIO doc)
 
 } // namespace
 
-TEST(DocumentNew, UntitledNamesCountUpAndAreNeverReused)
+TEST(DocumentNew, UntitledNamesCountUpAndOptionTextsDecode)
 {
     const _audio_format f = mono8k();
     VELMAUDIO a = VELMAUDIO_New(&f);
@@ -115,6 +115,27 @@ TEST(DocumentNew, UntitledNamesCountUpAndAreNeverReused)
     EXPECT_TRUE(VELMAUDIO_HasChanges(owner));
     EXPECT_TRUE(VELMAUDIO_Close(owner)); // no handler refuses: the signal goes with the document
     EXPECT_EQ(VELMAUDIO_NewFromSignal(nullptr, 0), nullptr);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "editable"), OPTION_EDITABLE);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(OPTION_EDITABLE | 4u, " No_Editable "), 4u);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "EDITABLE|noeditable"), 0u);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(6u, nullptr), 6u);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "something|else"), 0u);
+
+    // A link document backs the settings.
+    velmtest::TempDir dir;
+    ASSERT_TRUE(velmtest::write_audio(dir.file("take.wav"), velmtest::sine(8000, 1, 800), 8000, 1));
+    const std::string link = dir.file("take.velm");
+    std::ofstream(link) << "[velm]\nlink.file=take.wav\nlink.options=NOEDITABLE\n";
+    VELMAUDIO doc = VELMAUDIO_Open(link.c_str(), "AUTO");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)), 800);
+    EXPECT_FALSE(VELMAUDIO_Editable(doc));
+    ASSERT_TRUE(VELMAUDIO_ChangeSetting(doc, "libvelm.customtrack.%s.label=%s", "default", "Words"));
+    EXPECT_TRUE(VELMAUDIO_Close(doc));
+    std::ifstream in(link);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Words"), std::string::npos) << text;
+    EXPECT_NE(text.find("take.wav"), std::string::npos) << text;
 }
 
 TEST(DocumentOpen, MissingGarbageAndGoodFilesOpenSaveAndRevertWithTheirEvents)
@@ -303,31 +324,6 @@ TEST(DocumentClose, UnloadReloadReferencesAndTheCloseQuery)
     EventLog agree;
     VELMAUDIO_AddEventHandler(keeping.doc, EventLog::handler, &agree);
     EXPECT_TRUE(VELMAUDIO_Close(keeping.doc));
-}
-
-TEST(DocumentOptions, OptionTextsAndLinkDocuments)
-{
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "editable"), OPTION_EDITABLE);
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(OPTION_EDITABLE | 4u, " No_Editable "), 4u);
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "EDITABLE|noeditable"), 0u);
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(6u, nullptr), 6u);
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "something|else"), 0u);
-
-    // A link document backs the settings.
-    velmtest::TempDir dir;
-    ASSERT_TRUE(velmtest::write_audio(dir.file("take.wav"), velmtest::sine(8000, 1, 800), 8000, 1));
-    const std::string link = dir.file("take.velm");
-    std::ofstream(link) << "[velm]\nlink.file=take.wav\nlink.options=NOEDITABLE\n";
-    VELMAUDIO doc = VELMAUDIO_Open(link.c_str(), "AUTO");
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)), 800);
-    EXPECT_FALSE(VELMAUDIO_Editable(doc));
-    ASSERT_TRUE(VELMAUDIO_ChangeSetting(doc, "libvelm.customtrack.%s.label=%s", "default", "Words"));
-    EXPECT_TRUE(VELMAUDIO_Close(doc));
-    std::ifstream in(link);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Words"), std::string::npos) << text;
-    EXPECT_NE(text.find("take.wav"), std::string::npos) << text;
 }
 
 TEST(DocumentSettings, SettingsOverrideAndEveryCallToleratesNull)

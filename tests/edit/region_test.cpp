@@ -36,7 +36,7 @@ struct Regions : ::testing::Test {
 
 } // namespace
 
-TEST_F(Regions, AddOverSelectionsIsOneUndoStep)
+TEST_F(Regions, AddingOverSelectionsAndMergedCreationsCountUndoSteps)
 {
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 400, 500));
@@ -52,10 +52,6 @@ TEST_F(Regions, AddOverSelectionsIsOneUndoStep)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_TRUE(VELMAUDIO_IsRegionDeleted(doc, last));
     EXPECT_TRUE(VELMAUDIO_IsRegionDeleted(doc, first));
-}
-
-TEST_F(Regions, MergedCreationsShareOneStep)
-{
     ASSERT_NE(create(0, 100, "a"), nullptr);
     ASSERT_NE(create(200, 300, "b", VELMREGION_MERGE_UNDO), nullptr);
     ASSERT_NE(create(400, 500, "c", VELMREGION_MERGE_UNDO), nullptr);

@@ -10,7 +10,7 @@ namespace {
 using cattest::CatalogTest;
 using cattest::Reader;
 
-TEST_F(CatalogTest, OpensOnceAndClosesOnlyWhatIsOpen)
+TEST_F(CatalogTest, OpensOnceClosesOnlyWhatIsOpenAndListsTheRecentFiles)
 {
     EXPECT_EQ(VELMDB_CloseDatabase(), 0);
     EXPECT_EQ(VELMDB_OpenDatabase(nullptr), 0);
@@ -25,6 +25,28 @@ TEST_F(CatalogTest, OpensOnceAndClosesOnlyWhatIsOpen)
     EXPECT_EQ(Reader(database).rows().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_EQ(Reader(database).first("PRAGMA journal_mode;"), "wal");
+    const auto collect = [](const char *name, void *out) {
+        static_cast<std::vector<std::string> *>(out)->push_back(name);
+        return 1;
+    };
+    std::vector<std::string> names;
+    EXPECT_EQ(VELMDB_ListRecentFiles(10, collect, &names), 0); // no catalogue open
+    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
+    const std::string second = dir.file("second.wav");
+    ASSERT_TRUE(velmtest::write_audio(second, velmtest::sine(RATE, 1, FRAMES), RATE, 1));
+    ASSERT_GT(open_once(sound), 0);
+    ASSERT_GT(open_once(second), 0);
+    // Both rows may carry the same second: the later one still comes first.
+    Reader(database).run("UPDATE libvelm_velmdb_catalog_v2 SET lastaccess = '2020-01-01 00:00:00' WHERE filename = '" +
+                         cattest::canonical(sound) + "';");
+    EXPECT_EQ(VELMDB_ListRecentFiles(10, collect, &names), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{cattest::canonical(second), cattest::canonical(sound)}));
+    names.clear();
+    EXPECT_EQ(VELMDB_ListRecentFiles(1, collect, &names), 1);
+    EXPECT_EQ(VELMDB_ListRecentFiles(0, collect, &names), 0);
+    EXPECT_EQ(VELMDB_ListRecentFiles(10, nullptr, nullptr), 0);
+    EXPECT_EQ(names.size(), 1u);
+    EXPECT_EQ(VELMDB_CloseDatabase(), 1);
 }
 
 TEST_F(CatalogTest, AFilesRowIsWrittenOnOpenAndRecognisedOnReopen)
@@ -211,32 +233,6 @@ TEST_F(CatalogTest, MigratesTheEarlierReleasesCatalogue)
     // Vacuumed: once the last connection is gone, the file has shrunk.
     EXPECT_EQ(VELMDB_CloseDatabase(), 1);
     EXPECT_LT(std::filesystem::file_size(database), size_before / 10);
-}
-
-TEST_F(CatalogTest, ListsTheRecentFilesNewestFirst)
-{
-    const auto collect = [](const char *name, void *out) {
-        static_cast<std::vector<std::string> *>(out)->push_back(name);
-        return 1;
-    };
-    std::vector<std::string> names;
-    EXPECT_EQ(VELMDB_ListRecentFiles(10, collect, &names), 0); // no catalogue open
-    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
-    const std::string second = dir.file("second.wav");
-    ASSERT_TRUE(velmtest::write_audio(second, velmtest::sine(RATE, 1, FRAMES), RATE, 1));
-    ASSERT_GT(open_once(sound), 0);
-    ASSERT_GT(open_once(second), 0);
-    // Both rows may carry the same second: the later one still comes first.
-    Reader(database).run("UPDATE libvelm_velmdb_catalog_v2 SET lastaccess = '2020-01-01 00:00:00' WHERE filename = '" +
-                         cattest::canonical(sound) + "';");
-    EXPECT_EQ(VELMDB_ListRecentFiles(10, collect, &names), 2);
-    EXPECT_EQ(names, (std::vector<std::string>{cattest::canonical(second), cattest::canonical(sound)}));
-    names.clear();
-    EXPECT_EQ(VELMDB_ListRecentFiles(1, collect, &names), 1);
-    EXPECT_EQ(VELMDB_ListRecentFiles(0, collect, &names), 0);
-    EXPECT_EQ(VELMDB_ListRecentFiles(10, nullptr, nullptr), 0);
-    EXPECT_EQ(names.size(), 1u);
-    EXPECT_EQ(VELMDB_CloseDatabase(), 1);
 }
 
 } // namespace
