@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 TEST(ConfigDefaults, UserValuesSurviveAResetAndPresetsReachTheState)
 {
     ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.draw.hovertime=%d", 750));
