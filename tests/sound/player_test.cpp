@@ -75,7 +75,7 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
     ASSERT_NE(doc, nullptr);
     const struct {
         int64_t begin, end, heard; // a negative begin: two blocks [1000, 2000) and [5000, end)
-    } ranges[] = {{2000, 6000, 6000}, {6000, 8000, 8000}, {6000, 9000, 8000}, {-1, 5500, 5500}};
+    } ranges[] = {{2000, 6000, 6000}, {6000, 8000, 8000}, {6000, 7999, 7999}, {6000, 9000, 8000}, {-1, 5500, 5500}};
     for (const auto &range : ranges) {
         VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
         ASSERT_NE(player, nullptr);
