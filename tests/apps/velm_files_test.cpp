@@ -66,7 +66,7 @@ TEST(VelmFiles, ShortWorkShowsNoBarOnATerminalAndEveryCommandAnswersHelp)
     EXPECT_TRUE(r.has("usage: velm COMMAND")) << r.output;
 }
 
-TEST(VelmFiles, UnusableFilesGiveOneLineAndStatusOne)
+TEST(VelmFiles, UnusableFilesAndSavesPastTheLimitsSayWhy)
 {
     velmtest::TempDir dir;
     const std::string good = dir.file("tone.wav");
@@ -93,13 +93,8 @@ TEST(VelmFiles, UnusableFilesGiveOneLineAndStatusOne)
         EXPECT_EQ(r.lines(), 1) << arguments << ": " << r.output;
         EXPECT_TRUE(r.has(text)) << arguments << ": " << r.output;
     }
-}
-
-// A save past the file size limit or onto a full disk says so and leaves no
-// temporary file.  The full disk is a tiny private tmpfs, where namespaces allow.
-TEST(VelmFiles, SavesPastTheLimitsSayWhy)
-{
-    velmtest::TempDir dir;
+    // A save past the file size limit or onto a full disk says so and leaves no
+    // temporary file.  The full disk is a tiny private tmpfs, where namespaces allow.
     const std::string tone = dir.file("tone.wav");
     ASSERT_TRUE(velmtest::write_audio(tone, velmtest::sine(8000, 1, 80000), 8000, 1));
     const std::string out = dir.file("out");

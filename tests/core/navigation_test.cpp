@@ -129,7 +129,7 @@ TEST_F(Doc, WindowsScrollingCentringAndStepZooms)
     EXPECT_EQ(VELMAUDIO_SamplesPerPixel(nullptr), -1);
 }
 
-TEST_F(Doc, HandlersMayRewriteOrRefuseTheWindowAndTheVerticalRange)
+TEST_F(Doc, HandlersRewriteOrRefuseTheWindowAndTheVerticalRangeAndTheCursorClamps)
 {
     WindowRewriter w;
     w.begin = 10;
@@ -159,6 +159,23 @@ TEST_F(Doc, HandlersMayRewriteOrRefuseTheWindowAndTheVerticalRange)
     EXPECT_FALSE(VELMAUDIO_ZoomVerticalReset(doc));
     EXPECT_NEAR(VELMAUDIO_GetState(doc)->vertMax, 0.9, 1e-6);
     VELMAUDIO_DelEventHandler(doc, refuse, &code);
+    std::vector<int64_t> moves;
+    auto record = [](const BLNotifyEvent *e, void *user) -> int {
+        if (e->event == 0x2001C) static_cast<std::vector<int64_t> *>(user)->push_back(*static_cast<int64_t *>(e->data1));
+        return 1;
+    };
+    VELMAUDIO_AddEventHandler(doc, record, &moves);
+    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 5000));
+    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 1000);
+    VELMAUDIO_GetCursorChangedPosition(doc);
+    EXPECT_FALSE(VELMAUDIO_CursorPositionChanged(doc));
+    EXPECT_FALSE(VELMAUDIO_SetCursorPosition(doc, 1000));
+    EXPECT_TRUE(VELMAUDIO_CursorPositionChanged(doc));
+    EXPECT_EQ(moves, (std::vector<int64_t>{1000}));
+    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 500));
+    EXPECT_DOUBLE_EQ(VELMAUDIO_GetState(doc)->selecting.begin, 0.0625);
+    EXPECT_DOUBLE_EQ(VELMAUDIO_GetDisplayTime(doc), 0.0625);
+    VELMAUDIO_DelEventHandler(doc, record, &moves);
 }
 
 TEST_F(Doc, ZoomLimitsBoundTheWindowAndLeaveSomeOfIt)
@@ -252,27 +269,6 @@ TEST_F(Doc, SpectralVerticalRangesAndPositionTexts)
     EXPECT_EQ(VELMAUDIO_TimeToFrameSample(doc, 1.0), 0);
     EXPECT_EQ(VELMAUDIO_ScaleFrameLength(doc), 882);
     EXPECT_DOUBLE_EQ(VELMAUDIO_Duration(doc), 1.0);
-}
-
-TEST_F(Doc, CursorClampsAndMarksItsChange)
-{
-    std::vector<int64_t> moves;
-    auto record = [](const BLNotifyEvent *e, void *user) -> int {
-        if (e->event == 0x2001C) static_cast<std::vector<int64_t> *>(user)->push_back(*static_cast<int64_t *>(e->data1));
-        return 1;
-    };
-    VELMAUDIO_AddEventHandler(doc, record, &moves);
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 5000));
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 1000);
-    VELMAUDIO_GetCursorChangedPosition(doc);
-    EXPECT_FALSE(VELMAUDIO_CursorPositionChanged(doc));
-    EXPECT_FALSE(VELMAUDIO_SetCursorPosition(doc, 1000));
-    EXPECT_TRUE(VELMAUDIO_CursorPositionChanged(doc));
-    EXPECT_EQ(moves, (std::vector<int64_t>{1000}));
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 500));
-    EXPECT_DOUBLE_EQ(VELMAUDIO_GetState(doc)->selecting.begin, 0.0625);
-    EXPECT_DOUBLE_EQ(VELMAUDIO_GetDisplayTime(doc), 0.0625);
-    VELMAUDIO_DelEventHandler(doc, record, &moves);
 }
 
 TEST_F(Doc, ScalesChannelMasksAndDocumentsWithoutASignal)

@@ -65,7 +65,7 @@ struct Edit : ::testing::Test {
 
 } // namespace
 
-TEST_F(Edit, CopiesLeaveTheDocumentAloneAndClearsShiftTheLaterSelections)
+TEST_F(Edit, CopiesClearsCutsAndPastes)
 {
     EXPECT_EQ(VELMAUDIO_Copy(doc), nullptr);
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200));
@@ -95,10 +95,8 @@ TEST_F(Edit, CopiesLeaveTheDocumentAloneAndClearsShiftTheLaterSelections)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(now(), ramp(1000));
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 3);
-}
-
-TEST_F(Edit, CutReturnsTheAudioAndPasteReplacesTheFirstSelection)
-{
+    // A cut returns the audio; a paste replaces the first selection.
+    reference = ramp(1000);
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 300, 400));
     AUDIOSIGNAL *cut = VELMAUDIO_Cut(doc, nullptr);
     ASSERT_NE(cut, nullptr);

@@ -171,61 +171,7 @@ TEST_F(RecordControl, VetoesAndQuietRecordings)
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 }
 
-TEST_F(RecordControl, ARecordingWhoseDeviceChangeFailedCanBeStopped)
-{
-    // A test device that offers only 50 Hz, too slow for one frame per
-    // buffer time: its stream cannot open.
-    soundtest::Setting buffer{"libvelm.record.osbuffersize", "0.005"};
-    soundtest::Setting formats{"libvelm.sound.test.captureformats", std::to_string(0x41300000)};
-    soundtest::Setting rate{"libvelm.sound.test.maxrate", "50"};
-    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(record_until(r, 1000));
-    EXPECT_EQ(VELMRECORD_ChangeDevice(r, "Audio IO Test Device"), 0);
-    EXPECT_EQ(VELMRECORD_IsRecording(r), 0);
-    // What was recorded stays, and the document can record again.
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_GE(VELMAUDIO_NumSamples(doc), 1000);
-    EXPECT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-}
-
-TEST_F(RecordControl, ClosingTheDocumentWhileRecordingEndsIt)
-{
-    const _audio_format format{kRate, 1, 16, 0, 0};
-    VELMAUDIO doc = VELMAUDIO_New(&format);
-    ASSERT_NE(doc, nullptr);
-    const int objects = CountRegisteredObjects();
-    struct Seen {
-        int destroyed = 0;
-        int askedToSave = 0;
-    } seen;
-    auto count = [](const BLNotifyEvent *event, void *user) {
-        auto *s = static_cast<Seen *>(user);
-        if (event->event == VELMRECORD_NOTIFY_DESTROYED) ++s->destroyed;
-        if (event->event == 0x20009) ++s->askedToSave;
-        return 1;
-    };
-    BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), count, &seen);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(CountRegisteredObjects(), objects + 1);
-    ASSERT_TRUE(record_until(r, 2000));
-    EXPECT_EQ(VELMAUDIO_Close(doc), 1);
-    EXPECT_EQ(seen.destroyed, 1);
-    EXPECT_EQ(seen.askedToSave, 1); // the recorded frames are unsaved changes
-    EXPECT_EQ(CountRegisteredObjects(), objects - 1);
-    EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 0);
-    pump(); // a capture thread still writing would touch freed memory here
-}
-
-// An undo takes the recording back; an unload or the layer's end stops it
-// and keeps what was recorded.
-TEST_F(RecordControl, UndoUnloadOrFinalizeEndTheRecording)
+TEST_F(RecordControl, UndoUnloadFinalizeOrCloseEndTheRecording)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
     ASSERT_NE(doc, nullptr);
@@ -260,6 +206,31 @@ TEST_F(RecordControl, UndoUnloadOrFinalizeEndTheRecording)
     pump();
     EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
     VELMRECORD_Initialize();
+    const _audio_format format{kRate, 1, 16, 0, 0};
+    doc = VELMAUDIO_New(&format);
+    ASSERT_NE(doc, nullptr);
+    const int objects = CountRegisteredObjects();
+    struct Seen {
+        int destroyed = 0;
+        int askedToSave = 0;
+    } seen;
+    auto count = [](const BLNotifyEvent *event, void *user) {
+        auto *s = static_cast<Seen *>(user);
+        if (event->event == VELMRECORD_NOTIFY_DESTROYED) ++s->destroyed;
+        if (event->event == 0x20009) ++s->askedToSave;
+        return 1;
+    };
+    BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), count, &seen);
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(CountRegisteredObjects(), objects + 1);
+    ASSERT_TRUE(record_until(r, 2000));
+    EXPECT_EQ(VELMAUDIO_Close(doc), 1);
+    EXPECT_EQ(seen.destroyed, 1);
+    EXPECT_EQ(seen.askedToSave, 1); // the recorded frames are unsaved changes
+    EXPECT_EQ(CountRegisteredObjects(), objects - 1);
+    EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 0);
+    pump(); // a capture thread still writing would touch freed memory here
 }
 
 TEST_F(RecordControl, ADocumentHasOneRecorderWhichHandlersCannotEndTwice)
@@ -318,7 +289,7 @@ TEST_F(RecordControl, ADocumentHasOneRecorderWhichHandlersCannotEndTwice)
     BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), end_again, &attempts);
 }
 
-TEST_F(RecordControl, AbsurdBufferTimesAreBoundedAndPauseIsRefused)
+TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceChangeStops)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -342,6 +313,25 @@ TEST_F(RecordControl, AbsurdBufferTimesAreBoundedAndPauseIsRefused)
     EXPECT_EQ(VELMRECORD_AddEffect(r, "invert"), 0);
     EXPECT_EQ(VELMRECORD_RemoveEffect(r, "invert"), 0);
     EXPECT_EQ(VELMRECORD_CreateFileRecorder(dir.file("x.wav").c_str(), "WAVE"), nullptr);
+    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
+    // A test device that offers only 50 Hz, too slow for one frame per
+    // buffer time: its stream cannot open.
+    soundtest::Setting buffer{"libvelm.record.osbuffersize", "0.005"};
+    soundtest::Setting formats{"libvelm.sound.test.captureformats", std::to_string(0x41300000)};
+    soundtest::Setting rate{"libvelm.sound.test.maxrate", "50"};
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    doc = document(kRate, 1);
+    ASSERT_NE(doc, nullptr);
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(record_until(r, 1000));
+    EXPECT_EQ(VELMRECORD_ChangeDevice(r, "Audio IO Test Device"), 0);
+    EXPECT_EQ(VELMRECORD_IsRecording(r), 0);
+    // What was recorded stays, and the document can record again.
+    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
+    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+    EXPECT_GE(VELMAUDIO_NumSamples(doc), 1000);
+    EXPECT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 }
 
