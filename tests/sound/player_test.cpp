@@ -141,7 +141,7 @@ TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_STOP), 1);
 }
 
-TEST_F(PlayerTest, PausingKeepsThePositionAndRefusalsCancel)
+TEST_F(PlayerTest, PausingWaitingAndRefusals)
 {
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -207,6 +207,34 @@ TEST_F(PlayerTest, PausingKeepsThePositionAndRefusalsCancel)
     EXPECT_EQ(VELMAUDIO_SetPlayCursorPosition(doc, 100), -1);
     EXPECT_EQ(events.Count(0x2001D), 0);
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
+    // Waiting runs the updates until the end; the update may be replaced before the start.
+    events.codes.clear();
+    EXPECT_FALSE(VELMAUDIO_PlayWait(doc));
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 6000));
+    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
+    EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
+    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
+    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
+    EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 6000)));
+
+    // A position handler's 0 ends the wait and leaves the player playing.
+    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
+    events.refuse = VELMPLAY_NOTIFY_POSITION;
+    EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
+    EXPECT_NE(VELMAUDIO_Player(doc), nullptr);
+    events.refuse = 0;
+    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
+    events.codes.clear();
+    player = VELMPLAY_CreatePlayer(doc, 0);
+    int count = 0, late = 0;
+    ASSERT_TRUE(VELMPLAY_SetGUITimer(player, CountTick, &count));
+    ASSERT_TRUE(StartLinked(doc, player));
+    EXPECT_FALSE(VELMPLAY_SetGUITimer(player, CountTick, &late));
+    ASSERT_TRUE(soundtest::WaitFor([&] { return count >= 3; }));
+    // The shell's callback replaced the player's own update.
+    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_POSITION), 0);
+    EXPECT_EQ(late, 0);
+    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
 TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
@@ -348,7 +376,7 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
     EXPECT_TRUE(SilentFrom(played, every_second.size()));
 }
 
-TEST_F(PlayerTest, ChannelGainsAndMutes)
+TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
 {
     VELMAUDIO doc = Open(2, 0.5);
     ASSERT_NE(doc, nullptr);
@@ -407,13 +435,10 @@ TEST_F(PlayerTest, ChannelGainsAndMutes)
     ASSERT_TRUE(VELMAUDIO_SetChannelMask(doc, 0x3));
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 1), 1.0);
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
-}
-
-TEST_F(PlayerTest, EffectsChangeWhatIsHeardAndTheRate)
-{
-    VELMAUDIO doc = Open(1, 1.0);
+    // An effect changes what is heard, also its rate.
+    doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+    player = VELMPLAY_CreatePlayer(doc, 0);
     EXPECT_FALSE(VELMPLAY_ChangeEffect(player, "nosuchstage[x=%d]", 1));
     // A path too wide to hold leaves the player without an effect.
     EXPECT_FALSE(VELMPLAY_ChangeEffect(player, "fmtconv[sr=%d,nc=%d]", 1000000, 64));
@@ -443,11 +468,11 @@ TEST_F(PlayerTest, EffectsChangeWhatIsHeardAndTheRate)
     EXPECT_LE(VELMPLAY_PlayPosition(player), 4000); // positions are the document's samples
     ASSERT_TRUE(Gone(doc));
     int rate = 0;
-    const std::vector<float> played = velmtest::read_audio(playedFile, &rate);
+    const std::vector<float> resampled = velmtest::read_audio(playedFile, &rate);
     EXPECT_EQ(rate, 2 * kRate);
     // The resampled tone keeps its level.
     float peak = 0.0f;
-    for (size_t i = 1000; i < 6000 && i < played.size(); ++i) peak = std::max(peak, std::fabs(played[i]));
+    for (size_t i = 1000; i < 6000 && i < resampled.size(); ++i) peak = std::max(peak, std::fabs(resampled[i]));
     EXPECT_NEAR(peak, 0.5f, 0.02f);
     EXPECT_EQ(VELMPLAY_GetOutputFormat(nullptr).sampleRate, 0);
     EXPECT_EQ(VELMPLAY_GetInputFormat(nullptr).numChannels, 0);
@@ -481,38 +506,6 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
         EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
         EXPECT_EQ(VELMPLAY_GetStatus(player), 0);
     }
-}
-
-TEST_F(PlayerTest, WaitingRunsTheUpdatesWhichCanBeReplacedBeforeTheStart)
-{
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_FALSE(VELMAUDIO_PlayWait(doc));
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 6000));
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
-    EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
-    EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 6000)));
-
-    // A position handler's 0 ends the wait and leaves the player playing.
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
-    events.refuse = VELMPLAY_NOTIFY_POSITION;
-    EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
-    EXPECT_NE(VELMAUDIO_Player(doc), nullptr);
-    events.refuse = 0;
-    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
-    events.codes.clear();
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-    int count = 0, late = 0;
-    ASSERT_TRUE(VELMPLAY_SetGUITimer(player, CountTick, &count));
-    ASSERT_TRUE(StartLinked(doc, player));
-    EXPECT_FALSE(VELMPLAY_SetGUITimer(player, CountTick, &late));
-    ASSERT_TRUE(soundtest::WaitFor([&] { return count >= 3; }));
-    // The shell's callback replaced the player's own update.
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_POSITION), 0);
-    EXPECT_EQ(late, 0);
-    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
 TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
