@@ -43,7 +43,7 @@ std::pair<std::string, int> run_on_terminal(std::vector<std::string> arguments)
 
 } // namespace
 
-TEST(VelmFiles, ShortWorkShowsNoBarOnATerminal)
+TEST(VelmFiles, ShortWorkShowsNoBarOnATerminalAndEveryCommandAnswersHelp)
 {
     velmtest::TempDir dir;
     const std::string in = dir.file("tone.flac");
@@ -56,9 +56,17 @@ TEST(VelmFiles, ShortWorkShowsNoBarOnATerminal)
     const auto [message, failed] = run_on_terminal({"info", dir.file("missing.wav")});
     EXPECT_EQ(failed, 1);
     EXPECT_NE(message.find("no such file"), std::string::npos) << message;
+    for (const char *command : {"info", "render", "convert", "edit"}) {
+        const ToolRun r = run_tool(std::string(command) + " --help");
+        EXPECT_EQ(r.exit_code(), 0) << command;
+        EXPECT_TRUE(r.has(std::string("usage: velm ") + command)) << r.output;
+    }
+    const ToolRun r = run_tool("--help");
+    EXPECT_EQ(r.exit_code(), 0);
+    EXPECT_TRUE(r.has("usage: velm COMMAND")) << r.output;
 }
 
-TEST(VelmFiles, UnusableFilesGiveOneLineAndStatusOne)
+TEST(VelmFiles, UnusableFilesAndSavesPastTheLimitsSayWhy)
 {
     velmtest::TempDir dir;
     const std::string good = dir.file("tone.wav");
@@ -85,13 +93,8 @@ TEST(VelmFiles, UnusableFilesGiveOneLineAndStatusOne)
         EXPECT_EQ(r.lines(), 1) << arguments << ": " << r.output;
         EXPECT_TRUE(r.has(text)) << arguments << ": " << r.output;
     }
-}
-
-// A save past the file size limit or onto a full disk says so and leaves no
-// temporary file.  The full disk is a tiny private tmpfs, where namespaces allow.
-TEST(VelmFiles, SavesPastTheLimitsSayWhy)
-{
-    velmtest::TempDir dir;
+    // A save past the file size limit or onto a full disk says so and leaves no
+    // temporary file.  The full disk is a tiny private tmpfs, where namespaces allow.
     const std::string tone = dir.file("tone.wav");
     ASSERT_TRUE(velmtest::write_audio(tone, velmtest::sine(8000, 1, 80000), 8000, 1));
     const std::string out = dir.file("out");
@@ -109,14 +112,3 @@ TEST(VelmFiles, SavesPastTheLimitsSayWhy)
     EXPECT_FALSE(full.has(".velmtmp")) << full.output;
 }
 
-TEST(VelmFiles, EveryCommandAnswersHelp)
-{
-    for (const char *command : {"info", "render", "convert", "edit"}) {
-        const ToolRun r = run_tool(std::string(command) + " --help");
-        EXPECT_EQ(r.exit_code(), 0) << command;
-        EXPECT_TRUE(r.has(std::string("usage: velm ") + command)) << r.output;
-    }
-    const ToolRun r = run_tool("--help");
-    EXPECT_EQ(r.exit_code(), 0);
-    EXPECT_TRUE(r.has("usage: velm COMMAND")) << r.output;
-}

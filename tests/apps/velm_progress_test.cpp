@@ -61,7 +61,7 @@ TEST(VelmProgressBar, QuietForHalfASecondThenDrawnAndErasedAtTheEnd)
     EXPECT_EQ(bar.written(), kHalf + "\r[##############################..........]  75%" + kBlank);
 }
 
-TEST(VelmProgressBar, WorkThatEndsEarlyOrFailsLeavesACleanLine)
+TEST(VelmProgressBar, WorkThatEndsEarlyOrFailsLeavesACleanLineAndNoTerminalGetsNothing)
 {
     Bar quick(true);
     quick.report(0.5);
@@ -74,10 +74,6 @@ TEST(VelmProgressBar, WorkThatEndsEarlyOrFailsLeavesACleanLine)
     failed.report(0.5);
     failed.end(); // no 1.0: the work broke off
     EXPECT_EQ(failed.written(), kHalf + kBlank);
-}
-
-TEST(VelmProgressBar, NothingGoesToWhatIsNotATerminal)
-{
     Bar bar(false);
     bar.now += 5.0;
     for (double f = 0.01; f < 1.0; f += 0.01) bar.report(f);
@@ -85,3 +81,4 @@ TEST(VelmProgressBar, NothingGoesToWhatIsNotATerminal)
     bar.end();
     EXPECT_EQ(bar.written(), "");
 }
+

@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(VelmRenderMarks, SelectionsRegionsAndTheCursorReachTheDocument)
+TEST_F(VelmRenderMarks, MarksReachTheDocumentAndBadOnesAreRefused)
 {
     const std::string out = dir.file("marked.png");
     ToolRun r = run_tool("render " + sound + " -o " + out + " --size 400x240 --verbose --select 0.2:0.4 --select 1.2:1.5" +
@@ -51,13 +51,9 @@ TEST_F(VelmRenderMarks, SelectionsRegionsAndTheCursorReachTheDocument)
     r = run_tool("render " + sound + " -o " + out + " --select 0.2:0.6 --regions " + labels);
     EXPECT_EQ(r.exit_code(), 0);
     EXPECT_EQ(r.output, "");
-}
-
-TEST_F(VelmRenderMarks, BadMarksAreRefusedAndTheOutputKept)
-{
-    const std::string out = dir.file("keep.png");
-    std::ofstream(out) << "old picture";
-    const std::string base = "render " + sound + " -o " + out + " ";
+    const std::string kept = dir.file("keep.png");
+    std::ofstream(kept) << "old picture";
+    const std::string base = "render " + sound + " -o " + kept + " ";
     for (const char *options : {"--select 2:1", "--select 1", "--select a:b", "--select 1:1", "--horz-scale minutes",
                                 "--vert-scale ''", "--spectral-scale HZ", "--cursor -1", "--cursor soon", "--regions ''",
                                 "--regions"})
@@ -77,5 +73,6 @@ TEST_F(VelmRenderMarks, BadMarksAreRefusedAndTheOutputKept)
         EXPECT_EQ(r.exit_code(), 1) << options;
         EXPECT_EQ(r.output, message);
     }
-    EXPECT_EQ(velmtest::contents(out), "old picture");
+    EXPECT_EQ(velmtest::contents(kept), "old picture");
 }
+

@@ -30,7 +30,7 @@ SF_INFO file_info(const std::string &path)
 
 } // namespace
 
-TEST(VelmTool, InfoMeasuresEveryChannelOfAFile)
+TEST(VelmTool, InfoMeasuresEveryChannelAndBadInputFails)
 {
     velmtest::TempDir dir;
     const std::string path = dir.file("eight.wav");
@@ -47,15 +47,11 @@ TEST(VelmTool, InfoMeasuresEveryChannelOfAFile)
     EXPECT_TRUE(r.has("channel 1: peak 0.1000 (-20.00 dBFS), RMS 0.1000 (-20.00 dBFS), DC offset +0.100000")) << r.output;
     EXPECT_TRUE(r.has("channel 5: peak 0.5000 (-6.02 dBFS), RMS 0.5000 (-6.02 dBFS), DC offset +0.500000")) << r.output;
     EXPECT_TRUE(r.has("channel 8: peak 0.8000 (-1.94 dBFS), RMS 0.8000 (-1.94 dBFS), DC offset +0.800000")) << r.output;
-}
-
-TEST(VelmTool, BadInputFailsWithAMessage)
-{
     expect_failure("info --from banana", 2, "cannot use the argument 'banana'");
     expect_failure("frobnicate", 2, "unknown command");
 }
 
-TEST(VelmTool, RenderDrawsTheDemoSoundWithoutADisplay)
+TEST(VelmTool, RenderDrawsTheDemoSoundAndRefusesBadArguments)
 {
     velmtest::TempDir dir;
     const std::string out = dir.file("demo.png");
@@ -73,25 +69,20 @@ TEST(VelmTool, RenderDrawsTheDemoSoundWithoutADisplay)
     EXPECT_FALSE(image.hasAlphaChannel()); // the view is opaque
     // Background, waveform, spectrogram shades and navigator.
     EXPECT_GT(distinct_colours(image), 16u);
-}
-
-TEST(VelmTool, RenderRefusesBadArgumentsAndKeepsTheOutput)
-{
-    velmtest::TempDir dir;
-    const std::string out = dir.file("keep.png");
-    std::ofstream(out) << "old picture";
+    const std::string kept = dir.file("keep.png");
+    std::ofstream(kept) << "old picture";
     const char *refused[] = {
         "--size 10x10", "--size 640", "--size 99999x400", "--lanes waves", "--set colour=red",
         "--set libvelm.", "--from -1", "--to 2 --bogus", "--colormap mauve",
     };
-    for (const char *options : refused) expect_failure("render -o " + out + " " + options, 2, "cannot use the argument");
+    for (const char *options : refused) expect_failure("render -o " + kept + " " + options, 2, "cannot use the argument");
     expect_failure("render --size 320x200", 2, "an argument is missing");
-    expect_failure("render -o " + out + " --from 30", 1, "the range holds no samples");
-    expect_failure("render " + dir.file("missing.wav") + " -o " + out, 1, "cannot open");
-    EXPECT_EQ(contents(out), "old picture");
+    expect_failure("render -o " + kept + " --from 30", 1, "the range holds no samples");
+    expect_failure("render " + dir.file("missing.wav") + " -o " + kept, 1, "cannot open");
+    EXPECT_EQ(contents(kept), "old picture");
 }
 
-TEST(VelmTool, ConvertTakesTheTypeFromTheExtensionOrTheFormat)
+TEST(VelmTool, ConvertTakesTheTypeFromTheExtensionOrTheFormatAndFailuresKeepTheOutput)
 {
     velmtest::TempDir dir;
     const std::string in = dir.file("sine.wav");
@@ -109,23 +100,18 @@ TEST(VelmTool, ConvertTakesTheTypeFromTheExtensionOrTheFormat)
     EXPECT_EQ(aiff.format & SF_FORMAT_TYPEMASK, SF_FORMAT_AIFF);
     EXPECT_EQ(aiff.channels, 3);
     EXPECT_EQ(aiff.frames, 22050);
-}
-
-TEST(VelmTool, ConvertFailuresLeaveTheOutputAlone)
-{
-    velmtest::TempDir dir;
-    const std::string in = dir.file("sine.wav");
-    const std::string out = dir.file("keep.wav");
-    ASSERT_TRUE(velmtest::write_audio(in, velmtest::sine(8000, 1, 8000), 8000, 1));
-    std::ofstream(out) << "old sound";
-    expect_failure("convert " + in + " " + out + " --rate 2", 1, "cannot convert to 2 Hz");
+    const std::string mono = dir.file("mono.wav");
+    const std::string kept = dir.file("keep.wav");
+    ASSERT_TRUE(velmtest::write_audio(mono, velmtest::sine(8000, 1, 8000), 8000, 1));
+    std::ofstream(kept) << "old sound";
+    expect_failure("convert " + mono + " " + kept + " --rate 2", 1, "cannot convert to 2 Hz");
     for (const char *options : {"--rate fast", "--rate 0", "--channels -2", "--format", "extra"})
-        expect_failure("convert " + in + " " + out + " " + options, 2, "cannot use the argument");
-    expect_failure("convert " + in, 2, "an argument is missing");
-    EXPECT_EQ(contents(out), "old sound");
+        expect_failure("convert " + mono + " " + kept + " " + options, 2, "cannot use the argument");
+    expect_failure("convert " + mono, 2, "an argument is missing");
+    EXPECT_EQ(contents(kept), "old sound");
 }
 
-TEST(VelmTool, EditRunsItsStepsInOrder)
+TEST(VelmTool, EditRunsItsStepsInOrderAndAFailedStepKeepsTheOutput)
 {
     velmtest::TempDir dir;
     const std::string in = dir.file("ramp.wav"), out = dir.file("edited.wav");
@@ -148,23 +134,18 @@ TEST(VelmTool, EditRunsItsStepsInOrder)
     ASSERT_EQ(run_tool("edit " + in + " " + out + " --select 0:0.5 --silence --undo --redo --select 0.5:1 --reverse --undo").exit_code(), 0);
     const std::vector<float> hushed = velmtest::read_audio(out);
     EXPECT_EQ(std::vector<float>(hushed.begin() + 3999, hushed.begin() + 4002), std::vector<float>({0, ramp[4000], ramp[4001]}));
+    const std::string tone = dir.file("tone.wav"), kept = dir.file("kept.wav");
+    ASSERT_TRUE(velmtest::write_audio(tone, velmtest::sine(8000, 1, 800), 8000, 1));
+    std::ofstream(kept) << "precious";
+    expect_failure("edit " + tone + " " + kept + " --select-all --effect nosuchstage[x=1]", 1, "step 2");
+    EXPECT_EQ(contents(kept), "precious");
+    expect_failure("edit " + tone + " " + kept + " --paste", 1, "was not written");
+    expect_failure("edit " + tone + " " + kept + " --select-all --reverse --undo --redo --redo", 1, "step 5 (--redo)");
+    expect_failure("edit " + tone + " " + kept + " --select 2:1", 2, "--select");
+    EXPECT_EQ(contents(kept), "precious");
 }
 
-TEST(VelmTool, AFailedEditStepLeavesTheOutputAlone)
-{
-    velmtest::TempDir dir;
-    const std::string in = dir.file("tone.wav"), out = dir.file("out.wav");
-    ASSERT_TRUE(velmtest::write_audio(in, velmtest::sine(8000, 1, 800), 8000, 1));
-    std::ofstream(out) << "precious";
-    expect_failure("edit " + in + " " + out + " --select-all --effect nosuchstage[x=1]", 1, "step 2");
-    EXPECT_EQ(contents(out), "precious");
-    expect_failure("edit " + in + " " + out + " --paste", 1, "was not written");
-    expect_failure("edit " + in + " " + out + " --select-all --reverse --undo --redo --redo", 1, "step 5 (--redo)");
-    expect_failure("edit " + in + " " + out + " --select 2:1", 2, "--select");
-    EXPECT_EQ(contents(out), "precious");
-}
-
-TEST(VelmTool, LoudnessIsShownAndNormalized)
+TEST(VelmTool, LoudnessAndPlugins)
 {
     velmtest::TempDir dir;
     const std::string in = dir.file("tone.wav"), out = dir.file("louder.wav");
@@ -176,19 +157,14 @@ TEST(VelmTool, LoudnessIsShownAndNormalized)
     ASSERT_EQ(run_tool("edit " + in + " " + out + " --effect loudness[target=-16]").exit_code(), 0);
     r = run_tool("info " + out);
     EXPECT_TRUE(r.has("integrated -16.0 LUFS")) << r.output;
-}
-
-TEST(VelmTool, PluginsAreListedWithTheirPorts)
-{
-    const ToolRun r = run_tool("plugins http://drobilla.net/plugins/mda/Overdrive");
+    r = run_tool("plugins http://drobilla.net/plugins/mda/Overdrive");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.has("audio 2 in / 2 out")) << r.output;
     EXPECT_TRUE(r.has("control in   output")) << r.output;
     expect_failure("plugins urn:nothing", 1, "no installed LV2 plug-in");
     // A failed effect step says why.
-    velmtest::TempDir dir;
-    const std::string in = dir.file("tone.wav");
     ASSERT_TRUE(velmtest::write_audio(in, velmtest::sine(8000, 1, 800), 8000, 1));
     expect_failure("edit " + in + " " + dir.file("out.wav") + " --effect lv2[uri=urn:nothing]",
                    1, "names no installed LV2 plug-in");
 }
+

@@ -62,6 +62,14 @@ _audio_format mono8k()
     return AUDIO_InitFormat(8000, 1, 16);
 }
 
+// A document over a 16-bit WAV tone written into dir.
+VELMAUDIO open_tone(const velmtest::TempDir &dir, int channels, int64_t frames, const char *name = "tone.wav")
+{
+    const std::string path = dir.file(name);
+    if (!velmtest::write_audio(path, velmtest::sine(8000, channels, frames), 8000, channels)) return nullptr;
+    return VELMAUDIO_Open(path.c_str(), "AUTO");
+}
+
 // Makes the document's signal differ from its file.
 void modify(VELMAUDIO doc)
 {
@@ -71,7 +79,7 @@ void modify(VELMAUDIO doc)
 
 } // namespace
 
-TEST(DocumentNew, UntitledNamesCountUpAndAreNeverReused)
+TEST(DocumentNew, UntitledNamesCountUpAndOptionTextsDecode)
 {
     const _audio_format f = mono8k();
     VELMAUDIO a = VELMAUDIO_New(&f);
@@ -90,11 +98,8 @@ TEST(DocumentNew, UntitledNamesCountUpAndAreNeverReused)
     EXPECT_TRUE(VELMAUDIO_Editable(a));
     VELMAUDIO_Close(a);
     VELMAUDIO_Close(c);
-}
 
-TEST(DocumentNew, FromSignalOwnsOrDuplicates)
-{
-    const _audio_format f = mono8k();
+    // From a signal: duplicated, or owned from then on.
     AUDIOSIGNAL *mine = AUDIOSIGNAL_CreateSilence(&f, 8000);
     VELMAUDIO dup = VELMAUDIO_NewFromSignal(mine, 1);
     ASSERT_NE(dup, nullptr);
@@ -110,13 +115,33 @@ TEST(DocumentNew, FromSignalOwnsOrDuplicates)
     EXPECT_TRUE(VELMAUDIO_HasChanges(owner));
     EXPECT_TRUE(VELMAUDIO_Close(owner)); // no handler refuses: the signal goes with the document
     EXPECT_EQ(VELMAUDIO_NewFromSignal(nullptr, 0), nullptr);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "editable"), OPTION_EDITABLE);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(OPTION_EDITABLE | 4u, " No_Editable "), 4u);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "EDITABLE|noeditable"), 0u);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(6u, nullptr), 6u);
+    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "something|else"), 0u);
+
+    // A link document backs the settings.
+    velmtest::TempDir dir;
+    ASSERT_TRUE(velmtest::write_audio(dir.file("take.wav"), velmtest::sine(8000, 1, 800), 8000, 1));
+    const std::string link = dir.file("take.velm");
+    std::ofstream(link) << "[velm]\nlink.file=take.wav\nlink.options=NOEDITABLE\n";
+    VELMAUDIO doc = VELMAUDIO_Open(link.c_str(), "AUTO");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)), 800);
+    EXPECT_FALSE(VELMAUDIO_Editable(doc));
+    ASSERT_TRUE(VELMAUDIO_ChangeSetting(doc, "libvelm.customtrack.%s.label=%s", "default", "Words"));
+    EXPECT_TRUE(VELMAUDIO_Close(doc));
+    std::ifstream in(link);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Words"), std::string::npos) << text;
+    EXPECT_NE(text.find("take.wav"), std::string::npos) << text;
 }
 
-TEST(DocumentOpen, MissingFileFailsWithTheMappedError)
+TEST(DocumentOpen, MissingGarbageAndGoodFilesOpenSaveAndRevertWithTheirEvents)
 {
     GlobalEvents events;
     velmtest::TempDir dir;
-    VELMAUDIO_ResetLastError();
     EXPECT_EQ(VELMAUDIO_Open(dir.file("missing.wav").c_str(), "AUTO"), nullptr);
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(events.log.saw(0x20004));
@@ -125,28 +150,19 @@ TEST(DocumentOpen, MissingFileFailsWithTheMappedError)
     EXPECT_EQ(VELMAUDIO_CreateLink(nullptr, "AUTO"), nullptr);
     VELMAUDIO_ResetLastError();
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_NONE);
-}
 
-TEST(DocumentOpen, GarbageFileFailsCleanly)
-{
-    velmtest::TempDir dir;
-    const std::string path = dir.file("noise.wav");
-    std::ofstream(path) << "this is not audio at all, just some words\n";
-    EXPECT_EQ(VELMAUDIO_Open(path.c_str(), "AUTO"), nullptr);
+    const std::string noise = dir.file("noise.wav");
+    std::ofstream(noise) << "this is not audio at all, just some words\n";
+    EXPECT_EQ(VELMAUDIO_Open(noise.c_str(), "AUTO"), nullptr);
     const int error = VELMAUDIO_GetLastError();
     EXPECT_NE(error, VELM_ERROR_NONE);
     EXPECT_NE(error, 4);
-    EXPECT_FALSE(VELMAUDIO_CanOpen(path.c_str(), "AUTO", 0));
-}
+    EXPECT_FALSE(VELMAUDIO_CanOpen(noise.c_str(), "AUTO", 0));
 
-TEST(DocumentOpen, OpenSaveRevertSendTheirEvents)
-{
-    velmtest::TempDir dir;
     const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 2, 4000), 8000, 2));
-
-    GlobalEvents events;
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    events.log.codes.clear();
+    events.log.data1.clear();
+    VELMAUDIO doc = open_tone(dir, 2, 4000);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(events.log.global_only(), (std::vector<uint32_t>{0x20001, 0x20003, 0x20005, 0x20007}));
     EXPECT_EQ(events.log.data1.front(), doc);
@@ -185,15 +201,10 @@ TEST(DocumentOpen, OpenSaveRevertSendTheirEvents)
     EXPECT_TRUE(VELMAUDIO_Close(doc));
 }
 
-// The undo history holds region records and block lists of the signal it
-// was written against; after a revert to the saved file it must not reach
-// into the signal that was dropped, nor keep a focus on its regions.
-TEST(DocumentOpen, RevertLeavesNoStepsIntoTheDroppedSignal)
+TEST(DocumentOpen, RevertAndFailedSavesLeaveNothingBehind)
 {
     velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 8000), 8000, 1));
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    VELMAUDIO doc = open_tone(dir, 1, 8000);
     ASSERT_NE(doc, nullptr);
     AUDIOREGION *region = VELMAUDIO_CreateRegionEx(doc, "default", 1000, 2000, "word", nullptr, 0);
     ASSERT_NE(region, nullptr);
@@ -210,38 +221,21 @@ TEST(DocumentOpen, RevertLeavesNoStepsIntoTheDroppedSignal)
     EventLog accept;
     VELMAUDIO_AddEventHandler(doc, EventLog::handler, &accept);
     EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-TEST(DocumentOpen, FailedSaveChangesNothing)
-{
-    velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 800), 8000, 1));
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    // A failed save changes nothing; a save binds the limits of the new type.
+    const std::string path = dir.file("short.wav");
+    doc = open_tone(dir, 1, 800, "short.wav");
     ASSERT_NE(doc, nullptr);
+    EventLog events;
+    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &events);
     modify(doc);
     EXPECT_FALSE(VELMAUDIO_SaveAs(doc, dir.file("no/such/folder/x.wav").c_str(), "WAVE"));
     EXPECT_STREQ(VELMAUDIO_GetFileName(doc), path.c_str());
     EXPECT_TRUE(VELMAUDIO_HasChanges(doc));
     EXPECT_EQ(velmtest::read_audio(path).size(), 800u);
-    EventLog accept;
-    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &accept);
-    EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-TEST(DocumentOpen, SaveAsBindsTheLimitsOfTheNewType)
-{
-    velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 800), 8000, 1));
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-    ASSERT_NE(doc, nullptr);
     if (!VELMAUDIO_SaveAs(doc, dir.file("tone.mp3").c_str(), "MP3")) {
         VELMAUDIO_Close(doc);
         GTEST_SKIP() << "the installed libsndfile does not write MP3";
     }
-    EventLog events;
-    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &events);
     const _audio_format odd = AUDIO_InitFormat(12345, 1, 16); // MP3 holds 8 to 48 kHz in steps
     ASSERT_TRUE(VELMAUDIO_ChangeAudioFormat(doc, &odd, nullptr, nullptr, 0, 0, nullptr));
     EXPECT_TRUE(events.saw(0x2002D));
@@ -249,12 +243,10 @@ TEST(DocumentOpen, SaveAsBindsTheLimitsOfTheNewType)
     EXPECT_TRUE(VELMAUDIO_Close(doc));
 }
 
-TEST(DocumentClose, UnloadAndReloadKeepTheView)
+TEST(DocumentClose, UnloadReloadReferencesAndTheCloseQuery)
 {
     velmtest::TempDir dir;
-    const std::string path = dir.file("tone.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 8000), 8000, 1));
-    VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+    VELMAUDIO doc = open_tone(dir, 1, 8000);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 1000, 3000));
 
@@ -274,12 +266,9 @@ TEST(DocumentClose, UnloadAndReloadKeepTheView)
     EXPECT_FALSE(VELMAUDIO_OpenLink(doc)); // already loaded
     EXPECT_EQ(VELMAUDIO_CloseEx(doc, 7), 0);
     EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-TEST(DocumentClose, ReferencesAndTheCloseQuery)
-{
+    // References and the close query.
     const _audio_format f = mono8k();
-    VELMAUDIO doc = VELMAUDIO_New(&f);
+    doc = VELMAUDIO_New(&f);
     ASSERT_EQ(VELMAUDIO_Reference(doc), doc);
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     EXPECT_TRUE(VELMAUDIO_IsOpen(doc));
@@ -296,21 +285,10 @@ TEST(DocumentClose, ReferencesAndTheCloseQuery)
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     query.answer = 1;
     EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-TEST(DocumentClose, AClosedDocumentCannotBeClosedOrReferencedAgain)
-{
-    const _audio_format f = mono8k();
-    VELMAUDIO doc = VELMAUDIO_New(&f);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(VELMAUDIO_Close(doc));
+    // A closed document cannot be closed or referenced again.
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     EXPECT_FALSE(VELMAUDIO_CloseEx(doc, 1));
     EXPECT_EQ(VELMAUDIO_Reference(doc), nullptr);
-}
-
-TEST(DocumentClose, CloseOrReferenceFromTheCloseQuery)
-{
     // A handler that closes the document again while it is asked, then agrees:
     // the document goes exactly once.
     struct Reentrant {
@@ -328,7 +306,6 @@ TEST(DocumentClose, CloseOrReferenceFromTheCloseQuery)
             return 1;
         }
     };
-    const _audio_format f = mono8k();
     Reentrant closing{VELMAUDIO_New(&f)};
     modify(closing.doc);
     VELMAUDIO_AddEventHandler(closing.doc, Reentrant::handler, &closing);
@@ -349,34 +326,7 @@ TEST(DocumentClose, CloseOrReferenceFromTheCloseQuery)
     EXPECT_TRUE(VELMAUDIO_Close(keeping.doc));
 }
 
-TEST(DocumentOptions, OptionTexts)
-{
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "editable"), OPTION_EDITABLE);
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(OPTION_EDITABLE | 4u, " No_Editable "), 4u);
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "EDITABLE|noeditable"), 0u);
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(6u, nullptr), 6u);
-    EXPECT_EQ(VELMDEFINES_DecodeVelmOptions(0, "something|else"), 0u);
-}
-
-TEST(DocumentOptions, LinkDocumentBacksTheSettings)
-{
-    velmtest::TempDir dir;
-    ASSERT_TRUE(velmtest::write_audio(dir.file("take.wav"), velmtest::sine(8000, 1, 800), 8000, 1));
-    const std::string link = dir.file("take.velm");
-    std::ofstream(link) << "[velm]\nlink.file=take.wav\nlink.options=NOEDITABLE\n";
-    VELMAUDIO doc = VELMAUDIO_Open(link.c_str(), "AUTO");
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)), 800);
-    EXPECT_FALSE(VELMAUDIO_Editable(doc));
-    ASSERT_TRUE(VELMAUDIO_ChangeSetting(doc, "libvelm.customtrack.%s.label=%s", "default", "Words"));
-    EXPECT_TRUE(VELMAUDIO_Close(doc));
-    std::ifstream in(link);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Words"), std::string::npos) << text;
-    EXPECT_NE(text.find("take.wav"), std::string::npos) << text;
-}
-
-TEST(DocumentSettings, OverrideThenGlobalThenDefault)
+TEST(DocumentSettings, SettingsOverrideAndEveryCallToleratesNull)
 {
     const _audio_format f = mono8k();
     VELMAUDIO doc = VELMAUDIO_New(&f);
@@ -400,10 +350,6 @@ TEST(DocumentSettings, OverrideThenGlobalThenDefault)
     EXPECT_EQ(VELMAUDIO_StringSetting(nullptr, "x"), nullptr);
     BLSETTINGS_DeleteEx(nullptr, "test.doc.value");
     VELMAUDIO_Close(doc);
-}
-
-TEST(DocumentNulls, EveryCallToleratesNull)
-{
     EXPECT_EQ(VELMAUDIO_New(nullptr), nullptr);
     EXPECT_EQ(VELMAUDIO_Link(nullptr, "a", "b"), 0);
     EXPECT_EQ(VELMAUDIO_OpenLink(nullptr), 0);
@@ -547,13 +493,13 @@ TEST(DocumentBackground, SaveCancelledThenFinished)
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_CANNOT_WRITE);
 }
 
-// The format change in the background is one undo step when it finishes,
-// and nothing at all when cancelled.
-TEST(DocumentBackground, FormatChangeUndoesInOneStep)
+// A format change or an effect in the background is one undo step when it
+// finishes, and nothing at all when cancelled.
+TEST(DocumentBackground, FormatChangeAndTransformAreOneStep)
 {
     BackgroundDocument d(5); // 32 s
     ASSERT_NE(d.doc, nullptr);
-    const int steps = VELMUNDO_Count(d.doc);
+    int steps = VELMUNDO_Count(d.doc);
     const _audio_format mono = AUDIO_InitFormat(22050, 1, 16), none = AUDIO_InitFormat(22050, 0, 16);
     EXPECT_EQ(VELMAUDIO_StartChangeFormat(d.doc, &none), 0);
     ASSERT_TRUE(VELMAUDIO_StartChangeFormat(d.doc, &mono));
@@ -570,18 +516,13 @@ TEST(DocumentBackground, FormatChangeUndoesInOneStep)
     ASSERT_TRUE(VELMAUDIO_Undo(d.doc));
     EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(d.doc)), 2);
     EXPECT_EQ(d.length(), 32 * 44100);
-}
 
-// An effect in the background gives what the blocking call gives, as one
-// undo step; cancelled, nothing.
-TEST(DocumentBackground, TransformMatchesTheBlockingCall)
-{
-    BackgroundDocument d(5); // 32 s
-    ASSERT_NE(d.doc, nullptr);
+    // An effect in the background gives what the blocking call gives, as one
+    // undo step; cancelled, nothing.
     VELMAUDIO same = VELMAUDIO_NewFromSignal(VELMAUDIO_GetAudioSignal(d.doc), 1);
     for (VELMAUDIO doc : {d.doc, same})
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 44100, 5 * 44100) && VELMAUDIO_AddSelection(doc, 20 * 44100, 30 * 44100));
-    const int steps = VELMUNDO_Count(d.doc);
+    steps = VELMUNDO_Count(d.doc);
     ASSERT_TRUE(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"));
     EXPECT_EQ(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"), 0); // busy
     EXPECT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);

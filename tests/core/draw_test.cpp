@@ -45,7 +45,7 @@ AUDIOSIGNAL *replacement = nullptr;
 
 } // namespace
 
-TEST_F(BeforeDraw, TheSignalStaysWhileItIsDrawn)
+TEST_F(BeforeDraw, TheSignalStaysWhileItIsDrawnAndIsLetGoAfterwards)
 {
     ASSERT_GT(AUDIOSIGNAL_AppendSilence(VELMAUDIO_GetAudioSignal(doc), 800), 0);
     VELMSTATE_NotifyChanges(doc, 0);
@@ -60,6 +60,15 @@ TEST_F(BeforeDraw, TheSignalStaysWhileItIsDrawn)
     action = nullptr;
     EXPECT_TRUE(VELMAUDIO_RevertToSaved(doc));
     EXPECT_FALSE(VELMAUDIO_HasChanges(doc));
+    AUDIOSIGNAL *taken = VELMAUDIO_GetAudioSignal(doc);
+    replacement = AUDIOSIGNAL_DuplicateEx(taken, 0);
+    ASSERT_NE(replacement, nullptr);
+    action = [](VELMAUDIO d) { return VELMAUDIO_SetAudioSignal(d, replacement) ? 1 : 0; };
+    canvas.draw(doc);
+    ASSERT_EQ(result, 1);
+    EXPECT_FALSE(AUDIOSIGNAL_ReleaseReadAccess(taken)); // nothing left held
+    EXPECT_FALSE(AUDIOSIGNAL_ReleaseReadAccess(replacement));
+    AUDIOSIGNAL_Destroy(taken);
 }
 
 TEST_F(BeforeDraw, AClosedDocumentGoesOnceTheDrawEnds)
@@ -73,15 +82,3 @@ TEST_F(BeforeDraw, AClosedDocumentGoesOnceTheDrawEnds)
     closed = true;
 }
 
-TEST_F(BeforeDraw, TheDrawLetsGoOfTheSignalItTook)
-{
-    AUDIOSIGNAL *taken = VELMAUDIO_GetAudioSignal(doc);
-    replacement = AUDIOSIGNAL_DuplicateEx(taken, 0);
-    ASSERT_NE(replacement, nullptr);
-    action = [](VELMAUDIO d) { return VELMAUDIO_SetAudioSignal(d, replacement) ? 1 : 0; };
-    canvas.draw(doc);
-    ASSERT_EQ(result, 1);
-    EXPECT_FALSE(AUDIOSIGNAL_ReleaseReadAccess(taken)); // nothing left held
-    EXPECT_FALSE(AUDIOSIGNAL_ReleaseReadAccess(replacement));
-    AUDIOSIGNAL_Destroy(taken);
-}

@@ -47,7 +47,7 @@ protected:
     std::vector<VELMAUDIO> docs;
 };
 
-TEST_F(PlayCursor, HiddenUntilPlaybackShowsIt)
+TEST_F(PlayCursor, HiddenUntilPlaybackAndMuteIndicatorsNeedARenderer)
 {
     VELMAUDIO doc = open(1);
     ASSERT_NE(doc, nullptr);
@@ -57,11 +57,7 @@ TEST_F(PlayCursor, HiddenUntilPlaybackShowsIt)
     EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(nullptr), -1);
     EXPECT_EQ(VELMAUDIO_PlayCursorVisible(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_HidePlayCursor(nullptr), 0);
-}
-
-TEST_F(PlayCursor, MuteIndicatorsNeedARenderer)
-{
-    VELMAUDIO doc = open(2);
+    doc = open(2);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 1), 0);
     EXPECT_EQ(indicators(doc), 0u);
@@ -125,7 +121,7 @@ protected:
     soundtest::Setting output{"libvelm.sound.virtual.playbackfile", dir.file("played.wav")};
 };
 
-TEST_F(Playing, MuteIndicatorsFollowThePlayersGains)
+TEST_F(Playing, MuteIndicatorsAndGainButtonsFollowThePlayersGains)
 {
     viewtest::ensure_application();
     VELMAUDIO doc = open(2);
@@ -133,6 +129,7 @@ TEST_F(Playing, MuteIndicatorsFollowThePlayersGains)
     viewtest::Canvas canvas(640, 400);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x1 | 0x10000));
     ASSERT_TRUE(canvas.draw(doc));
+    const QImage still = canvas.output();
     ASSERT_TRUE(play_paused(doc, 4000));
     VELMPLAYER player = VELMAUDIO_Player(doc);
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 0));
@@ -149,19 +146,10 @@ TEST_F(Playing, MuteIndicatorsFollowThePlayersGains)
     // Hiding the play cursor at the end of playback takes them away.
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
     EXPECT_EQ(indicators(doc), 0u);
-}
 
-TEST_F(Playing, GainButtonsShowEachChannelsGain)
-{
-    viewtest::ensure_application();
-    VELMAUDIO doc = open(2);
-    ASSERT_NE(doc, nullptr);
-    viewtest::Canvas canvas(640, 400);
-    ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x1 | 0x10000));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage still = canvas.output();
+    // The gain buttons show each channel's gain.
     ASSERT_TRUE(play_paused(doc, 4000));
-    VELMPLAYER player = VELMAUDIO_Player(doc);
+    player = VELMAUDIO_Player(doc);
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 0, 0.0));
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.5));
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 1));

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -57,7 +55,7 @@ struct Opened : ::testing::Test {
 
 } // namespace
 
-TEST_F(Opened, FileAndSignalProperties)
+TEST_F(Opened, FileAndSignalPropertiesAndExternalChanges)
 {
     EXPECT_EQ(VELMAUDIO_NumSamples(doc), kFrames);
     EXPECT_EQ(VELMAUDIO_SampleRate(doc), kRate);
@@ -84,10 +82,6 @@ TEST_F(Opened, FileAndSignalProperties)
     EXPECT_TRUE(VELMAUDIO_FreeMemory(doc));
     EXPECT_EQ(VELMAUDIO_GetFileSize(nullptr), -1);
     EXPECT_EQ(VELMAUDIO_GetFileId(nullptr), -1);
-}
-
-TEST_F(Opened, ExternalChanges)
-{
     EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(doc), VELM_FILE_UNCHANGED);
     const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(5);
     std::filesystem::last_write_time(path, later);
@@ -102,7 +96,7 @@ TEST_F(Opened, ExternalChanges)
     EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(nullptr), 0);
 }
 
-TEST_F(Opened, SumsAndExtremesFollowTheSelections)
+TEST_F(Opened, SumsAndExtremesFollowTheSelectionsAbsurdChannelsAreRefused)
 {
     EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum(doc, 1), sum(1, 0, kFrames), 1e-3);
     EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum2(doc, 0), sum(0, 0, kFrames, true), 1e-3);
@@ -127,9 +121,18 @@ TEST_F(Opened, SumsAndExtremesFollowTheSelections)
     AUDIOSIGNAL_DisableChannel(VELMAUDIO_GetAudioSignal(doc), 0);
     EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum(doc, 0), expected, 1e-3);
     EXPECT_FALSE(VELMAUDIO_GetChannelMinMax(doc, 1, &lo, &hi));
+    EXPECT_FALSE(VELMAUDIO_GetChannelMinMax(doc, std::numeric_limits<int>::max(), &lo, &hi));
+    EXPECT_EQ(VELMAUDIO_GetChannelSamplesSum(doc, std::numeric_limits<int>::max()), 0.0);
+    EXPECT_EQ(VELMAUDIO_GetChannelSamplesSum2(doc, -1), 0.0);
+
+    AUDIOSIGNAL_STATISTICS stats{};
+    EXPECT_FALSE(VELMAUDIO_GetSignalStats(doc, &stats, std::numeric_limits<double>::quiet_NaN(), 0));
+    EXPECT_FALSE(VELMAUDIO_GetSignalStats(doc, &stats, std::numeric_limits<double>::infinity(), 0));
+    EXPECT_FALSE(VELMAUDIO_GetSignalStats(doc, &stats, 1e10, 0)); // milliseconds beyond 32 bits
+    EXPECT_TRUE(VELMAUDIO_GetSignalStats(doc, &stats, 0.05, 0));
 }
 
-TEST_F(Opened, StatisticsOverSelectionsMergeTheirParts)
+TEST_F(Opened, StatisticsMergeTheirPartsAndMetadataIsSaved)
 {
     AUDIOSIGNAL_STATISTICS whole{};
     ASSERT_TRUE(VELMAUDIO_GetSignalStats(doc, &whole, 0.05, 0));
@@ -144,25 +147,6 @@ TEST_F(Opened, StatisticsOverSelectionsMergeTheirParts)
     EXPECT_NEAR(parts.channel[1].mean, (sum(1, 0, 800) + sum(1, 2000, 4000)) / 2800, 1e-4);
     EXPECT_TRUE(VELMAUDIO_GetSignalStats(doc, nullptr, 0.05, 0));
     EXPECT_FALSE(VELMAUDIO_GetSignalStats(nullptr, &parts, 0.05, 0));
-}
-
-TEST_F(Opened, AbsurdChannelsAndWindowsAreRefused)
-{
-    AUDIOSIGNAL_DisableChannel(VELMAUDIO_GetAudioSignal(doc), 0);
-    float lo = 0, hi = 0;
-    EXPECT_FALSE(VELMAUDIO_GetChannelMinMax(doc, std::numeric_limits<int>::max(), &lo, &hi));
-    EXPECT_EQ(VELMAUDIO_GetChannelSamplesSum(doc, std::numeric_limits<int>::max()), 0.0);
-    EXPECT_EQ(VELMAUDIO_GetChannelSamplesSum2(doc, -1), 0.0);
-
-    AUDIOSIGNAL_STATISTICS stats{};
-    EXPECT_FALSE(VELMAUDIO_GetSignalStats(doc, &stats, std::numeric_limits<double>::quiet_NaN(), 0));
-    EXPECT_FALSE(VELMAUDIO_GetSignalStats(doc, &stats, std::numeric_limits<double>::infinity(), 0));
-    EXPECT_FALSE(VELMAUDIO_GetSignalStats(doc, &stats, 1e10, 0)); // milliseconds beyond 32 bits
-    EXPECT_TRUE(VELMAUDIO_GetSignalStats(doc, &stats, 0.05, 0));
-}
-
-TEST_F(Opened, MetadataIsCreatedOnDemandAndSaved)
-{
     EXPECT_EQ(VELMAUDIO_GetTitle(doc), nullptr);
     ASSERT_TRUE(VELMAUDIO_SetTitle(doc, "Evening tone"));
     ASSERT_TRUE(VELMAUDIO_SetArtist(doc, "Test Bench"));
@@ -178,3 +162,4 @@ TEST_F(Opened, MetadataIsCreatedOnDemandAndSaved)
     VELMAUDIO_Close(again);
     EXPECT_EQ(VELMAUDIO_SetTitle(nullptr, "x"), 0);
 }
+

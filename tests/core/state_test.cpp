@@ -101,7 +101,7 @@ TEST(StateChanges, EachChangeIsClassified)
     EXPECT_EQ(VELMSTATE_EvalChanges(nullptr, nullptr, pair.b), 0x80001C18u);
 }
 
-TEST(StateCopy, CopyLaysSelectionsOutBehindTheRecord)
+TEST(StateCopy, CopiesLayTheirSelectionsOutAndAssignKeepsTheDisplay)
 {
     VELMSTATE *s = VELMSTATE_Create();
     add(s, 0.5, 1.0);
@@ -120,10 +120,6 @@ TEST(StateCopy, CopyLaysSelectionsOutBehindTheRecord)
     VELMSTATE_Destroy(s);
     EXPECT_DOUBLE_EQ(copy->selections->end, 1.0); // the copy does not share the source's pool
     VELMSTATE_Destroy(copy);
-}
-
-TEST(StateCopy, AssignKeepsDisplayConfigurationAndPlayCursor)
-{
     VELMSTATE *live = VELMSTATE_Create();
     live->drawWidth = 800;
     live->drawHeight = 600;
@@ -150,7 +146,7 @@ TEST(StateCopy, AssignKeepsDisplayConfigurationAndPlayCursor)
     VELMSTATE_Destroy(live);
 }
 
-TEST(StateSelections, InvertCollectsTheGaps)
+TEST(StateSelections, InvertCollectsTheGapsAndNullsFail)
 {
     VELMSTATE *s = VELMSTATE_Create();
     add(s, 0.0, 2.0);
@@ -181,10 +177,6 @@ TEST(StateSelections, InvertCollectsTheGaps)
     }
     EXPECT_EQ(i, 3);
     VELMSTATE_Destroy(s);
-}
-
-TEST(StateNulls, NullArgumentsGiveFailureValues)
-{
     EXPECT_EQ(VELMSTATE_CreateCopy(nullptr, nullptr), nullptr);
     EXPECT_EQ(VELMSTATE_ClearSelection(nullptr), nullptr);
     EXPECT_EQ(VELMSTATE_InvertSelection(nullptr, 1.0), nullptr);
@@ -194,3 +186,4 @@ TEST(StateNulls, NullArgumentsGiveFailureValues)
     EXPECT_EQ(VELMSTATE_SelectionSize(nullptr, nullptr), 0);
     VELMSTATE_Destroy(nullptr);
 }
+

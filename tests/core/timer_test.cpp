@@ -45,7 +45,7 @@ protected:
     std::vector<VELMTIMER> live;
 };
 
-TEST_F(VelmTimer, CallsCallbackWithUserValueEveryInterval)
+TEST_F(VelmTimer, CallsEveryIntervalAndAOneShotKillsItselfAndAnother)
 {
     Probe probe;
     ASSERT_NE(Create(33, &probe), nullptr);
@@ -62,6 +62,21 @@ TEST_F(VelmTimer, CallsCallbackWithUserValueEveryInterval)
     VELMNATIVE_PumpTimers();
     VELMNATIVE_PumpTimers();
     EXPECT_EQ(probe.ticks, 4);
+    Probe one_shot, other;
+    VELMTIMER one_shot_timer = Create(50, &one_shot);
+    VELMTIMER other_timer = Create(50, &other);
+    int kills = 0;
+    one_shot.action = [&] {
+        kills += VELMTIMER_KillTimer(one_shot_timer);
+        kills += VELMTIMER_KillTimer(other_timer);
+    };
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(50);
+        VELMNATIVE_PumpTimers();
+    }
+    EXPECT_EQ(one_shot.ticks, 1);
+    EXPECT_EQ(other.ticks, 0);
+    EXPECT_EQ(kills, 2);
 }
 
 TEST_F(VelmTimer, ThirtySlotsThenRefusalAndLowestFreeSlotReused)
@@ -87,7 +102,7 @@ TEST_F(VelmTimer, ThirtySlotsThenRefusalAndLowestFreeSlotReused)
     EXPECT_EQ(probe.ticks, VELMTIMER_MAX_TIMERS);
 }
 
-TEST_F(VelmTimer, KillRefusesNullUnusedAndForeignHandles)
+TEST_F(VelmTimer, KillRefusesNullUnusedAndForeignHandlesAndNullCallbacksTick)
 {
     Probe probe;
     int not_a_timer = 0;
@@ -101,34 +116,11 @@ TEST_F(VelmTimer, KillRefusesNullUnusedAndForeignHandles)
     clock.Advance(10);
     EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
     EXPECT_EQ(probe.ticks, 0);
-}
-
-TEST_F(VelmTimer, NullCallbackTicksHarmlessly)
-{
-    VELMTIMER timer = VELMTIMER_CreateTimer(10, nullptr, nullptr);
+    timer = VELMTIMER_CreateTimer(10, nullptr, nullptr);
     ASSERT_NE(timer, nullptr);
     live.push_back(timer);
     clock.Advance(10);
     EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
-}
-
-TEST_F(VelmTimer, OneShotKillsItselfAndAnotherFromItsCallback)
-{
-    Probe one_shot, other;
-    VELMTIMER one_shot_timer = Create(50, &one_shot);
-    VELMTIMER other_timer = Create(50, &other);
-    int kills = 0;
-    one_shot.action = [&] {
-        kills += VELMTIMER_KillTimer(one_shot_timer);
-        kills += VELMTIMER_KillTimer(other_timer);
-    };
-    for (int i = 0; i < 3; ++i) {
-        clock.Advance(50);
-        VELMNATIVE_PumpTimers();
-    }
-    EXPECT_EQ(one_shot.ticks, 1);
-    EXPECT_EQ(other.ticks, 0);
-    EXPECT_EQ(kills, 2);
 }
 
 } // namespace

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
-TEST(UtilRect, DefineComposeAndCompare)
+TEST(UtilRect, DefineComposeCompareInsideBordersAndDimensions)
 {
     _VELMRECT a, b, c;
     VELMUTIL_DefineRect(&a, 10, 20, 30, 40);
@@ -23,10 +22,6 @@ TEST(UtilRect, DefineComposeAndCompare)
     VELMUTIL_ComposeRect(&a, &a, &b); // the output may be an input
     EXPECT_TRUE(VELMUTIL_CompareRect(&a, &c));
     EXPECT_EQ(VELMUTIL_ExtractRectFromArea(&c, nullptr)->right, -1);
-}
-
-TEST(UtilRect, InsideAndBorders)
-{
     _VELMRECT r;
     VELMUTIL_DefineRect(&r, 0, 0, 3, 10);
     EXPECT_TRUE(VELMUTIL_IsInsideRect(&r, 2, 9));
@@ -44,11 +39,7 @@ TEST(UtilRect, InsideAndBorders)
     EXPECT_FALSE(VELMUTIL_IsOverAreaBorder(&narrow, VELMUTIL_BORDER_LEFT, 0, 5));
     narrow.rect.width = 31;
     EXPECT_TRUE(VELMUTIL_IsOverAreaBorder(&narrow, VELMUTIL_BORDER_LEFT, 0, 5));
-}
-
-TEST(UtilRect, EvalDimensionsModes)
-{
-    _VELMRECT r{5, 5, 0, 0, 4, 9};
+    r = _VELMRECT{5, 5, 0, 0, 4, 9};
     EXPECT_FALSE(VELMUTIL_EvalDimensions(&r, 2)); // right < left
     r = _VELMRECT{0, 0, 10, 20, 0, 0};
     EXPECT_TRUE(VELMUTIL_EvalDimensions(&r, 4));
@@ -60,7 +51,11 @@ TEST(UtilRect, EvalDimensionsModes)
     EXPECT_FALSE(VELMUTIL_EvalDimensions(nullptr, 2));
 }
 
-TEST(UtilRect, EdgesOfHugeRectanglesSaturate)
+namespace {
+double twice(double v) { return 2 * v; }
+}
+
+TEST(UtilRect, HugeRectanglesSaturateAndCoordinatesRoundTrip)
 {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     _VELMRECT r;
@@ -83,31 +78,24 @@ TEST(UtilRect, EdgesOfHugeRectanglesSaturate)
     VELMUTIL_DefineRect(&r, kMin, kMin, 10, 10);
     EXPECT_TRUE(VELMUTIL_IsOverRectBorder(&r, VELMUTIL_BORDER_LEFT, kMin, kMin + 5));
     EXPECT_TRUE(VELMUTIL_IsOverRectBorder(&r, VELMUTIL_BORDER_TOP, kMin + 5, kMin));
-}
-
-namespace {
-double twice(double v) { return 2 * v; }
-}
-
-TEST(UtilRect, RealAndDisplayCoordinatesRoundTrip)
-{
-    VELMAREA a{};
-    VELMUTIL_DefineRect(&a.rect, 0, 0, 200, 100);
-    a.yOrigin = 50;   // real 0 in the middle row
-    a.yExtent = 2.0;  // -1 .. 1 over the height
-    a.xOrigin = 0;
-    a.xExtent = 1000; // samples across the width
-    EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(&a, 1.0), 0);
-    EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(&a, -1.0), 100);
-    EXPECT_DOUBLE_EQ(VELMUTIL_ConvertDisplayYtoRealY(&a, 25), 0.5);
-    EXPECT_EQ(VELMUTIL_ConvertRealXtoDisplayX(&a, 500.0), 100);
-    EXPECT_DOUBLE_EQ(VELMUTIL_ConvertDisplayXtoRealX(&a, 100), 500.0);
-    a.realToDisplayX = twice;
-    EXPECT_EQ(VELMUTIL_ConvertRealXtoDisplayX(&a, 500.0), 200);
+    VELMAREA area{};
+    VELMUTIL_DefineRect(&area.rect, 0, 0, 200, 100);
+    area.yOrigin = 50;   // real 0 in the middle row
+    area.yExtent = 2.0;  // -1 .. 1 over the height
+    area.xOrigin = 0;
+    area.xExtent = 1000; // samples across the width
+    EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(&area, 1.0), 0);
+    EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(&area, -1.0), 100);
+    EXPECT_DOUBLE_EQ(VELMUTIL_ConvertDisplayYtoRealY(&area, 25), 0.5);
+    EXPECT_EQ(VELMUTIL_ConvertRealXtoDisplayX(&area, 500.0), 100);
+    EXPECT_DOUBLE_EQ(VELMUTIL_ConvertDisplayXtoRealX(&area, 100), 500.0);
+    area.realToDisplayX = twice;
+    EXPECT_EQ(VELMUTIL_ConvertRealXtoDisplayX(&area, 500.0), 200);
     // A degenerate area maps to its origin instead of dividing by zero.
-    a.yExtent = 0.0;
-    EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(&a, 1.0), 50);
-    a.rect.height = 0;
-    EXPECT_DOUBLE_EQ(VELMUTIL_ConvertDisplayYtoRealY(&a, 25), 0.0);
+    area.yExtent = 0.0;
+    EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(&area, 1.0), 50);
+    area.rect.height = 0;
+    EXPECT_DOUBLE_EQ(VELMUTIL_ConvertDisplayYtoRealY(&area, 25), 0.0);
     EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(nullptr, 1.0), 0);
 }
+

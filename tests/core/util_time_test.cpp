@@ -30,7 +30,7 @@ Parsed parse(const char *text)
 
 } // namespace
 
-TEST(UtilTime, ReferenceChoosesThePrecision)
+TEST(UtilTime, FormattingChoosesThePrecisionAndStaysInItsBuffer)
 {
     EXPECT_EQ(ms_text(61500, 30000), "1.500");
     EXPECT_EQ(ms_text(61500, 61500), "01:01.500");
@@ -41,10 +41,6 @@ TEST(UtilTime, ReferenceChoosesThePrecision)
     EXPECT_EQ(ms_text(60000, 60000), "01:00.000");
     EXPECT_EQ(ms_text(3599999, 3599999), "59:59.999");
     EXPECT_EQ(ms_text(3600000, 3600000), "01:00:00.000");
-}
-
-TEST(UtilTime, FormattingNeverWritesPastTheBuffer)
-{
     char buffer[8] = "xxxxxxx";
     EXPECT_EQ(VELMUTIL_MsTimeToBuffer(3723004, 3600000, buffer, 0), 0);
     EXPECT_EQ(buffer[0], 'x');
@@ -54,17 +50,26 @@ TEST(UtilTime, FormattingNeverWritesPastTheBuffer)
     EXPECT_EQ(VELMUTIL_MsTimeToBuffer(3723004, 3600000, buffer, 5), 1);
     EXPECT_STREQ(buffer, "01:0");
     EXPECT_EQ(buffer[5], 'x');
+    char text[64];
+    ASSERT_EQ(VELMUTIL_SamplesToTimeString(22050, 22050, 44100, text, sizeof text), 1);
+    EXPECT_STREQ(text, "0.500");
+    EXPECT_EQ(VELMUTIL_SamplesToTimeString(22050, 22050, 0, text, sizeof text), 0);
+    // The longest positions never turn negative.
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    ASSERT_TRUE(VELMUTIL_SamplesToTimeString(kMax, kMax, 1, text, sizeof text));
+    EXPECT_EQ(std::string(text).find('-'), std::string::npos) << text;
+    EXPECT_EQ(ms_text(kMax, kMax).find('-'), std::string::npos) << ms_text(kMax, kMax);
+    int h = 0, m, s, ms;
+    VELMUTIL_DecomposeMsTime(kMax, &h, nullptr, nullptr, nullptr);
+    EXPECT_EQ(h, std::numeric_limits<int>::max());
+    VELMUTIL_DecomposeMsTime(int64_t(25) * 3600000 + 61 * 1000 + 7, &h, &m, &s, &ms);
+    EXPECT_EQ(h, 25);
+    EXPECT_EQ(m, 1);
+    EXPECT_EQ(s, 1);
+    EXPECT_EQ(ms, 7);
 }
 
-TEST(UtilTime, SamplesRoundToMilliseconds)
-{
-    char buffer[32];
-    ASSERT_EQ(VELMUTIL_SamplesToTimeString(22050, 22050, 44100, buffer, sizeof buffer), 1);
-    EXPECT_STREQ(buffer, "0.500");
-    EXPECT_EQ(VELMUTIL_SamplesToTimeString(22050, 22050, 0, buffer, sizeof buffer), 0);
-}
-
-TEST(UtilTime, TypedTimesParseEveryForm)
+TEST(UtilTime, TypedTimesParseEveryFormAndGarbageOrHugeOnesSaturate)
 {
     struct Case {
         const char *text;
@@ -78,10 +83,6 @@ TEST(UtilTime, TypedTimesParseEveryForm)
         const Parsed p = parse(c.text);
         EXPECT_EQ((std::vector<int>{p.h, p.m, p.s, p.ms}), (std::vector<int>{c.h, c.m, c.s, c.ms})) << c.text;
     }
-}
-
-TEST(UtilTime, GarbageParsesToZeroesWithoutOverflow)
-{
     Parsed p = parse("abc:def");
     EXPECT_EQ(p.h, 0);
     EXPECT_EQ(p.m, 0);
@@ -94,42 +95,13 @@ TEST(UtilTime, GarbageParsesToZeroesWithoutOverflow)
     int h = -1;
     EXPECT_EQ(VELMUTIL_DecomposeStringTime(nullptr, &h, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(h, 0);
-}
-
-TEST(UtilTime, TextToMillisecondsAndSamples)
-{
     EXPECT_EQ(VELMUTIL_TimeStringToMs("1:02:03.5"), 3723500);
     EXPECT_EQ(VELMUTIL_TimeStringToSample("0:01.5", 8000), 12000);
     EXPECT_EQ(VELMUTIL_TimeStringToSample("1:00:00", 192000), int64_t(3600) * 192000);
     EXPECT_EQ(VELMUTIL_TimeStringToMs(nullptr), 0);
-}
-
-TEST(UtilTime, HugeTimesAtHugeRatesSaturate)
-{
     constexpr int32_t kRate = std::numeric_limits<int32_t>::max();
     EXPECT_EQ(VELMUTIL_TimeStringToSample("999999999:00:00", kRate), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(VELMUTIL_TimeStringToSample("-999999999:00:00", kRate), std::numeric_limits<int64_t>::min());
     EXPECT_EQ(VELMUTIL_TimeStringToSample("999999999:00:00", 48000), int64_t(999999999) * 3600 * 48000);
 }
 
-TEST(UtilTime, TheLongestPositionsNeverTurnNegative)
-{
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    char buffer[64];
-    ASSERT_TRUE(VELMUTIL_SamplesToTimeString(kMax, kMax, 1, buffer, sizeof buffer));
-    EXPECT_EQ(std::string(buffer).find('-'), std::string::npos) << buffer;
-    EXPECT_EQ(ms_text(kMax, kMax).find('-'), std::string::npos) << ms_text(kMax, kMax);
-    int h = 0;
-    VELMUTIL_DecomposeMsTime(kMax, &h, nullptr, nullptr, nullptr);
-    EXPECT_EQ(h, std::numeric_limits<int>::max());
-}
-
-TEST(UtilTime, DecomposeMsTimeTruncates)
-{
-    int h, m, s, ms;
-    VELMUTIL_DecomposeMsTime(int64_t(25) * 3600000 + 61 * 1000 + 7, &h, &m, &s, &ms);
-    EXPECT_EQ(h, 25);
-    EXPECT_EQ(m, 1);
-    EXPECT_EQ(s, 1);
-    EXPECT_EQ(ms, 7);
-}

@@ -6,16 +6,12 @@
 #include <cstring>
 #include <string>
 
-TEST(CustomTrackOptions, DecodeTokensNumbersAndCentres)
+TEST(CustomTrackOptions, DecodeAndEncodeStayInsideTheBuffer)
 {
     EXPECT_EQ(VELMDEFINES_DecodeCustomTrackOption("no horz grid|Show_Rgn_Label"), 0x81u);
     EXPECT_EQ(VELMDEFINES_DecodeCustomTrackOption("17"), 17u);
     EXPECT_EQ(VELMDEFINES_DecodeCustomTrackOption("ALIGNLABELCENTER"), 0u);
     EXPECT_EQ(VELMDEFINES_DecodeCustomTrackOption(nullptr), 0u);
-}
-
-TEST(CustomTrackOptions, EncodeRoundTripsAndStaysInsideTheBuffer)
-{
     const uint32_t flags = VELMTRACK_NOHORZGRID | VELMTRACK_SHOWRGNCOMMENT | VELMTRACK_ALLOWPARTIALTEXT;
     char text[128];
     ASSERT_EQ(VELMDEFINES_EncodeCustomTrackOption(flags | VELMTRACK_FIRST_VISIBLE, text, sizeof text), 1);
@@ -30,7 +26,7 @@ TEST(CustomTrackOptions, EncodeRoundTripsAndStaysInsideTheBuffer)
     EXPECT_EQ(VELMDEFINES_EncodeCustomTrackOption(flags, nullptr, 6), 0);
 }
 
-TEST(CustomTrackTable, AddFindRemove)
+TEST(CustomTrackTable, AddFindRemoveCutAndSwitchPerIdentifier)
 {
     _audio_format format = AUDIO_InitFormat(8000, 1, 16);
     VELMAUDIO doc = VELMAUDIO_New(&format);
@@ -58,23 +54,14 @@ TEST(CustomTrackTable, AddFindRemove)
     EXPECT_EQ(VELMAUDIO_CustomTrackInPosition(doc, 8), nullptr);
     EXPECT_EQ(VELMAUDIO_AddCustomTrack(nullptr, "x"), -1);
     EXPECT_TRUE(VELMAUDIO_Close(doc));
-}
-
-TEST(CustomTrackTable, LongIdentifiersAreCut)
-{
-    _audio_format format = AUDIO_InitFormat(8000, 1, 16);
-    VELMAUDIO doc = VELMAUDIO_New(&format);
+    // Long identifiers are cut; switches are kept per identifier.
+    doc = VELMAUDIO_New(&format);
     const std::string longname(600, 'a');
     const int id = VELMAUDIO_AddCustomTrack(doc, longname.c_str());
     ASSERT_GE(id, 0);
     EXPECT_EQ(std::strlen(VELMAUDIO_GetCustomTrackUniqId(doc, id)), 255u);
     VELMAUDIO_Close(doc);
-}
-
-TEST(CustomTrackSwitches, SettingsPerIdentifier)
-{
-    _audio_format format = AUDIO_InitFormat(8000, 1, 16);
-    VELMAUDIO doc = VELMAUDIO_New(&format);
+    doc = VELMAUDIO_New(&format);
     ASSERT_EQ(VELMAUDIO_AddCustomTrack(doc, "words"), 1);
     EXPECT_STREQ(VELMAUDIO_CustomTrackLabel(doc, "words"), "words"); // the identifier by default
     ASSERT_TRUE(VELMAUDIO_SetCustomTrackLabel(doc, "words", "Words"));
@@ -101,3 +88,4 @@ TEST(CustomTrackSwitches, SettingsPerIdentifier)
     EXPECT_EQ(VELMAUDIO_CustomTrackLabelInPosition(doc, 7), nullptr);
     VELMAUDIO_Close(doc);
 }
+

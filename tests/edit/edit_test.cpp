@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -66,7 +65,7 @@ struct Edit : ::testing::Test {
 
 } // namespace
 
-TEST_F(Edit, CopiesLeaveTheDocumentAlone)
+TEST_F(Edit, CopiesClearsCutsAndPastes)
 {
     EXPECT_EQ(VELMAUDIO_Copy(doc), nullptr);
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200));
@@ -82,10 +81,6 @@ TEST_F(Edit, CopiesLeaveTheDocumentAlone)
     AUDIOSIGNAL_Destroy(all);
     EXPECT_EQ(now(), reference);
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
-}
-
-TEST_F(Edit, ClearingThreeSelectionsShiftsTheLaterOnes)
-{
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 400, 450));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 800, 900));
@@ -100,10 +95,8 @@ TEST_F(Edit, ClearingThreeSelectionsShiftsTheLaterOnes)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(now(), ramp(1000));
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 3);
-}
-
-TEST_F(Edit, CutReturnsTheAudioAndPasteReplacesTheFirstSelection)
-{
+    // A cut returns the audio; a paste replaces the first selection.
+    reference = ramp(1000);
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 300, 400));
     AUDIOSIGNAL *cut = VELMAUDIO_Cut(doc, nullptr);
     ASSERT_NE(cut, nullptr);
@@ -127,7 +120,7 @@ TEST_F(Edit, CutReturnsTheAudioAndPasteReplacesTheFirstSelection)
     AUDIOSIGNAL_Destroy(cut);
 }
 
-TEST_F(Edit, ReverseAndSilenceWorkPerSelection)
+TEST_F(Edit, ReverseSilenceAndRemoveDC)
 {
     ASSERT_TRUE(VELMAUDIO_Reverse(doc, nullptr));
     std::reverse(reference.begin(), reference.end());
@@ -139,51 +132,16 @@ TEST_F(Edit, ReverseAndSilenceWorkPerSelection)
     std::fill(reference.end() - 10, reference.end(), 0.0f);
     EXPECT_EQ(now(), reference);
     EXPECT_EQ(VELMUNDO_Count(doc), 2);
+    ASSERT_TRUE(VELMAUDIO_ClearSelection(doc));
+    ASSERT_TRUE(VELMAUDIO_RemoveDC(doc, nullptr));
+    const std::vector<float> after = now();
+    double sum = 0;
+    for (float x : after) sum += x;
+    EXPECT_NEAR(sum / static_cast<double>(after.size()), 0.0, 1e-6);
+    EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "Remove DC");
 }
 
-TEST_F(Edit, TrimKeepsOnlyTheSelections)
-{
-    ASSERT_TRUE(VELMAUDIO_SelectAll(doc));
-    EXPECT_FALSE(VELMAUDIO_Trim(doc, nullptr)); // covering everything: nothing to trim, nothing recorded
-    EXPECT_EQ(VELMUNDO_Count(doc), 0);
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 100));
-    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 500, 600));
-    ASSERT_TRUE(VELMAUDIO_Trim(doc, nullptr));
-    std::vector<float> expected(reference.begin(), reference.begin() + 100);
-    expected.insert(expected.end(), reference.begin() + 500, reference.begin() + 600);
-    EXPECT_EQ(now(), expected);
-    EXPECT_EQ(VELMAUDIO_SelectionLength(doc), 200);
-}
-
-TEST_F(Edit, AppendAndMixPaste)
-{
-    const std::vector<float> tail = ramp(100, -1.0f);
-    AUDIOSIGNAL *source = mono_signal(tail);
-    ASSERT_TRUE(VELMAUDIO_Append(doc, source, nullptr));
-    reference.insert(reference.end(), tail.begin(), tail.end());
-    EXPECT_EQ(now(), reference);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 1100);
-    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 1000);
-
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 10));
-    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 20, 30));
-    EXPECT_FALSE(VELMAUDIO_MixPaste(doc, source, 0, 1.0, nullptr));
-    EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "append");
-
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 200, 300));
-    ASSERT_TRUE(VELMAUDIO_MixPaste(doc, source, 1, 0.5, nullptr));
-    for (int i = 0; i < 100; ++i) reference[static_cast<size_t>(200 + i)] += 0.5f * tail[static_cast<size_t>(i)];
-    const std::vector<float> mixed = now();
-    ASSERT_EQ(mixed.size(), reference.size());
-    for (size_t i = 0; i < mixed.size(); ++i) ASSERT_NEAR(mixed[i], reference[i], 1e-6) << i;
-    AUDIOSIGNAL_Destroy(source);
-
-    ASSERT_TRUE(VELMAUDIO_AppendSilence(doc, 50, nullptr));
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1150);
-    EXPECT_FLOAT_EQ(now().back(), 0.0f);
-}
-
-TEST_F(Edit, RateChannelsAndFormat)
+TEST_F(Edit, RateChannelsFormatAndTrim)
 {
     ASSERT_TRUE(VELMAUDIO_SetSampleRate(doc, kRate, nullptr));
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
@@ -208,19 +166,19 @@ TEST_F(Edit, RateChannelsAndFormat)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(VELMAUDIO_NumChannels(doc), 1);
     EXPECT_EQ(now(), reference);
+    ASSERT_TRUE(VELMAUDIO_SelectAll(doc));
+    EXPECT_FALSE(VELMAUDIO_Trim(doc, nullptr)); // covering everything: nothing to trim, nothing recorded
+    EXPECT_EQ(VELMUNDO_Count(doc), 0);
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 100));
+    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 500, 600));
+    ASSERT_TRUE(VELMAUDIO_Trim(doc, nullptr));
+    std::vector<float> expected(reference.begin(), reference.begin() + 100);
+    expected.insert(expected.end(), reference.begin() + 500, reference.begin() + 600);
+    EXPECT_EQ(now(), expected);
+    EXPECT_EQ(VELMAUDIO_SelectionLength(doc), 200);
 }
 
-TEST_F(Edit, RemoveDCTakesTheMeanAway)
-{
-    ASSERT_TRUE(VELMAUDIO_RemoveDC(doc, nullptr));
-    const std::vector<float> after = now();
-    double sum = 0;
-    for (float x : after) sum += x;
-    EXPECT_NEAR(sum / static_cast<double>(after.size()), 0.0, 1e-6);
-    EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "Remove DC");
-}
-
-TEST_F(Edit, ReadOnlyDocumentsAndBadArguments)
+TEST_F(Edit, RefusalsEditsAtTheEndsAndFailedEffectsUndoExactly)
 {
     ASSERT_TRUE(VELMAUDIO_SetEditable(doc, 0));
     EXPECT_FALSE(VELMAUDIO_Reverse(doc, nullptr));
@@ -234,10 +192,6 @@ TEST_F(Edit, ReadOnlyDocumentsAndBadArguments)
     EXPECT_FALSE(VELMAUDIO_Clear(doc, nullptr)); // nothing selected
     EXPECT_EQ(VELMAUDIO_Cut(nullptr, nullptr), nullptr);
     EXPECT_FALSE(VELMAUDIO_PasteFromFile(doc, "/no/such/file.wav", "AUTO", nullptr));
-}
-
-TEST_F(Edit, EditsAtTheEndsAndFailedEffectsUndoExactly)
-{
     const std::vector<float> original = reference;
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 900, 1000));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 0, 50));
@@ -269,7 +223,7 @@ TEST_F(Edit, EditsAtTheEndsAndFailedEffectsUndoExactly)
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
 }
 
-TEST_F(Edit, TempoChangesEverySelectionInOneStep)
+TEST_F(Edit, TempoChangesEverySelectionInOneStepAppendAndMixPaste)
 {
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 300));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 500, 700));
@@ -294,4 +248,28 @@ TEST_F(Edit, TempoChangesEverySelectionInOneStep)
     EXPECT_EQ(VELMAUDIO_SelectionChunkEnd(doc, 1), 500);
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(now(), reference);
+    const std::vector<float> tail = ramp(100, -1.0f);
+    AUDIOSIGNAL *source = mono_signal(tail);
+    ASSERT_TRUE(VELMAUDIO_Append(doc, source, nullptr));
+    reference.insert(reference.end(), tail.begin(), tail.end());
+    EXPECT_EQ(now(), reference);
+    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 1100);
+    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 1000);
+
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 10));
+    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 20, 30));
+    EXPECT_FALSE(VELMAUDIO_MixPaste(doc, source, 0, 1.0, nullptr));
+    EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "append");
+
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 200, 300));
+    ASSERT_TRUE(VELMAUDIO_MixPaste(doc, source, 1, 0.5, nullptr));
+    for (int i = 0; i < 100; ++i) reference[static_cast<size_t>(200 + i)] += 0.5f * tail[static_cast<size_t>(i)];
+    const std::vector<float> mixed = now();
+    ASSERT_EQ(mixed.size(), reference.size());
+    for (size_t i = 0; i < mixed.size(); ++i) ASSERT_NEAR(mixed[i], reference[i], 1e-6) << i;
+    AUDIOSIGNAL_Destroy(source);
+
+    ASSERT_TRUE(VELMAUDIO_AppendSilence(doc, 50, nullptr));
+    EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1150);
+    EXPECT_FLOAT_EQ(now().back(), 0.0f);
 }

@@ -36,7 +36,7 @@ struct Regions : ::testing::Test {
 
 } // namespace
 
-TEST_F(Regions, AddOverSelectionsIsOneUndoStep)
+TEST_F(Regions, AddingOverSelectionsAndMergedCreationsCountUndoSteps)
 {
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 400, 500));
@@ -52,10 +52,6 @@ TEST_F(Regions, AddOverSelectionsIsOneUndoStep)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_TRUE(VELMAUDIO_IsRegionDeleted(doc, last));
     EXPECT_TRUE(VELMAUDIO_IsRegionDeleted(doc, first));
-}
-
-TEST_F(Regions, MergedCreationsShareOneStep)
-{
     ASSERT_NE(create(0, 100, "a"), nullptr);
     ASSERT_NE(create(200, 300, "b", VELMREGION_MERGE_UNDO), nullptr);
     ASSERT_NE(create(400, 500, "c", VELMREGION_MERGE_UNDO), nullptr);
@@ -65,7 +61,7 @@ TEST_F(Regions, MergedCreationsShareOneStep)
     EXPECT_EQ(VELMAUDIO_CreateRegionEx(doc, "nosuchtrack", 0, 10, "x", nullptr, 0), nullptr);
 }
 
-TEST_F(Regions, LabelsAndEdgesUndo)
+TEST_F(Regions, LabelsAndEdgesUndoAndCreationKeepsTheBits)
 {
     AUDIOREGION *r = create(1000, 2000, "hello");
     ASSERT_TRUE(VELMAUDIO_SetRegionComment(doc, r, "a note"));
@@ -79,23 +75,19 @@ TEST_F(Regions, LabelsAndEdgesUndo)
     EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "Change Region End");
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_DOUBLE_EQ(VELMAUDIO_GetRegionEnd(doc, r), 2.0);
+    // Creation keeps the caller's region bits.
+    AUDIOREGION *temporary = create(0, 100, "t", AUDIOREGION_FLAG_TEMPORARY);
+    AUDIOREGION *hidden = create(200, 300, "h", AUDIOREGION_FLAG_HIDETEXT);
+    AUDIOREGION *locked = create(400, 500, "r", AUDIOREGION_FLAG_READONLY | VELMREGION_NO_UNDO);
+    ASSERT_TRUE(temporary && hidden && locked);
+    EXPECT_TRUE(VELMAUDIO_IsRegionTemporary(doc, temporary));
+    EXPECT_FALSE(VELMAUDIO_IsRegionTemporary(doc, hidden));
+    EXPECT_TRUE(VELMAUDIO_IsRegionTextHide(doc, hidden));
+    EXPECT_TRUE(VELMAUDIO_IsRegionReadOnly(doc, locked));
+    EXPECT_FALSE(VELMAUDIO_IsRegionReadOnly(doc, temporary));
 }
 
-TEST_F(Regions, ReadOnlyTracksRefuseEverything)
-{
-    AUDIOREGION *r = create(1000, 2000, "fixed");
-    ASSERT_TRUE(VELMAUDIO_SetCustomTrackReadOnly(doc, "words", 1));
-    const int steps = VELMUNDO_Count(doc);
-    EXPECT_FALSE(VELMAUDIO_SetRegionLabel(doc, r, "changed"));
-    EXPECT_FALSE(VELMAUDIO_ChangeRegionBegin(doc, r, 0.5, 0));
-    EXPECT_FALSE(VELMAUDIO_DeleteRegionEx(doc, r, 0));
-    EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, r), "fixed");
-    EXPECT_EQ(VELMUNDO_Count(doc), steps);
-    EXPECT_TRUE(VELMAUDIO_DeleteRegionEx(doc, r, VELMREGION_INTERNAL)); // internal calls pass
-    EXPECT_TRUE(VELMAUDIO_IsRegionDeleted(doc, r));
-}
-
-TEST_F(Regions, MovingTheFocusedRegionScrollsTheView)
+TEST_F(Regions, MovingTheFocusedRegionScrollsTheViewAndReadOnlyTracksRefuse)
 {
     AUDIOREGION *r = create(1700, 1800, "moving");
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 1000, 2000));
@@ -115,6 +107,17 @@ TEST_F(Regions, MovingTheFocusedRegionScrollsTheView)
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, r), 1300);
     ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, nullptr));
     EXPECT_EQ(VELMAUDIO_GetRegionOnFocus(doc), nullptr);
+    // A read-only track refuses everything but internal calls.
+    AUDIOREGION *fixed = create(1000, 2000, "fixed");
+    ASSERT_TRUE(VELMAUDIO_SetCustomTrackReadOnly(doc, "words", 1));
+    const int steps = VELMUNDO_Count(doc);
+    EXPECT_FALSE(VELMAUDIO_SetRegionLabel(doc, fixed, "changed"));
+    EXPECT_FALSE(VELMAUDIO_ChangeRegionBegin(doc, fixed, 0.5, 0));
+    EXPECT_FALSE(VELMAUDIO_DeleteRegionEx(doc, fixed, 0));
+    EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, fixed), "fixed");
+    EXPECT_EQ(VELMUNDO_Count(doc), steps);
+    EXPECT_TRUE(VELMAUDIO_DeleteRegionEx(doc, fixed, VELMREGION_INTERNAL)); // internal calls pass
+    EXPECT_TRUE(VELMAUDIO_IsRegionDeleted(doc, fixed));
 }
 
 TEST_F(Regions, SelectingWalksAndDeletesOnlyEditableVisibleTracks)
@@ -157,6 +160,19 @@ TEST_F(Regions, RegionFilesRoundTrip)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("first"), std::string::npos) << text;
     EXPECT_NE(text.find("second"), std::string::npos) << text;
+    // The library's own region file keeps added track names.
+    ASSERT_NE(create(100, 200, "w"), nullptr);
+    const std::string own = dir.file("marks.vrgn");
+    ASSERT_TRUE(VELMAUDIO_SaveRegionsAs(doc, own.c_str(), "VRGN"));
+
+    const _audio_format f = AUDIO_InitFormat(1000, 1, 16);
+    VELMAUDIO other = VELMAUDIO_NewFromSignal(AUDIOSIGNAL_CreateSilence(&f, 10000), 0);
+    ASSERT_TRUE(VELMAUDIO_ReadRegions(other, own.c_str(), "VRGN"));
+    const int track = VELMAUDIO_FindCustomTrackId(other, "words");
+    EXPECT_GE(track, 0);
+    AUDIOREGION *read = VELMAUDIO_GetFirstRegion(other, "words");
+    EXPECT_TRUE(read && VELMAUDIO_GetRegionTrackId(other, read) == track);
+    VELMAUDIO_Close(other);
 }
 
 TEST_F(Regions, SubtitleFilesAndMalformedOnesThatLeaveTheDocumentAlone)
@@ -179,7 +195,7 @@ TEST_F(Regions, SubtitleFilesAndMalformedOnesThatLeaveTheDocumentAlone)
 
 // Regions bound to a WAV file under another name, or to a file that became
 // audio: each save keeps the document's edit and the other file's audio.
-TEST(RegionFileBinding, SaveNeverWritesRegionsOverAudio)
+TEST(RegionFileBinding, SaveNeverWritesRegionsOverAudioAndNullsFail)
 {
     velmtest::TempDir dir;
     const std::string take = dir.file("take.bwf"), marks = dir.file("marks.txt");
@@ -197,10 +213,6 @@ TEST(RegionFileBinding, SaveNeverWritesRegionsOverAudio)
     EXPECT_EQ(velmtest::read_audio(take).size(), 2000u);
     EXPECT_EQ(velmtest::read_audio(marks).size(), 800u);
     VELMAUDIO_Close(doc);
-}
-
-TEST(RegionNulls, FailureValues)
-{
     EXPECT_EQ(VELMAUDIO_GetRegionTrackId(nullptr, nullptr), -1);
     EXPECT_EQ(VELMAUDIO_GetRegionBegin(nullptr, nullptr), -1.0);
     EXPECT_EQ(VELMAUDIO_SelectRegion(nullptr, nullptr), 0);
@@ -209,32 +221,3 @@ TEST(RegionNulls, FailureValues)
     EXPECT_EQ(VELMAUDIO_OffsetRegions(nullptr, 5), 0);
 }
 
-TEST_F(Regions, CreateKeepsTheCallersRegionBits)
-{
-    AUDIOREGION *temporary = create(0, 100, "t", AUDIOREGION_FLAG_TEMPORARY);
-    AUDIOREGION *hidden = create(200, 300, "h", AUDIOREGION_FLAG_HIDETEXT);
-    AUDIOREGION *locked = create(400, 500, "r", AUDIOREGION_FLAG_READONLY | VELMREGION_NO_UNDO);
-    ASSERT_TRUE(temporary && hidden && locked);
-    EXPECT_TRUE(VELMAUDIO_IsRegionTemporary(doc, temporary));
-    EXPECT_FALSE(VELMAUDIO_IsRegionTemporary(doc, hidden));
-    EXPECT_TRUE(VELMAUDIO_IsRegionTextHide(doc, hidden));
-    EXPECT_TRUE(VELMAUDIO_IsRegionReadOnly(doc, locked));
-    EXPECT_FALSE(VELMAUDIO_IsRegionReadOnly(doc, temporary));
-}
-
-TEST_F(Regions, OwnRegionFileKeepsAddedTrackNames)
-{
-    ASSERT_NE(create(100, 200, "w"), nullptr);
-    velmtest::TempDir dir;
-    const std::string file = dir.file("marks.vrgn");
-    ASSERT_TRUE(VELMAUDIO_SaveRegionsAs(doc, file.c_str(), "VRGN"));
-
-    const _audio_format f = AUDIO_InitFormat(1000, 1, 16);
-    VELMAUDIO other = VELMAUDIO_NewFromSignal(AUDIOSIGNAL_CreateSilence(&f, 10000), 0);
-    ASSERT_TRUE(VELMAUDIO_ReadRegions(other, file.c_str(), "VRGN"));
-    const int track = VELMAUDIO_FindCustomTrackId(other, "words");
-    EXPECT_GE(track, 0);
-    AUDIOREGION *read = VELMAUDIO_GetFirstRegion(other, "words");
-    EXPECT_TRUE(read && VELMAUDIO_GetRegionTrackId(other, read) == track);
-    VELMAUDIO_Close(other);
-}

@@ -52,7 +52,9 @@ struct Sel : ::testing::Test {
 
 } // namespace
 
-TEST_F(Sel, EmptyRangesOnlyMoveTheCursor)
+// Empty ranges only move the cursor; a vetoed command changes nothing;
+// touching and covering ranges merge.
+TEST_F(Sel, AddingMergesVetoesStopAndEmptyRangesOnlyMoveTheCursor)
 {
     VELMAUDIO_AddEventHandler(doc, Counter::handler, &events);
     EXPECT_TRUE(VELMAUDIO_AddSelection(doc, 20000, 12000));
@@ -61,13 +63,19 @@ TEST_F(Sel, EmptyRangesOnlyMoveTheCursor)
     EXPECT_EQ(events.count(0x2000B), 0);
     EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), -1);
     EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), 0);
-}
-
-TEST_F(Sel, TouchingAndCoveringRangesMerge)
-{
+    events.veto = 0x2000B;
+    EXPECT_FALSE(VELMAUDIO_AddSelection(doc, 100, 200));
+    EXPECT_FALSE(VELMAUDIO_HasSelection(doc));
+    events.veto = 0x2000F;
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200)); // clearing an empty list asks nobody
+    EXPECT_EQ(events.count(0x2000F), 0);
+    EXPECT_FALSE(VELMAUDIO_ClearSelection(doc));
+    EXPECT_TRUE(VELMAUDIO_HasSelection(doc));
+    EXPECT_EQ(events.count(0x2000C), 1);
+    events.veto = 0;
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 1000, 2000));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 2000, 3000));
-    EXPECT_EQ(list(), (List{{1000, 3000}}));
+    EXPECT_EQ(list(), (List{{100, 200}, {1000, 3000}}));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 5000, 6000));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 7000, 8000));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 100, 200));
@@ -80,7 +88,7 @@ TEST_F(Sel, TouchingAndCoveringRangesMerge)
     EXPECT_EQ(VELMAUDIO_SelectionChunkBegin(doc, 2), -1);
 }
 
-TEST_F(Sel, SubtractingSplitsAndEmptiesShowTheCursor)
+TEST_F(Sel, SubtractingInvertingAndTheEdgesOfRanges)
 {
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 5000));
     EXPECT_FALSE(VELMAUDIO_CursorVisible(doc));
@@ -93,11 +101,27 @@ TEST_F(Sel, SubtractingSplitsAndEmptiesShowTheCursor)
     ASSERT_TRUE(VELMAUDIO_DelSelection(doc, 0, 10000));
     EXPECT_FALSE(VELMAUDIO_HasSelection(doc));
     EXPECT_TRUE(VELMAUDIO_GetState(doc)->cursor.shown);
-}
+    EXPECT_FALSE(VELMAUDIO_InvertSelection(doc));
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 5000));
+    ASSERT_TRUE(VELMAUDIO_InvertSelection(doc));
+    EXPECT_EQ(list(), (List{{5000, 10000}}));
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 2500, 5000));
+    ASSERT_TRUE(VELMAUDIO_InvertSelection(doc));
+    EXPECT_EQ(list(), (List{{0, 2500}, {5000, 10000}}));
+    ASSERT_TRUE(VELMAUDIO_SelectAll(doc));
+    ASSERT_TRUE(VELMAUDIO_InvertSelection(doc));
+    EXPECT_FALSE(VELMAUDIO_HasSelection(doc));
 
-// Ranges that begin or end exactly on a selection's edge.
-TEST_F(Sel, EdgesOfSubtractedAndAddedRanges)
-{
+    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 4000));
+    ASSERT_TRUE(VELMAUDIO_SelectToStart(doc));
+    EXPECT_EQ(list(), (List{{0, 4000}}));
+    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 0);
+    EXPECT_EQ(VELMAUDIO_GetSelectionResizeBorder(doc, 100), 4000);
+    EXPECT_EQ(VELMAUDIO_GetSelectionResizeBorder(doc, 2000), 0); // a tie gives the begin
+    // Pointer samples far outside the signal still pick the farther border.
+    EXPECT_EQ(VELMAUDIO_GetSelectionResizeBorder(doc, INT64_MIN), 4000);
+    EXPECT_EQ(VELMAUDIO_GetSelectionResizeBorder(doc, INT64_MAX), 0);
+    // Ranges that begin or end exactly on a selection's edge.
     const struct {
         int64_t begin, end;
         List left;
@@ -120,45 +144,7 @@ TEST_F(Sel, EdgesOfSubtractedAndAddedRanges)
     EXPECT_EQ(list(), (List{{1000, 10000}}));
 }
 
-TEST_F(Sel, InvertAndSelectToStart)
-{
-    EXPECT_FALSE(VELMAUDIO_InvertSelection(doc));
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 5000));
-    ASSERT_TRUE(VELMAUDIO_InvertSelection(doc));
-    EXPECT_EQ(list(), (List{{5000, 10000}}));
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 2500, 5000));
-    ASSERT_TRUE(VELMAUDIO_InvertSelection(doc));
-    EXPECT_EQ(list(), (List{{0, 2500}, {5000, 10000}}));
-    ASSERT_TRUE(VELMAUDIO_SelectAll(doc));
-    ASSERT_TRUE(VELMAUDIO_InvertSelection(doc));
-    EXPECT_FALSE(VELMAUDIO_HasSelection(doc));
-
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 4000));
-    ASSERT_TRUE(VELMAUDIO_SelectToStart(doc));
-    EXPECT_EQ(list(), (List{{0, 4000}}));
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 0);
-    EXPECT_EQ(VELMAUDIO_GetSelectionResizeBorder(doc, 100), 4000);
-    EXPECT_EQ(VELMAUDIO_GetSelectionResizeBorder(doc, 2000), 0); // a tie gives the begin
-    // Pointer samples far outside the signal still pick the farther border.
-    EXPECT_EQ(VELMAUDIO_GetSelectionResizeBorder(doc, INT64_MIN), 4000);
-    EXPECT_EQ(VELMAUDIO_GetSelectionResizeBorder(doc, INT64_MAX), 0);
-}
-
-TEST_F(Sel, VetoesStopTheCommand)
-{
-    VELMAUDIO_AddEventHandler(doc, Counter::handler, &events);
-    events.veto = 0x2000B;
-    EXPECT_FALSE(VELMAUDIO_AddSelection(doc, 100, 200));
-    EXPECT_FALSE(VELMAUDIO_HasSelection(doc));
-    events.veto = 0x2000F;
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200)); // clearing an empty list asks nobody
-    EXPECT_EQ(events.count(0x2000F), 0);
-    EXPECT_FALSE(VELMAUDIO_ClearSelection(doc));
-    EXPECT_TRUE(VELMAUDIO_HasSelection(doc));
-    EXPECT_EQ(events.count(0x2000C), 1);
-}
-
-TEST_F(Sel, DraggingCommitsByKind)
+TEST_F(Sel, DraggingCommitsByKindAndStaysInsideTheSignal)
 {
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 3000));
     ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_SUBTRACT));
@@ -185,10 +171,6 @@ TEST_F(Sel, DraggingCommitsByKind)
     ASSERT_TRUE(VELMAUDIO_UndoSelecting(doc));
     EXPECT_EQ(VELMAUDIO_GetState(doc)->selectingKind, SELECTING_REPLACE);
     EXPECT_EQ(list(), (List{{4000, 6000}}));
-}
-
-TEST_F(Sel, DragsOutsideTheSignalStayInsideIt)
-{
     ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, 20000, 30000)); // wholly past the end
     EXPECT_DOUBLE_EQ(VELMAUDIO_GetState(doc)->selecting.begin, 10.0);
     EXPECT_DOUBLE_EQ(VELMAUDIO_GetState(doc)->selecting.end, 10.0);
@@ -198,7 +180,7 @@ TEST_F(Sel, DragsOutsideTheSignalStayInsideIt)
     EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 0);
 }
 
-TEST_F(Sel, DurationsOfAbsurdRecordsSaturate)
+TEST_F(Sel, RecordsCompareAndAbsurdDurationsSaturate)
 {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     VELMSELECTION wide{-1e300, 1e300, nullptr};
@@ -211,10 +193,6 @@ TEST_F(Sel, DurationsOfAbsurdRecordsSaturate)
     EXPECT_EQ(VELMSTATE_SelectionSize(doc, state), kMax);
     state->selections = nullptr;
     VELMSTATE_Destroy(state);
-}
-
-TEST(SelectionRecord, CompareAndNulls)
-{
     VELMSELECTION a{1.0, 2.0, nullptr}, b{1.0, 2.0, nullptr}, c{1.0, 2.5, nullptr};
     EXPECT_TRUE(VELMSELECTION_Compare(&a, &b));
     EXPECT_FALSE(VELMSELECTION_Compare(&a, &c));

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 #include <string>
 #include <tuple>
@@ -80,7 +79,7 @@ struct Undo : ::testing::Test {
 
 } // namespace
 
-TEST_F(Undo, EmptyScriptsAndEmptyStacks)
+TEST_F(Undo, EmptyStacksViewStepsTheBoundAndNulls)
 {
     EXPECT_FALSE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(events.count(0x20025), 0);
@@ -91,10 +90,6 @@ TEST_F(Undo, EmptyScriptsAndEmptyStacks)
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
     EXPECT_EQ(events.count(0x20025), 0);
     EXPECT_EQ(VELMAUDIO_NextUndoLabel(doc), nullptr);
-}
-
-TEST_F(Undo, ViewOnlyStepsRestoreSelectionAndCursor)
-{
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200));
     ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, "Select"));
     EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "Select");
@@ -104,10 +99,6 @@ TEST_F(Undo, ViewOnlyStepsRestoreSelectionAndCursor)
     EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), 200);
     EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 200);
     EXPECT_EQ(events.count(0x20027), 1);
-}
-
-TEST_F(Undo, TheStackKeepsTheNewest1024)
-{
     for (int i = 0; i < 1025; ++i) ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, std::to_string(i).c_str()));
     EXPECT_EQ(VELMUNDO_Count(doc), 1024);
     EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "1024");
@@ -116,9 +107,18 @@ TEST_F(Undo, TheStackKeepsTheNewest1024)
     EXPECT_GT(VELMUNDO_SizeInMemory(doc), 0);
     EXPECT_TRUE(VELMUNDO_DestroyStack(doc));
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
+    EXPECT_EQ(VELMUNDO_CreateUndoScript("x", nullptr), nullptr);
+    EXPECT_EQ(VELMUNDO_AddNoAction(nullptr), 0);
+    EXPECT_EQ(VELMUNDO_AddRevertAudioBlocks(nullptr, nullptr), 0);
+    EXPECT_EQ(VELMUNDO_PushUndoScript(nullptr, nullptr), 0);
+    EXPECT_EQ(VELMUNDO_PopUndoScript(nullptr), nullptr);
+    EXPECT_EQ(VELMUNDO_DestroyUndoScript(nullptr), 0);
+    EXPECT_EQ(VELMAUDIO_Undo(nullptr), 0);
+    EXPECT_EQ(VELMAUDIO_CreateUndo(nullptr, "x"), 0);
+    EXPECT_EQ(VELMAUDIO_RestoreState(nullptr, nullptr), 0);
 }
 
-TEST_F(Undo, AudioBlocksComeBackExactly)
+TEST_F(Undo, EveryKindOfActionRevertsExactly)
 {
     const std::vector<float> before0 = channel(0), before1 = channel(1);
     record_blocks("Cut");
@@ -130,10 +130,6 @@ TEST_F(Undo, AudioBlocksComeBackExactly)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(channel(0), before0);
     EXPECT_EQ(channel(1), before1);
-}
-
-TEST_F(Undo, SampleRateSwapAndReplacedSignal)
-{
     VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript("Rate", VELMAUDIO_GetState(doc));
     ASSERT_TRUE(VELMUNDO_AddSetSampleRate(script, 1000));
     ASSERT_TRUE(VELMUNDO_AddSwapChannels(script));
@@ -152,10 +148,40 @@ TEST_F(Undo, SampleRateSwapAndReplacedSignal)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(signal(), original);
     EXPECT_EQ(channel(0), ramp);
+    AUDIOREGION *region = AUDIOSIGNAL_AddRegionToTrackEx(signal(), 0, 0.1, 0.2, "word", nullptr, 0);
+    ASSERT_NE(region, nullptr);
+    script = VELMUNDO_CreateUndoScript("Region", VELMAUDIO_GetState(doc));
+    ASSERT_TRUE(VELMUNDO_AddRevertCreateRegion(script, region));
+    ASSERT_TRUE(VELMUNDO_AddChangeRegionLabel(script, region, "word"));
+    ASSERT_TRUE(VELMUNDO_PushUndoScript(doc, script));
+    AUDIOREGION_SetLabel(region, "changed");
+    ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    EXPECT_TRUE(AUDIOREGION_IsDeleted(region));
+    EXPECT_STREQ(AUDIOREGION_GetLabel(region), "word");
+
+    script = VELMUNDO_CreateUndoScript("Move", VELMAUDIO_GetState(doc));
+    ASSERT_TRUE(VELMUNDO_AddRevertAllRegionsState(script, signal()));
+    ASSERT_TRUE(VELMUNDO_PushUndoScript(doc, script));
+    AUDIOREGION_Offset(region, 300);
+    ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    EXPECT_NEAR(AUDIOREGION_Begin(region), 0.1, 1e-9);
+    EXPECT_TRUE(AUDIOREGION_IsDeleted(region));
 }
 
-TEST_F(Undo, CrossingTheSavedPointAsksFirst)
+TEST_F(Undo, TheSavedPointIsCleanBothWaysAndCrossingItAsksFirst)
 {
+    VELMSTATE_ResetChanges(doc);
+    record_blocks("one");
+    AUDIOSIGNAL_SilenceEx(signal(), 0x400, 0, 10);
+    VELMSTATE_NotifyChanges(doc, 0);
+    record_blocks("two");
+    AUDIOSIGNAL_SilenceEx(signal(), 0x400, 20, 30);
+    VELMSTATE_NotifyChanges(doc, 0);
+    ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    EXPECT_TRUE(VELMAUDIO_HasChanges(doc));
+    ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    EXPECT_FALSE(VELMAUDIO_HasChanges(doc));
+    EXPECT_EQ(events.count(0x20026), 0);
     // Make the document clean, edit, and try to undo past the saved point.
     VELMSTATE_ResetChanges(doc);
     record_blocks("Silence");
@@ -174,57 +200,15 @@ TEST_F(Undo, CrossingTheSavedPointAsksFirst)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_FLOAT_EQ(channel(0)[300], 0.3f);
     EXPECT_TRUE(VELMAUDIO_HasChanges(doc)); // back past the save: differs from the file
-}
-
-TEST_F(Undo, UndoingBackToTheSavedPointIsClean)
-{
-    VELMSTATE_ResetChanges(doc);
-    record_blocks("one");
-    AUDIOSIGNAL_SilenceEx(signal(), 0x400, 0, 10);
-    VELMSTATE_NotifyChanges(doc, 0);
-    record_blocks("two");
-    AUDIOSIGNAL_SilenceEx(signal(), 0x400, 20, 30);
-    VELMSTATE_NotifyChanges(doc, 0);
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_TRUE(VELMAUDIO_HasChanges(doc));
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_FALSE(VELMAUDIO_HasChanges(doc));
-    EXPECT_EQ(events.count(0x20026), 0);
-}
-
-TEST_F(Undo, RegionCreationIsUndoneByMarkingItDeleted)
-{
-    AUDIOREGION *region = AUDIOSIGNAL_AddRegionToTrackEx(signal(), 0, 0.1, 0.2, "word", nullptr, 0);
-    ASSERT_NE(region, nullptr);
-    VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript("Region", VELMAUDIO_GetState(doc));
-    ASSERT_TRUE(VELMUNDO_AddRevertCreateRegion(script, region));
-    ASSERT_TRUE(VELMUNDO_AddChangeRegionLabel(script, region, "word"));
-    ASSERT_TRUE(VELMUNDO_PushUndoScript(doc, script));
-    AUDIOREGION_SetLabel(region, "changed");
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(region));
-    EXPECT_STREQ(AUDIOREGION_GetLabel(region), "word");
-
-    script = VELMUNDO_CreateUndoScript("Move", VELMAUDIO_GetState(doc));
-    ASSERT_TRUE(VELMUNDO_AddRevertAllRegionsState(script, signal()));
-    ASSERT_TRUE(VELMUNDO_PushUndoScript(doc, script));
-    AUDIOREGION_Offset(region, 300);
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_NEAR(AUDIOREGION_Begin(region), 0.1, 1e-9);
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(region));
-}
-
-TEST(UndoNulls, FailureValues)
-{
-    EXPECT_EQ(VELMUNDO_CreateUndoScript("x", nullptr), nullptr);
-    EXPECT_EQ(VELMUNDO_AddNoAction(nullptr), 0);
-    EXPECT_EQ(VELMUNDO_AddRevertAudioBlocks(nullptr, nullptr), 0);
-    EXPECT_EQ(VELMUNDO_PushUndoScript(nullptr, nullptr), 0);
-    EXPECT_EQ(VELMUNDO_PopUndoScript(nullptr), nullptr);
-    EXPECT_EQ(VELMUNDO_DestroyUndoScript(nullptr), 0);
-    EXPECT_EQ(VELMAUDIO_Undo(nullptr), 0);
-    EXPECT_EQ(VELMAUDIO_CreateUndo(nullptr, "x"), 0);
-    EXPECT_EQ(VELMAUDIO_RestoreState(nullptr, nullptr), 0);
+    // Redoing back to the saved point is clean as well.
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 500));
+    ASSERT_TRUE(VELMAUDIO_Silence(doc, nullptr));
+    ASSERT_TRUE(VELMAUDIO_ClearChangedState(doc));
+    ASSERT_TRUE(VELMAUDIO_Reverse(doc, nullptr));
+    for (const bool changed : {false, true, false}) {
+        ASSERT_TRUE(changed ? VELMAUDIO_Redo(doc) : VELMAUDIO_Undo(doc));
+        EXPECT_EQ(VELMAUDIO_HasChanges(doc), changed ? 1 : 0);
+    }
 }
 
 namespace {
@@ -334,16 +318,4 @@ TEST_F(Redo, LabelsEventsTheLimitAndANewStepEndingTheRedoSteps)
     EXPECT_FALSE(VELMAUDIO_Redo(doc));
     EXPECT_TRUE(events.codes.empty());
     EXPECT_EQ(VELMAUDIO_Redo(nullptr) + VELMAUDIO_CanRedo(nullptr), 0);
-}
-
-TEST_F(Redo, RedoingBackToTheSavedPointIsClean)
-{
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 500));
-    ASSERT_TRUE(VELMAUDIO_Silence(doc, nullptr));
-    ASSERT_TRUE(VELMAUDIO_ClearChangedState(doc));
-    ASSERT_TRUE(VELMAUDIO_Reverse(doc, nullptr));
-    for (const bool changed : {false, true, false}) {
-        ASSERT_TRUE(changed ? VELMAUDIO_Redo(doc) : VELMAUDIO_Undo(doc));
-        EXPECT_EQ(VELMAUDIO_HasChanges(doc), changed ? 1 : 0);
-    }
 }

@@ -8,7 +8,6 @@
 namespace {
 
 using cattest::CatalogTest;
-using cattest::ErrorCounter;
 using cattest::Reader;
 
 class BadCatalogTest : public CatalogTest {
@@ -21,9 +20,9 @@ protected:
         const bool regular = std::filesystem::is_regular_file(path);
         const std::string before = regular ? cattest::file_bytes(path) : "";
         {
-            ErrorCounter errors;
+            velmtest::LogLines errors(BLDEBUG_KIND_ERROR);
             EXPECT_EQ(VELMDB_OpenDatabase(path.c_str()), 0);
-            EXPECT_EQ(errors.messages.size(), 1u);
+            EXPECT_EQ(errors.lines.size(), 1u);
         }
         EXPECT_EQ(std::filesystem::exists(path), existed);
         if (regular) {
@@ -38,11 +37,15 @@ protected:
     }
 };
 
-TEST_F(BadCatalogTest, ATextFileIsNotACatalogue)
+TEST_F(BadCatalogTest, TextFilesFoldersAndMissingFoldersAreRefused)
 {
     const std::string notes = dir.file("notes.txt");
     std::ofstream(notes) << "These are my notes, not a database.\n" << std::string(5000, 'x');
     expect_refused(notes);
+    const std::string missing = dir.file("no/such/folder/catalog.db");
+    expect_refused(missing);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
+    expect_refused(dir.file(""));
 }
 
 TEST_F(BadCatalogTest, ADamagedCatalogueIsLeftAlone)
@@ -85,18 +88,6 @@ TEST_F(BadCatalogTest, AnotherProgramsDatabaseIsLeftAlone)
         ASSERT_TRUE(other.run("INSERT INTO notes (text) VALUES ('mine');"));
     }
     expect_refused(database);
-}
-
-TEST_F(BadCatalogTest, AMissingFolderIsNotCreated)
-{
-    const std::string missing = dir.file("no/such/folder/catalog.db");
-    expect_refused(missing);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
-}
-
-TEST_F(BadCatalogTest, AFolderIsNotACatalogue)
-{
-    expect_refused(dir.file(""));
 }
 
 TEST_F(BadCatalogTest, AReadOnlyCatalogueIsLeftAlone)

@@ -1,11 +1,12 @@
 // Shared by the catalogue tests: a temporary catalogue, audio files to
-// record, a second connection that reads the rows back, and a log counter.
+// record, and a second connection that reads the rows back.
 #ifndef VELM_TESTS_CATALOG_SUPPORT_HPP
 #define VELM_TESTS_CATALOG_SUPPORT_HPP
 
 #include "core/velmaudio.h"
 #include "core/velmqueries.h"
 #include "persist/velmdb.h"
+#include "loglines.hpp"
 #include "testaudio.hpp"
 
 #include <gtest/gtest.h>
@@ -100,22 +101,6 @@ inline std::string file_bytes(const std::string &path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// Counts the errors that reach the log while it lives.
-class ErrorCounter {
-public:
-    ErrorCounter() { BLDEBUG_SetSink(sink, this); }
-    ~ErrorCounter() { BLDEBUG_SetSink(nullptr, nullptr); }
-    ErrorCounter(const ErrorCounter &) = delete;
-    ErrorCounter &operator=(const ErrorCounter &) = delete;
-    std::vector<std::string> messages;
-
-private:
-    static void sink(int kind, int, const char *message, void *user)
-    {
-        if (kind == BLDEBUG_KIND_ERROR) static_cast<ErrorCounter *>(user)->messages.emplace_back(message);
-    }
-};
 
 // A temporary folder with a catalogue path and a short stereo recording.
 class CatalogTest : public ::testing::Test {

@@ -10,7 +10,7 @@ namespace {
 using cattest::CatalogTest;
 using cattest::Reader;
 
-TEST_F(CatalogTest, OpensOnceAndClosesOnlyWhatIsOpen)
+TEST_F(CatalogTest, OpensOnceClosesOnlyWhatIsOpenAndListsTheRecentFiles)
 {
     EXPECT_EQ(VELMDB_CloseDatabase(), 0);
     EXPECT_EQ(VELMDB_OpenDatabase(nullptr), 0);
@@ -25,9 +25,31 @@ TEST_F(CatalogTest, OpensOnceAndClosesOnlyWhatIsOpen)
     EXPECT_EQ(Reader(database).rows().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_EQ(Reader(database).first("PRAGMA journal_mode;"), "wal");
+    const auto collect = [](const char *name, void *out) {
+        static_cast<std::vector<std::string> *>(out)->push_back(name);
+        return 1;
+    };
+    std::vector<std::string> names;
+    EXPECT_EQ(VELMDB_ListRecentFiles(10, collect, &names), 0); // no catalogue open
+    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
+    const std::string second = dir.file("second.wav");
+    ASSERT_TRUE(velmtest::write_audio(second, velmtest::sine(RATE, 1, FRAMES), RATE, 1));
+    ASSERT_GT(open_once(sound), 0);
+    ASSERT_GT(open_once(second), 0);
+    // Both rows may carry the same second: the later one still comes first.
+    Reader(database).run("UPDATE libvelm_velmdb_catalog_v2 SET lastaccess = '2020-01-01 00:00:00' WHERE filename = '" +
+                         cattest::canonical(sound) + "';");
+    EXPECT_EQ(VELMDB_ListRecentFiles(10, collect, &names), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{cattest::canonical(second), cattest::canonical(sound)}));
+    names.clear();
+    EXPECT_EQ(VELMDB_ListRecentFiles(1, collect, &names), 1);
+    EXPECT_EQ(VELMDB_ListRecentFiles(0, collect, &names), 0);
+    EXPECT_EQ(VELMDB_ListRecentFiles(10, nullptr, nullptr), 0);
+    EXPECT_EQ(names.size(), 1u);
+    EXPECT_EQ(VELMDB_CloseDatabase(), 1);
 }
 
-TEST_F(CatalogTest, OpeningAFileWritesItsRow)
+TEST_F(CatalogTest, AFilesRowIsWrittenOnOpenAndRecognisedOnReopen)
 {
     ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
     VELMAUDIO doc = VELMAUDIO_Open(sound.c_str(), "AUTO");
@@ -48,31 +70,29 @@ TEST_F(CatalogTest, OpeningAFileWritesItsRow)
     EXPECT_EQ(row.countaccess, 1);
     EXPECT_FALSE(row.lastaccess.empty());
     VELMAUDIO_Close(doc);
-}
-
-TEST_F(CatalogTest, ReopeningRecognisesTheFileAndCountsTheAccess)
-{
-    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
-    const int64_t first = open_once(sound);
-    ASSERT_GT(first, 0);
     Reader reader(database);
     ASSERT_TRUE(reader.run("UPDATE libvelm_velmdb_catalog_v2 SET lastaccess = '2001-01-01 00:00:00';"));
 
-    // A link to the unchanged file is recognised before it is loaded.
+    // A link to the unchanged file is recognised before it is loaded, and
+    // the cached format text answers for it.
     VELMAUDIO link = VELMAUDIO_CreateLink(sound.c_str(), "AUTO");
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(VELMAUDIO_GetFileId(link), first);
+    EXPECT_EQ(VELMAUDIO_GetFileId(link), id);
+    const char *format = nullptr;
+    EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, 0x20002, link, &format), 1);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(std::string(format), row.formatstring);
+    EXPECT_NE(std::string(format).find("WAVE"), std::string::npos);
     ASSERT_EQ(VELMAUDIO_OpenLink(link), 1);
-    EXPECT_EQ(VELMAUDIO_GetFileId(link), first);
+    EXPECT_EQ(VELMAUDIO_GetFileId(link), id);
     VELMAUDIO_Close(link);
-
-    const auto rows = reader.rows();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].countaccess, 2);
-    EXPECT_NE(rows[0].lastaccess, "2001-01-01 00:00:00");
+    const auto again = reader.rows();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].countaccess, 2);
+    EXPECT_NE(again[0].lastaccess, "2001-01-01 00:00:00");
 }
 
-TEST_F(CatalogTest, AChangedFileIsNotRecognised)
+TEST_F(CatalogTest, AChangedFileIsNotRecognisedAndEventsNeedADocumentAndASlot)
 {
     ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
     const int64_t first = open_once(sound);
@@ -95,19 +115,19 @@ TEST_F(CatalogTest, AChangedFileIsNotRecognised)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(static_cast<uint64_t>(rows[0].timestamp), VELMAUDIO_GetFileTime(fresh));
     VELMAUDIO_Close(fresh);
-}
-
-TEST_F(CatalogTest, HandsBackTheCachedFormatText)
-{
-    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
-    ASSERT_GT(open_once(sound), 0);
-    VELMAUDIO link = VELMAUDIO_CreateLink(sound.c_str(), "AUTO");
-    const char *format = nullptr;
-    EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, 0x20002, link, &format), 1);
-    ASSERT_NE(format, nullptr);
-    EXPECT_EQ(std::string(format), Reader(database).rows().at(0).formatstring);
-    EXPECT_NE(std::string(format).find("WAVE"), std::string::npos);
-    VELMAUDIO_Close(link);
+    // Events without a document or a slot for the answer are refused.
+    VELMAUDIO doc = VELMAUDIO_Open(sound.c_str(), "AUTO");
+    int64_t id = -7;
+    int not_a_document = 0;
+    for (uint32_t code : {0x20001u, 0x20002u, 0x20005u, 0x20006u}) {
+        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, nullptr, &id), 0);
+        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, doc, nullptr), 0);
+        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, &not_a_document, &id), 0);
+    }
+    EXPECT_EQ(id, -7);
+    EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, 0x20003, nullptr, nullptr), 1);
+    VELMAUDIO_Close(doc);
+    EXPECT_EQ(Reader(database).rows().size(), 1u);
 }
 
 TEST_F(CatalogTest, SavingRecordsTheNewFile)
@@ -135,24 +155,7 @@ TEST_F(CatalogTest, SavingRecordsTheNewFile)
     EXPECT_EQ(open_once(saved), id);
 }
 
-TEST_F(CatalogTest, RefusesEventsWithoutDocumentOrSlot)
-{
-    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
-    VELMAUDIO doc = VELMAUDIO_Open(sound.c_str(), "AUTO");
-    int64_t id = -7;
-    int not_a_document = 0;
-    for (uint32_t code : {0x20001u, 0x20002u, 0x20005u, 0x20006u}) {
-        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, nullptr, &id), 0);
-        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, doc, nullptr), 0);
-        EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, code, &not_a_document, &id), 0);
-    }
-    EXPECT_EQ(id, -7);
-    EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, 0x20003, nullptr, nullptr), 1);
-    VELMAUDIO_Close(doc);
-    EXPECT_EQ(Reader(database).rows().size(), 1u);
-}
-
-TEST_F(CatalogTest, OddFileNamesAreStoredAndFoundAgain)
+TEST_F(CatalogTest, OddAndLongFileNamesAreStoredAndFoundAgain)
 {
     ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
     const std::vector<std::string> names = {
@@ -174,27 +177,22 @@ TEST_F(CatalogTest, OddFileNamesAreStoredAndFoundAgain)
         EXPECT_EQ(rows[i].filename, cattest::canonical(dir.file(names[i])));
         EXPECT_EQ(rows[i].countaccess, 2);
     }
-}
-
-TEST_F(CatalogTest, LongNamesThatShareABeginningStayApart)
-{
-    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
+    // Long names that share a beginning stay apart.
     std::string folder = dir.file(std::string(200, 'a'));
     folder += "/" + std::string(200, 'b');
     folder += "/" + std::string(200, 'c');
     std::filesystem::create_directories(folder);
     const std::string one = folder + "/one.wav", two = folder + "/two.wav";
     ASSERT_GT(one.size(), 511u);
-    const auto samples = velmtest::sine(8000, 1, 800);
     ASSERT_TRUE(velmtest::write_audio(one, samples, 8000, 1));
     ASSERT_TRUE(velmtest::write_audio(two, samples, 8000, 1));
     const int64_t first = open_once(one), second = open_once(two);
     EXPECT_GT(first, 0);
     EXPECT_GT(second, 0);
     EXPECT_NE(first, second);
-    const auto rows = Reader(database).rows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].filename, cattest::canonical(two));
+    const auto more = Reader(database).rows();
+    ASSERT_EQ(more.size(), names.size() + 2);
+    EXPECT_EQ(more.back().filename, cattest::canonical(two));
 }
 
 // An earlier release's catalogue: the first catalogue table and a regions
@@ -235,36 +233,6 @@ TEST_F(CatalogTest, MigratesTheEarlierReleasesCatalogue)
     // Vacuumed: once the last connection is gone, the file has shrunk.
     EXPECT_EQ(VELMDB_CloseDatabase(), 1);
     EXPECT_LT(std::filesystem::file_size(database), size_before / 10);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(CatalogTest, ListsTheRecentFilesNewestFirst)
-{
-    const auto collect = [](const char *name, void *out) {
-        static_cast<std::vector<std::string> *>(out)->push_back(name);
-        return 1;
-    };
-    std::vector<std::string> names;
-    EXPECT_EQ(VELMDB_ListRecentFiles(10, collect, &names), 0); // no catalogue open
-    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
-    const std::string second = dir.file("second.wav");
-    ASSERT_TRUE(velmtest::write_audio(second, velmtest::sine(RATE, 1, FRAMES), RATE, 1));
-    ASSERT_GT(open_once(sound), 0);
-    ASSERT_GT(open_once(second), 0);
-    // Both rows may carry the same second: the later one still comes first.
-    Reader(database).run("UPDATE libvelm_velmdb_catalog_v2 SET lastaccess = '2020-01-01 00:00:00' WHERE filename = '" +
-                         cattest::canonical(sound) + "';");
-    EXPECT_EQ(VELMDB_ListRecentFiles(10, collect, &names), 2);
-    EXPECT_EQ(names, (std::vector<std::string>{cattest::canonical(second), cattest::canonical(sound)}));
-    names.clear();
-    EXPECT_EQ(VELMDB_ListRecentFiles(1, collect, &names), 1);
-    EXPECT_EQ(VELMDB_ListRecentFiles(0, collect, &names), 0);
-    EXPECT_EQ(VELMDB_ListRecentFiles(10, nullptr, nullptr), 0);
-    EXPECT_EQ(names.size(), 1u);
-    EXPECT_EQ(VELMDB_CloseDatabase(), 1);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
     lua_State *L = nullptr;
 };
 
-TEST_F(LuaTest, RequireRegistersTheModuleTheTypeAndTheBaseModule)
+TEST_F(LuaTest, RequireRegistersTheModuleAndObjectsPrintTheirDocument)
 {
     ASSERT_EQ(run("assert(type(libvelm.open) == 'function' and type(libvelm.new) == 'function')\n"
                   "assert(package.loaded.libvelm == libvelm)\n"
@@ -87,9 +87,11 @@ TEST_F(LuaTest, RequireRegistersTheModuleTheTypeAndTheBaseModule)
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
+    ASSERT_EQ(run("text = tostring(libvelm.open(IN))"), "");
+    EXPECT_EQ(global("text").rfind("VELMAUDIO object at 0x", 0), 0u) << global("text");
 }
 
-TEST_F(LuaTest, OpenSaveAndReopenKeepTheSound)
+TEST_F(LuaTest, OpenNewSaveAndReopenKeepTheSoundAndTheFormat)
 {
     set("FLAC", dir.file("out.flac"));
     set("WIDE", dir.file("wide.wav"));
@@ -111,10 +113,6 @@ TEST_F(LuaTest, OpenSaveAndReopenKeepTheSound)
         ASSERT_EQ(copy.size(), original.size()) << name;
         for (size_t i = 0; i < copy.size(); i += 97) ASSERT_NEAR(copy[i], original[i], 1e-4) << name << " at " << i;
     }
-}
-
-TEST_F(LuaTest, NewMakesTheAskedFormat)
-{
     struct Case {
         const char *call;
         int rate, channels;
@@ -137,7 +135,7 @@ TEST_F(LuaTest, NewMakesTheAskedFormat)
     }
 }
 
-TEST_F(LuaTest, FailuresAnswerNilAndTheMessage)
+TEST_F(LuaTest, FailuresAnswerNilAndWrongArgumentsRaiseTheStandardErrors)
 {
     set("MISSING", dir.file("missing.wav"));
     set("NOFOLDER", dir.file("no/folder/x.wav"));
@@ -156,10 +154,6 @@ TEST_F(LuaTest, FailuresAnswerNilAndTheMessage)
                   "ok, msg = untitled:save(IN .. '.wav', 'NOSUCHTYPE')\n"
                   "assert(ok == nil and msg == 'Unable to save VELMAUDIO')\n"),
               "");
-}
-
-TEST_F(LuaTest, WrongArgumentsRaiseTheStandardErrors)
-{
     struct Case {
         const char *call, *message;
     } cases[] = {
@@ -183,7 +177,7 @@ TEST_F(LuaTest, WrongArgumentsRaiseTheStandardErrors)
     }
 }
 
-TEST_F(LuaTest, UndoAndRedoAStepMadeThroughTheLibrary)
+TEST_F(LuaTest, UndoRedoEffectsLoudnessAndPlugins)
 {
     ASSERT_EQ(run("doc = libvelm.open(IN)\nassert(doc:redo() == nil and doc:redolabel() == nil)"), "");
     lua_getglobal(L, "doc");
@@ -196,50 +190,6 @@ TEST_F(LuaTest, UndoAndRedoAStepMadeThroughTheLibrary)
     ASSERT_TRUE(VELMAUDIO_GetChannelMinMax(doc, 0, &low, &high));
     EXPECT_EQ(low, 0.0f); // silent again after the redo
     EXPECT_EQ(high, 0.0f);
-}
-
-TEST_F(LuaTest, ObjectsPrintTheirDocument)
-{
-    ASSERT_EQ(run("text = tostring(libvelm.open(IN))"), "");
-    EXPECT_EQ(global("text").rfind("VELMAUDIO object at 0x", 0), 0u) << global("text");
-}
-
-TEST_F(LuaTest, CollectionClosesEachDocumentOnce)
-{
-    const int before = CountRegisteredObjects();
-    ASSERT_EQ(run("kept = libvelm.open(IN)\nextra = libvelm:new()"), "");
-    EXPECT_EQ(CountRegisteredObjects(), before + 2);
-
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(run("extra = nil\ncollectgarbage()\ncollectgarbage()"), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I have been collected!\n");
-    EXPECT_EQ(CountRegisteredObjects(), before + 1);
-
-    // A collector called by hand closes the document once; later calls and
-    // the final collection find the slot empty.
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(run("local gc = getmetatable(kept).__gc\ngc(kept)\ngc(kept)\nassert(kept:save() == nil)"), "");
-    EXPECT_EQ(CountRegisteredObjects(), before);
-    close();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I have been collected!\nI have been collected!\nI have been collected!\n");
-    EXPECT_EQ(CountRegisteredObjects(), before);
-}
-
-TEST_F(LuaTest, AScriptErrorLeaksNoDocument)
-{
-    const int before = CountRegisteredObjects();
-    const std::string error = run("local a = libvelm.open(IN)\nlocal b = libvelm:new()\nerror('stopped here')");
-    EXPECT_NE(error.find("stopped here"), std::string::npos);
-    testing::internal::CaptureStderr();
-    close();
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountRegisteredObjects(), before);
-}
-
-} // namespace
-
-TEST_F(LuaTest, EffectsLoudnessAndPlugins)
-{
     // Loudness needs 400 ms blocks: a second of tone.
     const std::string tone = dir.file("second.wav");
     ASSERT_TRUE(velmtest::write_audio(tone, velmtest::sine(RATE, 2, RATE), RATE, 2));
@@ -259,3 +209,33 @@ TEST_F(LuaTest, EffectsLoudnessAndPlugins)
               "");
     EXPECT_EQ(global("FOUND"), "true");
 }
+
+// Collection closes each document once, also those a failed script left.
+TEST_F(LuaTest, CollectionClosesEachDocumentOnce)
+{
+    const int before = CountRegisteredObjects();
+    EXPECT_NE(run("local a = libvelm.open(IN)\nlocal b = libvelm:new()\nerror('stopped here')").find("stopped here"),
+              std::string::npos);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(run("collectgarbage()\ncollectgarbage()"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I have been collected!\nI have been collected!\n");
+    EXPECT_EQ(CountRegisteredObjects(), before);
+    ASSERT_EQ(run("kept = libvelm.open(IN)\nextra = libvelm:new()"), "");
+    EXPECT_EQ(CountRegisteredObjects(), before + 2);
+
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(run("extra = nil\ncollectgarbage()\ncollectgarbage()"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I have been collected!\n");
+    EXPECT_EQ(CountRegisteredObjects(), before + 1);
+
+    // A collector called by hand closes the document once; later calls and
+    // the final collection find the slot empty.
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(run("local gc = getmetatable(kept).__gc\ngc(kept)\ngc(kept)\nassert(kept:save() == nil)"), "");
+    EXPECT_EQ(CountRegisteredObjects(), before);
+    close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I have been collected!\nI have been collected!\nI have been collected!\n");
+    EXPECT_EQ(CountRegisteredObjects(), before);
+}
+
+} // namespace

@@ -35,7 +35,7 @@ protected:
     VELMSOUNDDEVICE device = nullptr;
 };
 
-TEST_F(AlsaNull, IsListedWithItsCapabilities)
+TEST_F(AlsaNull, IsListedWithItsCapabilitiesAndUnknownOrUnnamedPcmsLeave)
 {
     const VELMSOUNDDEVICEINFO *info = Info(device);
     ASSERT_NE(info, nullptr);
@@ -48,53 +48,6 @@ TEST_F(AlsaNull, IsListedWithItsCapabilities)
     EXPECT_LE(info->maxPlaybackRate, 192000u);
     EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("null", 1), device);
     EXPECT_FALSE(VELMSOUND_UpdateDeviceList());
-}
-
-TEST_F(AlsaNull, PlaysAShortSoundThatEndsByItself)
-{
-    ToneSource source(Tone(44100, 2, 0.2));
-    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &source);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
-    EXPECT_EQ(source.offered.load(), source.samples.size());
-    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), static_cast<int64_t>(source.samples.size() / 2));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-}
-
-TEST_F(AlsaNull, PausesAndResumesRightAfterStart)
-{
-    ToneSource source(Tone(44100, 2, 0.3));
-    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &source);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(VELMSOUND_Pause(stream));
-    const int64_t held = VELMSOUND_PlayCursorPosition(stream);
-    EXPECT_TRUE(VELMSOUND_IsPlaying(stream));
-    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), held);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
-    EXPECT_EQ(source.offered.load(), source.samples.size());
-    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), static_cast<int64_t>(source.samples.size() / 2));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-}
-
-TEST_F(AlsaNull, CaptureDeliversSilence)
-{
-    CaptureSink sink;
-    _audio_format format = Format(48000, 1);
-    ASSERT_EQ(VELMSOUND_SelectCaptureDevice(device, &format), device);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(device, 0.02f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 4800; }));
-    EXPECT_TRUE(VELMSOUND_Stop(stream));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-    EXPECT_TRUE(std::all_of(sink.samples.begin(), sink.samples.end(), [](int16_t s) { return s == 0; }));
-}
-
-TEST_F(AlsaNull, AnUnknownPcmIsDroppedWithTheReason)
-{
     LogLines log(BLDEBUG_KIND_ERROR);
     Setting more{"libvelm.sound.alsa.devices", "null,velm_no_such_pcm"};
     VELMSOUND_UpdateDeviceList();
@@ -105,19 +58,47 @@ TEST_F(AlsaNull, AnUnknownPcmIsDroppedWithTheReason)
                              "device velm_no_such_pcm (NO SUCH DEVICE)");
     EXPECT_EQ(log.lines[1], "VELMsound_windows_directsound::_CaptureDeviceQueryCallback | Failed to probe Capture "
                              "device velm_no_such_pcm (NO SUCH DEVICE)");
-}
-
-TEST_F(AlsaNull, LeavesTheListWhenNoLongerNamed)
-{
     BLSETTINGS_DeleteEx(nullptr, "libvelm.sound.alsa.devices");
     EXPECT_TRUE(VELMSOUND_UpdateDeviceList());
     EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("null", 0), nullptr);
     EXPECT_NE(VELMSOUND_GetSoundDeviceByName("Virtual Device", 0), nullptr);
 }
 
-} // namespace
-
-namespace {
+TEST_F(AlsaNull, PlaysPausesAndCaptures)
+{
+    ToneSource source(Tone(44100, 2, 0.2));
+    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &source);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_EQ(source.offered.load(), source.samples.size());
+    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), static_cast<int64_t>(source.samples.size() / 2));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    // Pausing and resuming right after the start.
+    ToneSource longer(Tone(44100, 2, 0.3));
+    stream = OpenStereoPlayback(device, &longer);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(VELMSOUND_Pause(stream));
+    const int64_t held = VELMSOUND_PlayCursorPosition(stream);
+    EXPECT_TRUE(VELMSOUND_IsPlaying(stream));
+    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), held);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_EQ(longer.offered.load(), longer.samples.size());
+    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), static_cast<int64_t>(longer.samples.size() / 2));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    CaptureSink sink;
+    _audio_format format = Format(48000, 1);
+    ASSERT_EQ(VELMSOUND_SelectCaptureDevice(device, &format), device);
+    stream = VELMSOUND_OpenCapture(device, 0.02f, &CaptureSink::Take, &sink, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 4800; }));
+    EXPECT_TRUE(VELMSOUND_Stop(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    EXPECT_TRUE(std::all_of(sink.samples.begin(), sink.samples.end(), [](int16_t s) { return s == 0; }));
+}
 
 // A PCM whose writes fail now and then: the stream still comes to an end.
 TEST(AlsaFailing, AStreamWhoseWritesFailStillEnds)

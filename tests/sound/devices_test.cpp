@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(SoundDevices, TheVirtualDeviceIsAlwaysListed)
+TEST_F(SoundDevices, TheVirtualDeviceIsListedAndLookupsAreExact)
 {
     VELMSOUNDDEVICE device = VELMSOUND_GetSoundDeviceByName("Virtual Device", 0);
     ASSERT_NE(device, nullptr);
@@ -80,6 +80,24 @@ TEST_F(SoundDevices, TheVirtualDeviceIsAlwaysListed)
     EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("Virtual Device", 1), device);
     EXPECT_TRUE(VELMSOUND_SupportPlayback());
     EXPECT_TRUE(VELMSOUND_SupportCapture());
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName(nullptr, 0), nullptr);
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("virtual device", 0), nullptr);
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("Virtual", 0), nullptr);
+    BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.test.captureformats=0");
+    device = PlugTestDevice();
+    BLSETTINGS_DeleteEx(nullptr, "libvelm.sound.test.captureformats");
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName(kTestDevice, 1), device); // the flag, not the mask, counts
+    BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.test.name=default");
+    device = PlugTestDevice();
+    BLSETTINGS_DeleteEx(nullptr, "libvelm.sound.test.name");
+    EXPECT_EQ(device, nullptr);
+    bool listed = false;
+    for (int i = 0; i < VelmSoundDeviceInfoCount; ++i)
+        listed |= std::strcmp(VelmSoundDeviceInfoList[i]->name, "default") == 0;
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("default", 0), nullptr);
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("default", 1), nullptr);
 }
 
 TEST_F(SoundDevices, PluggingADeviceInAndOutNotifiesOnce)
@@ -109,33 +127,7 @@ TEST_F(SoundDevices, PluggingADeviceInAndOutNotifiesOnce)
     EXPECT_EQ(VELMSOUND_GetSoundDeviceByName(kTestDevice, 0), nullptr);
 }
 
-TEST_F(SoundDevices, LookupByNameIsExactAndByDirection)
-{
-    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName(nullptr, 0), nullptr);
-    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("virtual device", 0), nullptr);
-    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("Virtual", 0), nullptr);
-    BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.test.captureformats=0");
-    VELMSOUNDDEVICE device = PlugTestDevice();
-    BLSETTINGS_DeleteEx(nullptr, "libvelm.sound.test.captureformats");
-    ASSERT_NE(device, nullptr);
-    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName(kTestDevice, 1), device); // the flag, not the mask, counts
-}
-
-TEST_F(SoundDevices, DefaultNeverMatchesADeviceOfThatName)
-{
-    BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.test.name=default");
-    VELMSOUNDDEVICE device = PlugTestDevice();
-    BLSETTINGS_DeleteEx(nullptr, "libvelm.sound.test.name");
-    EXPECT_EQ(device, nullptr);
-    bool listed = false;
-    for (int i = 0; i < VelmSoundDeviceInfoCount; ++i)
-        listed |= std::strcmp(VelmSoundDeviceInfoList[i]->name, "default") == 0;
-    ASSERT_TRUE(listed);
-    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("default", 0), nullptr);
-    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("default", 1), nullptr);
-}
-
-TEST_F(SoundDevices, SelectionPrefersTheAskedDeviceThenTheDefault)
+TEST_F(SoundDevices, SelectionPrefersTheAskedDeviceThenItsChannelsAndRates)
 {
     VELMSOUNDDEVICE test = PlugTestDevice();
     VELMSOUNDDEVICE virt = VELMSOUND_GetSoundDeviceByName("Virtual Device", 0);
@@ -150,10 +142,6 @@ TEST_F(SoundDevices, SelectionPrefersTheAskedDeviceThenTheDefault)
     EXPECT_EQ(VELMSOUND_SelectPlaybackDevice(virt, &silly), nullptr);
     silly = Format(44100, 0);
     EXPECT_EQ(VELMSOUND_SelectCaptureDevice(virt, &silly), nullptr);
-}
-
-TEST_F(SoundDevices, ChannelsFollowTheDevice)
-{
     EXPECT_EQ(Negotiated(0x400, 96000, 44100, 1), std::make_pair(44100, 1));
     // The test device's own mask has no mono bit.
     VELMSOUNDDEVICE device = PlugTestDevice();
@@ -165,10 +153,6 @@ TEST_F(SoundDevices, ChannelsFollowTheDevice)
     EXPECT_EQ(VELMSOUND_SelectPlaybackDevice(device, &stereo), device);
     EXPECT_EQ(stereo.numChannels, 1);
     EXPECT_EQ(stereo.sampleRate, 44100);
-}
-
-TEST_F(SoundDevices, RateSearchTriesMultiplesBeforeTheStandardRates)
-{
     // 32000 is twice 16000 and comes before 22050, although 22050 is lower.
     EXPECT_EQ(Negotiated(0x800 | 0x1000, 48000, 16000), std::make_pair(32000, 2));
     // 88200 is past a maximum of 48000: the standard rates above 44100 follow.
@@ -203,7 +187,7 @@ TEST_F(SoundDevices, AStreamOnARemovedDeviceFailsTheSanityCheck)
     EXPECT_EQ(source.calls.load(), 0);
 }
 
-TEST_F(SoundDevices, AFullListRefusesAnotherDevice)
+TEST_F(SoundDevices, AFullListRefusesAnotherDeviceAndNullsAreRefused)
 {
     VELMSOUNDDEVICE full[VELMSOUND_MAX_DEVICES];
     std::fill(std::begin(full), std::end(full), VELMSOUND_GetSoundDeviceByName("Virtual Device", 0));
@@ -213,10 +197,6 @@ TEST_F(SoundDevices, AFullListRefusesAnotherDevice)
     EXPECT_EQ(VELMSOUND_TEST_EnumerateDevices(full, VELMSOUND_MAX_DEVICES + 1), VELMSOUND_MAX_DEVICES + 1);
     EXPECT_EQ(warnings.lines, std::vector<std::string>{
                             "(VELMSOUND)_AppendDevice: Device list full, Audio IO Test Device left out!"});
-}
-
-TEST_F(SoundDevices, NullStreamsAndDevicesAreRefused)
-{
     EXPECT_FALSE(VELMSOUND_Start(nullptr));
     EXPECT_FALSE(VELMSOUND_Stop(nullptr));
     EXPECT_FALSE(VELMSOUND_Pause(nullptr));

@@ -35,7 +35,7 @@ int CountTick(void *user)
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(PlayerTest, ASelectionComesOutOfTheDeviceAsItIsStored)
+TEST_F(PlayerTest, ASelectionComesOutOfTheDeviceAsItIsStoredWhateverTheBuffer)
 {
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
@@ -56,6 +56,13 @@ TEST_F(PlayerTest, ASelectionComesOutOfTheDeviceAsItIsStored)
     for (int64_t p : events.playCursor) EXPECT_TRUE(p >= 2000 && p <= 6000) << p;
     EXPECT_FALSE(VELMAUDIO_IsPlaying(doc));
     EXPECT_FALSE(VELMAUDIO_PlayCursorVisible(doc));
+    for (const char *absurd : {"3600", "nan", "-1"}) {
+        soundtest::Setting buffer{"libvelm.playback.osbuffersize", absurd};
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 3000)) << absurd;
+        ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0)) << absurd;
+        ASSERT_TRUE(Gone(doc)) << absurd;
+        EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 1000, 2000))) << absurd;
+    }
 }
 
 // The device goes on counting the silence after the data; the position
@@ -68,7 +75,7 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
     ASSERT_NE(doc, nullptr);
     const struct {
         int64_t begin, end, heard; // a negative begin: two blocks [1000, 2000) and [5000, end)
-    } ranges[] = {{2000, 6000, 6000}, {6000, 8000, 8000}, {6000, 9000, 8000}, {-1, 5500, 5500}};
+    } ranges[] = {{2000, 6000, 6000}, {6000, 8000, 8000}, {6000, 7999, 7999}, {6000, 9000, 8000}, {-1, 5500, 5500}};
     for (const auto &range : ranges) {
         VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
         ASSERT_NE(player, nullptr);
@@ -92,20 +99,7 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
     }
 }
 
-TEST_F(PlayerTest, AnAbsurdDeviceBufferSettingStillPlays)
-{
-    VELMAUDIO doc = Open(1, 0.5);
-    ASSERT_NE(doc, nullptr);
-    for (const char *absurd : {"3600", "nan", "-1"}) {
-        soundtest::Setting buffer{"libvelm.playback.osbuffersize", absurd};
-        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 3000)) << absurd;
-        ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0)) << absurd;
-        ASSERT_TRUE(Gone(doc)) << absurd;
-        EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 1000, 2000))) << absurd;
-    }
-}
-
-TEST_F(PlayerTest, ModesChooseTheRange)
+TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 {
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
@@ -132,24 +126,22 @@ TEST_F(PlayerTest, ModesChooseTheRange)
         EXPECT_TRUE(Holds(played, 0, Samples(doc, c.begin, c.frames))) << c.cursor << " " << c.side;
         EXPECT_TRUE(SilentFrom(played, static_cast<size_t>(c.frames))) << c.cursor << " " << c.side;
     }
-}
-
-TEST_F(PlayerTest, PlayingFromTheViewStopsPastItsRightEdge)
-{
+    // Playing from the view stops past its right edge.
     soundtest::Setting slower{"libvelm.sound.virtual.speed", "4"};
-    VELMAUDIO doc = Open(1, 4.0);
+    doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
+    events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 8000));
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_FROM_VIEW, 0, 0));
     ASSERT_TRUE(Gone(doc));
     // The whole signal is 32000 frames; playback stopped after 8000.
-    const std::vector<float> played = Played();
-    EXPECT_TRUE(Holds(played, 0, Samples(doc, 0, 8000)));
-    EXPECT_LT(played.size(), 32000u);
+    const std::vector<float> fromView = Played();
+    EXPECT_TRUE(Holds(fromView, 0, Samples(doc, 0, 8000)));
+    EXPECT_LT(fromView.size(), 32000u);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_STOP), 1);
 }
 
-TEST_F(PlayerTest, PausingKeepsThePosition)
+TEST_F(PlayerTest, PausingWaitingAndRefusals)
 {
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -175,12 +167,6 @@ TEST_F(PlayerTest, PausingKeepsThePosition)
     EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 32000)));
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_PAUSE), 1);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_RESUME), 1);
-}
-
-TEST_F(PlayerTest, RefusedAnnouncementsCancel)
-{
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     events.refuse = VELMPLAY_NOTIFY_START;
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
@@ -206,12 +192,7 @@ TEST_F(PlayerTest, RefusedAnnouncementsCancel)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_FALSE(VELMAUDIO_PlayStop(doc));
-}
-
-TEST_F(PlayerTest, SilentStartsAnnounceNothingAndKeptCursorsAreNeverShown)
-{
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
+    events.codes.clear();
     events.refuse = VELMPLAY_NOTIFY_START;
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS | VELMPLAY_SILENT | VELMPLAY_KEEP_CURSORS, 0, 0));
     ASSERT_TRUE(Gone(doc));
@@ -226,9 +207,37 @@ TEST_F(PlayerTest, SilentStartsAnnounceNothingAndKeptCursorsAreNeverShown)
     EXPECT_EQ(VELMAUDIO_SetPlayCursorPosition(doc, 100), -1);
     EXPECT_EQ(events.Count(0x2001D), 0);
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
+    // Waiting runs the updates until the end; the update may be replaced before the start.
+    events.codes.clear();
+    EXPECT_FALSE(VELMAUDIO_PlayWait(doc));
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 6000));
+    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
+    EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
+    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
+    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
+    EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 6000)));
+
+    // A position handler's 0 ends the wait and leaves the player playing.
+    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
+    events.refuse = VELMPLAY_NOTIFY_POSITION;
+    EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
+    EXPECT_NE(VELMAUDIO_Player(doc), nullptr);
+    events.refuse = 0;
+    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
+    events.codes.clear();
+    player = VELMPLAY_CreatePlayer(doc, 0);
+    int count = 0, late = 0;
+    ASSERT_TRUE(VELMPLAY_SetGUITimer(player, CountTick, &count));
+    ASSERT_TRUE(StartLinked(doc, player));
+    EXPECT_FALSE(VELMPLAY_SetGUITimer(player, CountTick, &late));
+    ASSERT_TRUE(soundtest::WaitFor([&] { return count >= 3; }));
+    // The shell's callback replaced the player's own update.
+    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_POSITION), 0);
+    EXPECT_EQ(late, 0);
+    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
-TEST_F(PlayerTest, ClosingADocumentWhilePlayingEndsThePlayback)
+TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
 {
     VELMAUDIO doc = Open(2, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -252,11 +261,7 @@ TEST_F(PlayerTest, ClosingADocumentWhilePlayingEndsThePlayback)
     docs.clear();
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
     EXPECT_TRUE(Holds(Played(), 0, start));
-}
-
-TEST_F(PlayerTest, AFormatChangeOrUnloadStopsThePlayback)
-{
-    VELMAUDIO doc = Open(2, 4.0);
+    doc = Open(2, 4.0);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     events.refuse = VELMPLAY_NOTIFY_STOP;
@@ -280,13 +285,31 @@ TEST_F(PlayerTest, AFormatChangeOrUnloadStopsThePlayback)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
 }
 
-// A player following the view plays the selections in turn, then ends, or
-// starts over when it loops.
-TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoop)
+TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
 {
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
+    EXPECT_FALSE(VELMPLAY_Goto(nullptr, 0));
+    EXPECT_FALSE(VELMPLAY_Offset(nullptr, 0));
+    // The largest offsets land on the ends, whatever the position was.
+    const struct {
+        int64_t go, offset, back, from;
+    } moves[] = {{3000, INT64_MAX, -1000, 7000}, {INT64_MIN, INT64_MIN, 2000, 2000}};
+    for (const auto &m : moves) {
+        VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(VELMPLAY_Goto(player, m.go));
+        ASSERT_TRUE(VELMPLAY_Offset(player, m.offset));
+        ASSERT_TRUE(VELMPLAY_Offset(player, m.back));
+        ASSERT_TRUE(VELMPLAY_Start(player));
+        ASSERT_TRUE(soundtest::WaitFor([&] { return VELMPLAY_GetStatus(player) == 0; }));
+        const std::vector<float> heard = Played();
+        EXPECT_TRUE(Holds(heard, 0, Samples(doc, m.from, 8000 - m.from))) << m.from;
+        EXPECT_TRUE(SilentFrom(heard, static_cast<size_t>(8000 - m.from))) << m.from;
+    }
+
+    // Following the view, the selections play in turn, then end or loop.
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 1000, 2000));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 3000, 4000));
     const std::vector<float> first = Samples(doc, 1000, 1000), second = Samples(doc, 3000, 1000);
@@ -317,7 +340,7 @@ TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoop)
     EXPECT_TRUE(Holds(played, 2000, first));
 }
 
-TEST_F(PlayerTest, SpeedIsWholeAndLimited)
+TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
 {
     VELMAUDIO doc = Open(1, 60.0);
     ASSERT_NE(doc, nullptr);
@@ -337,13 +360,9 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimited)
     EXPECT_FALSE(VELMPLAY_ChangeSpeed(player, NAN));
     EXPECT_FALSE(VELMPLAY_ChangeSpeed(nullptr, 2.0f));
     EXPECT_EQ(VELMPLAY_GetSpeed(nullptr), 0.0f);
-}
-
-TEST_F(PlayerTest, SpeedTwoPlaysEverySecondSample)
-{
-    VELMAUDIO doc = Open(1, 1.0);
+    doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+    player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 6000, 2000));
     ASSERT_TRUE(VELMPLAY_ChangeSpeed(player, 2.0f));
     ASSERT_TRUE(StartLinked(doc, player));
@@ -357,7 +376,7 @@ TEST_F(PlayerTest, SpeedTwoPlaysEverySecondSample)
     EXPECT_TRUE(SilentFrom(played, every_second.size()));
 }
 
-TEST_F(PlayerTest, ChannelGainsStayUnderTheMasterGain)
+TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
 {
     VELMAUDIO doc = Open(2, 0.5);
     ASSERT_NE(doc, nullptr);
@@ -383,13 +402,9 @@ TEST_F(PlayerTest, ChannelGainsStayUnderTheMasterGain)
     std::vector<float> half = Samples(doc, 0, 1000);
     for (float &x : half) x *= 0.5f;
     EXPECT_TRUE(Holds(Played(), 0, half));
-}
-
-TEST_F(PlayerTest, AMutedChannelFallsSilentWithinFiftyMilliseconds)
-{
-    VELMAUDIO doc = Open(2, 1.0);
+    doc = Open(2, 1.0);
     ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+    player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 0, 4000));
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.0));
     ASSERT_TRUE(StartLinked(doc, player));
@@ -420,13 +435,10 @@ TEST_F(PlayerTest, AMutedChannelFallsSilentWithinFiftyMilliseconds)
     ASSERT_TRUE(VELMAUDIO_SetChannelMask(doc, 0x3));
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 1), 1.0);
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
-}
-
-TEST_F(PlayerTest, AnEffectChangesWhatIsHeard)
-{
-    VELMAUDIO doc = Open(1, 1.0);
+    // An effect changes what is heard, also its rate.
+    doc = Open(1, 1.0);
     ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+    player = VELMPLAY_CreatePlayer(doc, 0);
     EXPECT_FALSE(VELMPLAY_ChangeEffect(player, "nosuchstage[x=%d]", 1));
     // A path too wide to hold leaves the player without an effect.
     EXPECT_FALSE(VELMPLAY_ChangeEffect(player, "fmtconv[sr=%d,nc=%d]", 1000000, 64));
@@ -444,13 +456,9 @@ TEST_F(PlayerTest, AnEffectChangesWhatIsHeard)
     std::vector<float> inverted = Samples(doc, 0, 2000);
     for (float &x : inverted) x = -x * std::pow(10.0f, -0.5f);
     EXPECT_TRUE(Holds(Played(), 0, inverted));
-}
-
-TEST_F(PlayerTest, AnEffectThatChangesTheRateReachesTheDevice)
-{
-    VELMAUDIO doc = Open(1, 1.0, 200.0);
+    doc = Open(1, 1.0, 200.0);
     ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
+    player = VELMPLAY_CreatePlayer(doc, 0);
     EXPECT_EQ(VELMPLAY_GetInputFormat(player).sampleRate, kRate);
     ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "fmtconv[sr=%d]", 2 * kRate));
     EXPECT_EQ(VELMPLAY_GetOutputFormat(player).sampleRate, 2 * kRate);
@@ -460,17 +468,17 @@ TEST_F(PlayerTest, AnEffectThatChangesTheRateReachesTheDevice)
     EXPECT_LE(VELMPLAY_PlayPosition(player), 4000); // positions are the document's samples
     ASSERT_TRUE(Gone(doc));
     int rate = 0;
-    const std::vector<float> played = velmtest::read_audio(playedFile, &rate);
+    const std::vector<float> resampled = velmtest::read_audio(playedFile, &rate);
     EXPECT_EQ(rate, 2 * kRate);
     // The resampled tone keeps its level.
     float peak = 0.0f;
-    for (size_t i = 1000; i < 6000 && i < played.size(); ++i) peak = std::max(peak, std::fabs(played[i]));
+    for (size_t i = 1000; i < 6000 && i < resampled.size(); ++i) peak = std::max(peak, std::fabs(resampled[i]));
     EXPECT_NEAR(peak, 0.5f, 0.02f);
     EXPECT_EQ(VELMPLAY_GetOutputFormat(nullptr).sampleRate, 0);
     EXPECT_EQ(VELMPLAY_GetInputFormat(nullptr).numChannels, 0);
 }
 
-TEST_F(PlayerTest, AFilePlayerPlaysAFile)
+TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
 {
     const std::string path = dir.file("file.wav");
     const std::vector<float> tone = velmtest::sine(kRate, 2, 3000, 300.0, 0.4);
@@ -486,17 +494,13 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFile)
     const std::vector<float> played = Played();
     EXPECT_TRUE(Holds(played, 0, tone));
     EXPECT_TRUE(SilentFrom(played, tone.size()));
-}
-
-TEST_F(PlayerTest, AFilePlayerDestroyedWhileTheDeviceReadsLetsTheDeviceFinishFirst)
-{
     // A long device buffer keeps the device thread reading the file while
     // the player goes away.
     soundtest::Setting buffer{"libvelm.playback.osbuffersize", "4"};
-    const std::string path = dir.file("long.wav");
-    ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(kRate, 2, kRate * 40, 300.0, 0.4), kRate, 2));
+    const std::string longPath = dir.file("long.wav");
+    ASSERT_TRUE(velmtest::write_audio(longPath, velmtest::sine(kRate, 2, kRate * 40, 300.0, 0.4), kRate, 2));
     for (int round = 0; round < 8; ++round) {
-        VELMPLAYER player = VELMPLAY_CreateFilePlayer(path.c_str(), "AUTO", 0);
+        VELMPLAYER player = VELMPLAY_CreateFilePlayer(longPath.c_str(), "AUTO", 0);
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(VELMPLAY_Start(player));
         EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
@@ -504,44 +508,7 @@ TEST_F(PlayerTest, AFilePlayerDestroyedWhileTheDeviceReadsLetsTheDeviceFinishFir
     }
 }
 
-TEST_F(PlayerTest, WaitingRunsTheUpdatesUntilTheEnd)
-{
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_FALSE(VELMAUDIO_PlayWait(doc));
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 6000));
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
-    EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
-    EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 6000)));
-
-    // A position handler's 0 ends the wait and leaves the player playing.
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
-    events.refuse = VELMPLAY_NOTIFY_POSITION;
-    EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
-    EXPECT_NE(VELMAUDIO_Player(doc), nullptr);
-    events.refuse = 0;
-    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
-}
-
-TEST_F(PlayerTest, TheUpdateCanBeReplacedBeforeTheStart)
-{
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-    int count = 0, late = 0;
-    ASSERT_TRUE(VELMPLAY_SetGUITimer(player, CountTick, &count));
-    ASSERT_TRUE(StartLinked(doc, player));
-    EXPECT_FALSE(VELMPLAY_SetGUITimer(player, CountTick, &late));
-    ASSERT_TRUE(soundtest::WaitFor([&] { return count >= 3; }));
-    // The shell's callback replaced the player's own update.
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_POSITION), 0);
-    EXPECT_EQ(late, 0);
-    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
-}
-
-TEST_F(PlayerTest, ADestroyedPlayerIsRefused)
+TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
 {
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
@@ -574,14 +541,24 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefused)
     EXPECT_EQ(VELMPLAY_GetStatus(mine), VELMPLAY_STATUS_CREATED);
     EXPECT_FALSE(VELMPLAY_SetChannelMask(nullptr, 0x3));
     EXPECT_FALSE(VELMPLAY_ChangeDevice(nullptr, "Virtual Device"));
-}
-
-// Each call fails once its announcement, or the cursor move of a stop,
-// took the player away.
-TEST_F(PlayerTest, AHandlerMayDestroyThePlayerItIsToldAbout)
-{
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    doc = Open(1, 4.0);
+    ASSERT_NE(doc, nullptr);
+    player = VELMPLAY_CreatePlayer(doc, 0);
+    ASSERT_TRUE(VELMPLAY_Start(player));
+    // The same device is kept; no device is refused.
+    EXPECT_TRUE(VELMPLAY_ChangeDevice(player, "Virtual Device"));
+    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, nullptr));
+    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_PLAYING);
+    ASSERT_TRUE(VELMPLAY_Stop(player));
+    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, "Audio IO Test Device"));
+    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
+    EXPECT_FALSE(VELMPLAY_IsPlaying(player));
+    EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
+    // Each call fails once its announcement, or the cursor move of a stop,
+    // took the player away.
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
-    VELMAUDIO doc = Open(1, 4.0);
+    doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
     struct Doom {
         uint32_t code;
@@ -612,49 +589,6 @@ TEST_F(PlayerTest, AHandlerMayDestroyThePlayerItIsToldAbout)
         EXPECT_EQ(VELMPLAY_GetStatus(player), 0) << code;
     }
     BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), destroy, &doom);
-}
-
-TEST_F(PlayerTest, DeviceChangesKeepTheSameDeviceAndDoNotRestartAStoppedPlayer)
-{
-    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
-    VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
-    VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-    ASSERT_TRUE(VELMPLAY_Start(player));
-    // The same device is kept; no device is refused.
-    EXPECT_TRUE(VELMPLAY_ChangeDevice(player, "Virtual Device"));
-    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, nullptr));
-    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_PLAYING);
-    ASSERT_TRUE(VELMPLAY_Stop(player));
-    EXPECT_FALSE(VELMPLAY_ChangeDevice(player, "Audio IO Test Device"));
-    EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
-    EXPECT_FALSE(VELMPLAY_IsPlaying(player));
-    EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
-}
-
-TEST_F(PlayerTest, MovesBeyondTheEndsStopThere)
-{
-    VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
-    EXPECT_FALSE(VELMPLAY_Goto(nullptr, 0));
-    EXPECT_FALSE(VELMPLAY_Offset(nullptr, 0));
-    // The largest offsets land on the ends, whatever the position was.
-    const struct {
-        int64_t go, offset, back, from;
-    } moves[] = {{3000, INT64_MAX, -1000, 7000}, {INT64_MIN, INT64_MIN, 2000, 2000}};
-    for (const auto &m : moves) {
-        VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-        ASSERT_NE(player, nullptr);
-        ASSERT_TRUE(VELMPLAY_Goto(player, m.go));
-        ASSERT_TRUE(VELMPLAY_Offset(player, m.offset));
-        ASSERT_TRUE(VELMPLAY_Offset(player, m.back));
-        ASSERT_TRUE(VELMPLAY_Start(player));
-        ASSERT_TRUE(soundtest::WaitFor([&] { return VELMPLAY_GetStatus(player) == 0; }));
-        const std::vector<float> played = Played();
-        EXPECT_TRUE(Holds(played, 0, Samples(doc, m.from, 8000 - m.from))) << m.from;
-        EXPECT_TRUE(SilentFrom(played, static_cast<size_t>(8000 - m.from))) << m.from;
-    }
 }
 
 TEST_F(PlayerTest, ThePlayCursorMovesOnlyForARunningPlayer)

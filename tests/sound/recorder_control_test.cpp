@@ -4,7 +4,6 @@
 #include "edit/velmedit.h"
 #include "edit/velmundo.h"
 #include "recorder_support.hpp"
-#include "sound_support.hpp"
 
 #include <atomic>
 
@@ -43,7 +42,7 @@ struct SlowClock {
     }
 };
 
-TEST_F(RecordControl, TheViewFollowsTheRecording)
+TEST_F(RecordControl, TheViewFollowsTheRecordingOrPositionEventsAreSentInstead)
 {
     VELMAUDIO doc = long_document(1000);
     ASSERT_NE(doc, nullptr);
@@ -57,7 +56,7 @@ TEST_F(RecordControl, TheViewFollowsTheRecording)
     // A view shorter than ten seconds widens to ten at the start.
     EXPECT_EQ(state->viewBegin, 0);
     EXPECT_EQ(state->viewEnd, 10 * kRate);
-    ASSERT_TRUE(pump_until([state] { return state->recordPosition > kLength + 1000; }));
+    ASSERT_TRUE(soundtest::WaitFor([state] { return state->recordPosition > kLength + 1000; }));
     EXPECT_EQ(state->recordStart, kLength);
     // The window (30 s by default) is wider than the document: all of it shows.
     EXPECT_EQ(state->viewBegin, 0);
@@ -69,38 +68,35 @@ TEST_F(RecordControl, TheViewFollowsTheRecording)
     soundtest::Setting window{"libvelm.record.viewwindowtime", "10"};
     ASSERT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
     const int64_t start = state->recordStart;
-    ASSERT_TRUE(pump_until([state, start] { return state->recordPosition > start + 1000; }));
+    ASSERT_TRUE(soundtest::WaitFor([state, start] { return state->recordPosition > start + 1000; }));
     EXPECT_EQ(state->viewEnd, state->recordPosition);
     EXPECT_EQ(state->viewBegin, state->recordPosition - 10 * kRate);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-}
-
-TEST_F(RecordControl, PositionEventsInsteadOfViewMoves)
-{
-    VELMAUDIO doc = long_document(100000);
+    // With position events asked for, the view stays where it is.
+    doc = long_document(100000);
     ASSERT_NE(doc, nullptr);
-    EventProbe positions(doc, VELMRECORD_NOTIFY_POSITION);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_NOTIFY_POSITION, nullptr);
+    EventProbe told(doc, VELMRECORD_NOTIFY_POSITION);
+    r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_NOTIFY_POSITION, nullptr);
     ASSERT_NE(r, nullptr);
-    const VELMSTATE *state = VELMAUDIO_GetState(doc);
+    state = VELMAUDIO_GetState(doc);
     const int64_t begin = state->viewBegin, end = state->viewEnd;
-    ASSERT_TRUE(pump_until([&positions] { return positions.count >= 3; }));
+    ASSERT_TRUE(soundtest::WaitFor([&told] { return told.count >= 3; }));
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 
     EXPECT_EQ(state->viewBegin, begin);
     EXPECT_EQ(state->viewEnd, end);
     // The first event announces the start; the timer's carry the recorder.
-    EXPECT_EQ(positions.positions[0], kLength);
-    EXPECT_EQ(positions.data2[0], nullptr);
-    for (size_t i = 1; i < positions.positions.size(); ++i) {
-        EXPECT_EQ(positions.data2[i], static_cast<void *>(r));
-        EXPECT_GT(positions.positions[i], positions.positions[i - 1]);
+    EXPECT_EQ(told.positions[0], kLength);
+    EXPECT_EQ(told.data2[0], nullptr);
+    for (size_t i = 1; i < told.positions.size(); ++i) {
+        EXPECT_EQ(told.data2[i], static_cast<void *>(r));
+        EXPECT_GT(told.positions[i], told.positions[i - 1]);
     }
     // Every position told was recorded.
-    EXPECT_LE(positions.positions.back(), VELMAUDIO_NumSamples(doc));
+    EXPECT_LE(told.positions.back(), VELMAUDIO_NumSamples(doc));
 }
 
-TEST_F(RecordControl, TheShellMayTakeOverTheTimer)
+TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -111,17 +107,13 @@ TEST_F(RecordControl, TheShellMayTakeOverTheTimer)
     ASSERT_EQ(VELMRECORD_SetGUITimer(r, tick, &ticks), 1);
     ASSERT_EQ(VELMRECORD_Start(r, nullptr), 1);
     EXPECT_EQ(VELMRECORD_SetGUITimer(r, nullptr, nullptr), 0);
-    ASSERT_TRUE(pump_until([&ticks] { return ticks >= 2; }));
+    ASSERT_TRUE(soundtest::WaitFor([&ticks] { return ticks >= 2; }));
     // The recorder's own update no longer runs: the range stays at its start.
     EXPECT_EQ(VELMAUDIO_GetState(doc)->recordPosition, 0);
     EXPECT_GT(VELMRECORD_RecordPosition(r), 0);
     EXPECT_EQ(VELMRECORD_Stop(r), 1);
     EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 1);
-}
-
-// The shell may end the recording from the position event the timer sends.
-TEST_F(RecordControl, APositionHandlerMayStopTheRecording)
-{
+    // The shell may end the recording from the position event the timer sends.
     for (uint32_t flags : {0u, VELMRECORD_FLAG_NOTIFY_POSITION}) {
         VELMAUDIO doc = document(kRate, 1);
         ASSERT_NE(doc, nullptr);
@@ -132,43 +124,34 @@ TEST_F(RecordControl, APositionHandlerMayStopTheRecording)
         };
         BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), stop, doc);
         ASSERT_NE(VELMAUDIO_RecordStart(doc, flags, nullptr), nullptr);
-        EXPECT_TRUE(pump_until([doc] { return !VELMAUDIO_IsRecording(doc); })) << flags;
+        EXPECT_TRUE(soundtest::WaitFor([doc] { return !VELMAUDIO_IsRecording(doc); })) << flags;
         EXPECT_GT(VELMAUDIO_NumSamples(doc), 0) << flags;
         pump();
     }
 }
 
-TEST_F(RecordControl, AVetoedStartRecordsNothing)
+// A vetoed start records nothing, a vetoed stop keeps recording, and quiet
+// recordings ask nobody.
+TEST_F(RecordControl, VetoesAndQuietRecordings)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
     ASSERT_NE(doc, nullptr);
-    EventProbe refuse(doc, VELMRECORD_NOTIFY_START, 0);
-    EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
-    EXPECT_EQ(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record"), nullptr);
-    EXPECT_EQ(refuse.count, 1);
-    EXPECT_EQ(destroyed.count, 1);
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_EQ(VELMUNDO_Count(doc), 0);
-    pump();
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1000);
-    EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, -1);
-}
-
-TEST_F(RecordControl, QuietRecordingsAreNotAnnounced)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    EventProbe refuse_start(doc, VELMRECORD_NOTIFY_START, 0);
-    EventProbe refuse_stop(doc, VELMRECORD_NOTIFY_STOP, 0);
-    ASSERT_NE(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_QUIET, nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-    EXPECT_EQ(refuse_start.count + refuse_stop.count, 0);
-}
-
-TEST_F(RecordControl, AVetoedStopKeepsRecording)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
+    {
+        EventProbe refuse(doc, VELMRECORD_NOTIFY_START, 0);
+        EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
+        EXPECT_EQ(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record"), nullptr);
+        EXPECT_EQ(refuse.count, 1);
+        EXPECT_EQ(destroyed.count, 1);
+        EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+        EXPECT_EQ(VELMUNDO_Count(doc), 0);
+        pump();
+        EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1000);
+        EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, -1);
+        EventProbe refuse_stop(doc, VELMRECORD_NOTIFY_STOP, 0);
+        ASSERT_NE(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_QUIET, nullptr), nullptr);
+        EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
+        EXPECT_EQ(refuse.count + refuse_stop.count, 1);
+    }
     VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
     {
@@ -184,57 +167,47 @@ TEST_F(RecordControl, AVetoedStopKeepsRecording)
         EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(doc)), 1);
     }
     EXPECT_EQ(VELMAUDIO_IsRecording(doc), 1);
-    const int64_t now = VELMRECORD_RecordPosition(r);
-    EXPECT_TRUE(record_until(r, now + 1000));
+    EXPECT_TRUE(record_until(r, VELMRECORD_RecordPosition(r) + 1000));
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 }
 
-TEST_F(RecordControl, ARecordingWhoseDeviceChangeFailedCanBeStopped)
+TEST_F(RecordControl, UndoUnloadFinalizeOrCloseEndTheRecording)
 {
-    // A test device that offers only 50 Hz, too slow for one frame per
-    // buffer time: its stream cannot open.
-    soundtest::Setting buffer{"libvelm.record.osbuffersize", "0.005"};
-    soundtest::Setting formats{"libvelm.sound.test.captureformats", std::to_string(0x41300000)};
-    soundtest::Setting rate{"libvelm.sound.test.maxrate", "50"};
-    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
-    VELMAUDIO doc = document(kRate, 1);
+    VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
     ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    VELMRECORDER r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record");
     ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(record_until(r, 1000));
-    EXPECT_EQ(VELMRECORD_ChangeDevice(r, "Audio IO Test Device"), 0);
-    EXPECT_EQ(VELMRECORD_IsRecording(r), 0);
-    // What was recorded stays, and the document can record again.
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
+    ASSERT_TRUE(record_until(r, 2000));
+    ASSERT_EQ(VELMAUDIO_Undo(doc), 1);
     EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_GE(VELMAUDIO_NumSamples(doc), 1000);
-    EXPECT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-}
+    EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, -1);
+    pump();
+    EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1000);
 
-TEST_F(RecordControl, PauseIsRefusedAndRecordingGoesOn)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(VELMRECORD_ChangeDevice(r, "Virtual Device"), 1);
-    EXPECT_EQ(VELMRECORD_Pause(r), 0);
-    EXPECT_EQ(VELMRECORD_IsPaused(r), 0);
-    EXPECT_EQ(VELMRECORD_IsRecording(r), 1);
-    const int64_t now = VELMRECORD_RecordPosition(r);
-    EXPECT_TRUE(record_until(r, now + 1000));
-    EXPECT_EQ(VELMRECORD_Resume(r), 0);
-    EXPECT_EQ(VELMRECORD_AddEffect(r, "invert"), 0);
-    EXPECT_EQ(VELMRECORD_RemoveEffect(r, "invert"), 0);
-    EXPECT_EQ(VELMRECORD_CreateFileRecorder(dir.file("x.wav").c_str(), "WAVE"), nullptr);
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-}
+    ASSERT_TRUE(record_until(r, 3000));
+    // The document now has changes and stays loaded.
+    EXPECT_EQ(VELMAUDIO_CloseEx(doc, 1), 0);
+    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+    EXPECT_EQ(VELMAUDIO_IsOpen(doc), 1);
+    int64_t length = VELMAUDIO_NumSamples(doc);
+    EXPECT_GE(length, 3000);
+    pump();
+    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
 
-TEST_F(RecordControl, ClosingTheDocumentWhileRecordingEndsIt)
-{
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(record_until(r, length + 1000));
+    VELMRECORD_Finalize();
+    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+    EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 0);
+    length = VELMAUDIO_NumSamples(doc);
+    pump();
+    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
+    VELMRECORD_Initialize();
     const _audio_format format{kRate, 1, 16, 0, 0};
-    VELMAUDIO doc = VELMAUDIO_New(&format);
+    doc = VELMAUDIO_New(&format);
     ASSERT_NE(doc, nullptr);
     const int objects = CountRegisteredObjects();
     struct Seen {
@@ -248,7 +221,7 @@ TEST_F(RecordControl, ClosingTheDocumentWhileRecordingEndsIt)
         return 1;
     };
     BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), count, &seen);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(CountRegisteredObjects(), objects + 1);
     ASSERT_TRUE(record_until(r, 2000));
@@ -260,54 +233,7 @@ TEST_F(RecordControl, ClosingTheDocumentWhileRecordingEndsIt)
     pump(); // a capture thread still writing would touch freed memory here
 }
 
-TEST_F(RecordControl, FinalizingEndsEveryRecording)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(record_until(r, 1000));
-    VELMRECORD_Finalize();
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 0);
-    const int64_t length = VELMAUDIO_NumSamples(doc);
-    pump();
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
-    VELMRECORD_Initialize();
-}
-
-TEST_F(RecordControl, UnloadingWhileRecordingKeepsWhatWasRecorded)
-{
-    VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(record_until(r, 3000));
-    // The recording ends; the document now has changes and stays loaded.
-    EXPECT_EQ(VELMAUDIO_CloseEx(doc, 1), 0);
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_EQ(VELMAUDIO_IsOpen(doc), 1);
-    const int64_t length = VELMAUDIO_NumSamples(doc);
-    EXPECT_GE(length, 3000);
-    pump();
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
-}
-
-TEST_F(RecordControl, UndoWhileRecordingEndsTheRecording)
-{
-    VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record");
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(record_until(r, 2000));
-    ASSERT_EQ(VELMAUDIO_Undo(doc), 1);
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, -1);
-    pump();
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1000);
-}
-
-TEST_F(RecordControl, ADocumentHasOneRecorder)
+TEST_F(RecordControl, ADocumentHasOneRecorderWhichHandlersCannotEndTwice)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -330,13 +256,9 @@ TEST_F(RecordControl, ADocumentHasOneRecorder)
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
     EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
     EXPECT_EQ(VELMRECORD_DestroyRecorder(spare), 0);
-}
-
-// Handlers that try to end a recorder while it is being ended, or while it
-// asks to start, find nothing left to end.
-TEST_F(RecordControl, HandlersCannotEndARecorderTwice)
-{
-    VELMAUDIO doc = document(kRate, 1);
+    // Handlers that try to end a recorder while it is being ended, or while it
+    // asks to start, find nothing left to end.
+    doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
     struct Attempts {
         VELMAUDIO doc;
@@ -367,7 +289,7 @@ TEST_F(RecordControl, HandlersCannotEndARecorderTwice)
     BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), end_again, &attempts);
 }
 
-TEST_F(RecordControl, AbsurdBufferTimesAreBounded)
+TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceChangeStops)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -379,6 +301,38 @@ TEST_F(RecordControl, AbsurdBufferTimesAreBounded)
         EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
     }
     BLSETTINGS_DeleteEx(nullptr, "libvelm.record.osbuffersize");
+    // Pausing and effects are refused, and the recording goes on.
+    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(VELMRECORD_ChangeDevice(r, "Virtual Device"), 1);
+    EXPECT_EQ(VELMRECORD_Pause(r), 0);
+    EXPECT_EQ(VELMRECORD_IsPaused(r), 0);
+    EXPECT_EQ(VELMRECORD_IsRecording(r), 1);
+    EXPECT_TRUE(record_until(r, VELMRECORD_RecordPosition(r) + 1000));
+    EXPECT_EQ(VELMRECORD_Resume(r), 0);
+    EXPECT_EQ(VELMRECORD_AddEffect(r, "invert"), 0);
+    EXPECT_EQ(VELMRECORD_RemoveEffect(r, "invert"), 0);
+    EXPECT_EQ(VELMRECORD_CreateFileRecorder(dir.file("x.wav").c_str(), "WAVE"), nullptr);
+    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
+    // A test device that offers only 50 Hz, too slow for one frame per
+    // buffer time: its stream cannot open.
+    soundtest::Setting buffer{"libvelm.record.osbuffersize", "0.005"};
+    soundtest::Setting formats{"libvelm.sound.test.captureformats", std::to_string(0x41300000)};
+    soundtest::Setting rate{"libvelm.sound.test.maxrate", "50"};
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    doc = document(kRate, 1);
+    ASSERT_NE(doc, nullptr);
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(record_until(r, 1000));
+    EXPECT_EQ(VELMRECORD_ChangeDevice(r, "Audio IO Test Device"), 0);
+    EXPECT_EQ(VELMRECORD_IsRecording(r), 0);
+    // What was recorded stays, and the document can record again.
+    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
+    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+    EXPECT_GE(VELMAUDIO_NumSamples(doc), 1000);
+    EXPECT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
+    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
 }
 
 TEST_F(RecordControl, RefusedRequests)

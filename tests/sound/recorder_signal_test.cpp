@@ -14,7 +14,7 @@ using rectest::max_difference;
 
 class RecordedSignal : public rectest::Recording {};
 
-TEST_F(RecordedSignal, NewDocumentReceivesTheCapturedFrames)
+TEST_F(RecordedSignal, NewDocumentsReceiveTheCapturedFramesAndAFormatChangeStopsFirst)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -35,9 +35,23 @@ TEST_F(RecordedSignal, NewDocumentReceivesTheCapturedFrames)
     // The device goes on with silence after the file's end.
     const std::vector<float> after = rectest::channel(doc, 0, kCaptureFrames, length - kCaptureFrames);
     EXPECT_EQ(*std::max_element(after.begin(), after.end()), 0.0f);
+    doc = document(kRate, 1);
+    ASSERT_NE(doc, nullptr);
+    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(record_until(r, kCaptureFrames));
+    _audio_format wider{kRate, 2, 16, 0, 0};
+    ASSERT_EQ(VELMAUDIO_ChangeAudioFormat(doc, &wider, nullptr, nullptr, 0, 0, nullptr), 1);
+    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
+    EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(doc)), 2);
+    const int64_t converted = VELMAUDIO_NumSamples(doc);
+    EXPECT_GE(converted, kCaptureFrames);
+    // Nothing more arrives once the conversion is done.
+    pump();
+    EXPECT_EQ(VELMAUDIO_NumSamples(doc), converted);
 }
 
-TEST_F(RecordedSignal, RecordingInTheMiddleMovesTheRestRight)
+TEST_F(RecordedSignal, RecordingInTheMiddleOrBeyondTheEndMovesTheRestRight)
 {
     const std::vector<float> original = velmtest::sine(kRate, 1, 6000, 100.0, 0.3);
     VELMAUDIO doc = document(kRate, 1, original);
@@ -57,14 +71,10 @@ TEST_F(RecordedSignal, RecordingInTheMiddleMovesTheRestRight)
     EXPECT_LE(max_difference(doc, 0, before), kPcm16Tolerance);
     EXPECT_LE(max_difference(doc, cursor, captured), kPcm16Tolerance);
     EXPECT_LE(max_difference(doc, cursor + recorded, rest), kPcm16Tolerance);
-}
-
-TEST_F(RecordedSignal, APositionBeyondTheEndRecordsAtTheEnd)
-{
-    const std::vector<float> original = velmtest::sine(kRate, 1, 3000, 100.0, 0.3);
-    VELMAUDIO doc = document(kRate, 1, original);
+    const std::vector<float> shorter = velmtest::sine(kRate, 1, 3000, 100.0, 0.3);
+    doc = document(kRate, 1, shorter);
     ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMRECORD_CreateRecorder(doc, 0, 1000000);
+    r = VELMRECORD_CreateRecorder(doc, 0, 1000000);
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(VELMRECORD_Start(r, nullptr), 1);
     EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, 3000);
@@ -74,7 +84,7 @@ TEST_F(RecordedSignal, APositionBeyondTheEndRecordsAtTheEnd)
     EXPECT_EQ(VELMRECORD_GetStatus(r), VELMRECORD_STATUS_STOPPED);
     EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 1);
 
-    EXPECT_LE(max_difference(doc, 0, original), kPcm16Tolerance);
+    EXPECT_LE(max_difference(doc, 0, shorter), kPcm16Tolerance);
     EXPECT_LE(max_difference(doc, 3000, captured), kPcm16Tolerance);
 }
 
@@ -121,24 +131,6 @@ TEST_F(RecordedSignal, UndoStepTakesTheRecordingAway)
     ASSERT_NE(VELMAUDIO_RecordStart(doc, 0, "Record"), nullptr);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
-}
-
-TEST_F(RecordedSignal, FormatChangeStopsTheRecordingFirst)
-{
-    VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(record_until(r, kCaptureFrames));
-    _audio_format wider{kRate, 2, 16, 0, 0};
-    ASSERT_EQ(VELMAUDIO_ChangeAudioFormat(doc, &wider, nullptr, nullptr, 0, 0, nullptr), 1);
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(doc)), 2);
-    const int64_t length = VELMAUDIO_NumSamples(doc);
-    EXPECT_GE(length, kCaptureFrames);
-    // Nothing more arrives once the conversion is done.
-    pump();
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
 }
 
 } // namespace

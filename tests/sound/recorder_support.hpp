@@ -7,15 +7,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/velmqueries.h"
-#include "platform/nativetimer.h"
 #include "sound/velmrecord.h"
-#include "testaudio.hpp"
+#include "sound_support.hpp"
 
 namespace rectest {
 
@@ -94,24 +91,16 @@ protected:
         return doc;
     }
 
-    // Delivers timer ticks every 2 ms until done() holds, at most rounds
-    // times (a generous bound); false when it never did.
-    static bool pump_until(const std::function<bool()> &done, int rounds = 5000)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            VELMNATIVE_PumpTimers();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-
     // Lets the devices and timers run for about fifty milliseconds.
-    static void pump() { pump_until([] { return false; }, 25); }
+    static void pump()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        soundtest::WaitFor([until] { return std::chrono::steady_clock::now() > until; });
+    }
 
     static bool record_until(VELMRECORDER r, int64_t position)
     {
-        return pump_until([r, position] { return VELMRECORD_RecordPosition(r) >= position; });
+        return soundtest::WaitFor([r, position] { return VELMRECORD_RecordPosition(r) >= position; });
     }
 
     velmtest::TempDir dir;

@@ -6,6 +6,7 @@
 #include "outside/base/blbase.h"
 #include "platform/nativetimer.h"
 #include "sound/velmsound.h"
+#include "loglines.hpp"
 #include "testaudio.hpp"
 
 #include <atomic>
@@ -19,60 +20,33 @@
 
 namespace soundtest {
 
-// Sets a process-wide setting and removes it again.
+// Sets a process-wide setting and removes it again; with refresh, also
+// lists the devices the setting brings in, and leaves them out again.
 class Setting {
 public:
-    Setting(std::string key, const std::string &value) : key_(std::move(key))
+    Setting(std::string key, const std::string &value, bool refresh = false) : key_(std::move(key)), refresh_(refresh)
     {
         BLSETTINGS_ChangeEx(nullptr, "%s=%s", key_.c_str(), value.c_str());
+        if (refresh_) VELMSOUND_Initialize();
     }
-    ~Setting() { BLSETTINGS_DeleteEx(nullptr, "%s", key_.c_str()); }
+    ~Setting()
+    {
+        BLSETTINGS_DeleteEx(nullptr, "%s", key_.c_str());
+        if (refresh_) VELMSOUND_UpdateDeviceList();
+    }
     Setting(const Setting &) = delete;
     Setting &operator=(const Setting &) = delete;
 
 private:
     std::string key_;
+    bool refresh_;
 };
 
-// Lists the devices a setting brings in (refreshing the list), and leaves
-// them out again.
-class Plugged {
-public:
-    Plugged(std::string key, const std::string &value) : key_(std::move(key))
-    {
-        BLSETTINGS_ChangeEx(nullptr, "%s=%s", key_.c_str(), value.c_str());
-        VELMSOUND_Initialize();
-    }
-    ~Plugged()
-    {
-        BLSETTINGS_DeleteEx(nullptr, "%s", key_.c_str());
-        VELMSOUND_UpdateDeviceList();
-    }
-    Plugged(const Plugged &) = delete;
-    Plugged &operator=(const Plugged &) = delete;
-
-private:
-    std::string key_;
+struct Plugged : Setting {
+    Plugged(std::string key, const std::string &value) : Setting(std::move(key), value, true) {}
 };
 
-// Keeps the log messages of one kind (BLDEBUG_KIND_*) while it lives.
-class LogLines {
-public:
-    explicit LogLines(int kind) : kind_(kind) { BLDEBUG_SetSink(&LogLines::Sink, this); }
-    ~LogLines() { BLDEBUG_SetSink(nullptr, nullptr); }
-    LogLines(const LogLines &) = delete;
-    LogLines &operator=(const LogLines &) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    static void Sink(int kind, int, const char *message, void *self)
-    {
-        auto *log = static_cast<LogLines *>(self);
-        if (kind == log->kind_) log->lines.emplace_back(message);
-    }
-    int kind_;
-};
+using velmtest::LogLines;
 
 // A sine as the 16-bit samples a device plays.
 inline std::vector<int16_t> Tone(int rate, int channels, double seconds, double hz = 440.0)

@@ -34,7 +34,7 @@ protected:
     VELMSOUNDDEVICE device = nullptr;
 };
 
-TEST_F(TestDevice, KeepsEveryBufferTheCallbackFilled)
+TEST_F(TestDevice, KeepsEveryBufferAndPausedStreamsDoNotMove)
 {
     ToneSource source(Tone(8000, 2, 0.1));
     _audio_format format = Format(8000, 2);
@@ -51,13 +51,8 @@ TEST_F(TestDevice, KeepsEveryBufferTheCallbackFilled)
     EXPECT_EQ(ReadPcm16(out_path, &rate, &channels), source.samples);
     EXPECT_EQ(rate, 8000);
     EXPECT_EQ(channels, 2);
-}
-
-TEST_F(TestDevice, PausedStreamsDoNotMove)
-{
-    ToneSource source(Tone(8000, 2, 1.0));
-    const _audio_format format = Format(8000, 2);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(device, 0.01f, &ToneSource::Fill, &source, &format);
+    ToneSource longer(Tone(8000, 2, 1.0));
+    stream = VELMSOUND_OpenPlayback(device, 0.01f, &ToneSource::Fill, &longer, &format);
     ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return VELMSOUND_PlayCursorPosition(stream) >= 160; }));
@@ -73,10 +68,10 @@ TEST_F(TestDevice, PausedStreamsDoNotMove)
     EXPECT_TRUE(VELMSOUND_Close(stream));
     const std::vector<int16_t> played = ReadPcm16(out_path);
     ASSERT_GT(played.size(), static_cast<size_t>(paused_at * 2));
-    EXPECT_TRUE(std::equal(played.begin(), played.end(), source.samples.begin()));
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), longer.samples.begin()));
 }
 
-TEST_F(TestDevice, CaptureReadsTheFileThenSilence)
+TEST_F(TestDevice, CaptureReadsTheFileThenSilenceUntilTheConsumerRefuses)
 {
     const std::vector<int16_t> tone = Tone(11025, 1, 0.05, 700.0);
     ASSERT_TRUE(WritePcm16(in_path, tone, 11025, 1));
@@ -96,19 +91,15 @@ TEST_F(TestDevice, CaptureReadsTheFileThenSilence)
     ASSERT_TRUE(std::equal(tone.begin(), tone.end(), sink.samples.begin()));
     EXPECT_TRUE(std::all_of(sink.samples.begin() + static_cast<long>(tone.size()), sink.samples.end(),
                             [](int16_t s) { return s == 0; }));
-}
-
-TEST_F(TestDevice, ARefusingConsumerEndsCapture)
-{
-    CaptureSink sink;
-    sink.refuse = true;
-    const _audio_format format = Format(8000, 2);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(device, 0.01f, &CaptureSink::Take, &sink, &format);
+    CaptureSink refusing;
+    refusing.refuse = true;
+    format = Format(8000, 2);
+    stream = VELMSOUND_OpenCapture(device, 0.01f, &CaptureSink::Take, &refusing, &format);
     ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(stream); }));
     Pump(5);
-    EXPECT_EQ(sink.calls.load(), 1);
+    EXPECT_EQ(refusing.calls.load(), 1);
     EXPECT_TRUE(VELMSOUND_Close(stream));
 }
 

@@ -39,9 +39,7 @@ void ExpectPlayed(const std::vector<int16_t> &played, const std::vector<int16_t>
                             [](int16_t s) { return s == 0; }));
 }
 
-// The device's file holds the data sample for sample, then silence; its
-// position counts every frame it played, silence included.
-TEST_F(VirtualDevice, PlaysIntoItsFileSampleForSample)
+TEST_F(VirtualDevice, PlaysIntoItsFileSampleForSampleAndRefusesOtherFormats)
 {
     const struct {
         int rate, channels;
@@ -65,6 +63,15 @@ TEST_F(VirtualDevice, PlaysIntoItsFileSampleForSample)
         EXPECT_EQ(static_cast<int64_t>(played.size()), frames * c.channels) << c.rate;
         ExpectPlayed(played, source.samples);
     }
+    ToneSource source({});
+    _audio_format format = AUDIO_InitFormat(44100, 2, 24);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
+    format = Format(44100, 2);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, nullptr, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(nullptr, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.0f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 1e9f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenCapture(capture, std::nanf(""), &ToneSource::Fill, &source, &format), nullptr);
 }
 
 TEST_F(VirtualDevice, PlaysOnWhenItsFileCannotBeWritten)
@@ -83,19 +90,6 @@ TEST_F(VirtualDevice, PlaysOnWhenItsFileCannotBeWritten)
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find(nowhere), std::string::npos);
-}
-
-TEST_F(VirtualDevice, RefusesFormatsOtherThan16Bit)
-{
-    ToneSource source({});
-    _audio_format format = AUDIO_InitFormat(44100, 2, 24);
-    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
-    format = Format(44100, 2);
-    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, nullptr, &source, &format), nullptr);
-    EXPECT_EQ(VELMSOUND_OpenPlayback(nullptr, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
-    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.0f, &ToneSource::Fill, &source, &format), nullptr);
-    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 1e9f, &ToneSource::Fill, &source, &format), nullptr);
-    EXPECT_EQ(VELMSOUND_OpenCapture(capture, std::nanf(""), &ToneSource::Fill, &source, &format), nullptr);
 }
 
 class VirtualCapture : public VirtualDevice {
@@ -121,7 +115,7 @@ protected:
     Setting in{"libvelm.sound.virtual.capturefile", in_path};
 };
 
-TEST_F(VirtualCapture, DeliversTheFileInOrderThenSilence)
+TEST_F(VirtualCapture, DeliversTheFileInOrderThenSilenceUntilTheConsumerRefuses)
 {
     const std::vector<int16_t> tone = Tone(22050, 1, 0.5, 300.0);
     ASSERT_TRUE(WritePcm16(in_path, tone, 22050, 1));
@@ -145,9 +139,21 @@ TEST_F(VirtualCapture, DeliversTheFileInOrderThenSilence)
     ASSERT_TRUE(WritePcm16(in_path, fast, 96000, 2));
     const std::vector<int16_t> got = CaptureUntil(Format(96000, 2), fast.size(), 10.0f);
     EXPECT_TRUE(got.size() >= fast.size() && std::equal(fast.begin(), fast.end(), got.begin()));
+    // A consumer that refuses ends the capture.
+    ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 2, 0.5), 44100, 2));
+    CaptureSink refusing;
+    refusing.refuse = true;
+    const _audio_format stereo = Format(44100, 2);
+    VELMSOUNDSTREAM refused = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &refusing, &stereo);
+    ASSERT_NE(refused, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(refused));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(refused); }));
+    EXPECT_EQ(refusing.calls.load(), 1);
+    EXPECT_FALSE(VELMSOUND_Stop(refused));
+    EXPECT_TRUE(VELMSOUND_Close(refused));
 }
 
-TEST_F(VirtualCapture, ConvertsTheFileToTheStreamFormat)
+TEST_F(VirtualCapture, ConvertsTheFileAndWithoutAudioDeliversSilence)
 {
     ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 1, 0.2), 44100, 1));
     const std::vector<int16_t> got = CaptureUntil(Format(22050, 2), 2 * 4410);
@@ -159,26 +165,7 @@ TEST_F(VirtualCapture, ConvertsTheFileToTheStreamFormat)
         loud += std::abs(got[i]) > 8000;
     }
     EXPECT_GT(loud, 1000);
-}
-
-TEST_F(VirtualCapture, ARefusingConsumerEndsCapture)
-{
-    ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 2, 0.5), 44100, 2));
-    CaptureSink sink;
-    sink.refuse = true;
-    const _audio_format format = Format(44100, 2);
-    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(stream); }));
-    EXPECT_EQ(sink.calls.load(), 1);
-    EXPECT_FALSE(VELMSOUND_Stop(stream));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-}
-
-// A file that is no audio, or none at all, gives silence.
-TEST_F(VirtualCapture, WithoutAudioDeliversSilence)
-{
+    // A file that is no audio, or none at all, gives silence.
     {
         std::ofstream junk(in_path, std::ios::binary);
         junk << "RIFF\x10\0\0\0WAVEfmt this is not audio at all";
