@@ -2,6 +2,7 @@
 // time: nothing is kept but the pieces in flight, whatever the length.
 // Reading and the effect path run on the calling thread, encoding and
 // writing on a second one, so that two cores share the work.
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,18 +25,21 @@ struct PathDeleter {
 constexpr size_t kPiecesInFlight = 4;
 
 // Writes the blocks of a queue on a thread of its own until the queue ends
-// or a write fails; the failure's error code is kept for the caller.
+// or a write fails; the failure's error code and errno are kept for the
+// caller, whose messages say why (a full disk, a size limit).
 class WritingThread {
 public:
     WritingThread(FileWriter &writer, int channels) : thread_([this, &writer, channels] { run(writer, channels); }) {}
     ~WritingThread() { finish(); }
 
     BlockQueue &queue() { return queue_; }
-    // Waits for every block to be written; the error of a failed write, or 0.
+    // Waits for every block to be written; after a failed write, gives its
+    // errno to the calling thread and returns its error, else 0.
     int finish()
     {
         queue_.close();
         if (thread_.joinable()) thread_.join();
+        if (error_) errno = errno_;
         return error_;
     }
 
@@ -45,6 +49,7 @@ private:
         std::vector<float> block;
         while (queue_.take(&block)) {
             if (!writer.write(block.data(), int64_t(block.size()) / channels)) {
+                errno_ = errno;
                 const int error = AUDIOSIGNAL_GetLastError();
                 error_ = error != AUDIO_ERROR_NONE ? error : AUDIO_ERROR_WRITE;
                 queue_.stop();
@@ -55,6 +60,7 @@ private:
 
     BlockQueue queue_{kPiecesInFlight};
     int error_ = 0;
+    int errno_ = 0;
     std::thread thread_;  // last: starts once the members it uses exist
 };
 
@@ -104,10 +110,11 @@ int AUDIOSIGNAL_ConvertFile(const char *file_name, const char *format_text, cons
         return writing.queue().put(frames, size_t(count) * size_t(output.numChannels));
     };
     const bool pumped = pump_path(path.get(), input.sampleRate, input.numChannels, read, write);
-    const int write_error = writing.finish();
     // On any failure the writer goes without touching the target.
-    if (write_error) {
+    if (const int write_error = writing.finish()) {
+        const int system_error = errno;
         set_last_error(write_error);
+        errno = system_error;
         return AUDIOSIGNAL_CONVERT_BAD_OUTPUT;
     }
     if (!pumped) {
