@@ -3,12 +3,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <cstdio>
 #include <future>
 #include <memory>
 #include <string>
 
+#include "apps/velm/png_file.hpp"
 #include "apps/velm/render_args.hpp"
 #include "apps/velm/tool.hpp"
 #include "core/velmconfig.h"
@@ -56,18 +56,6 @@ struct DestroyCanvas {
 void qt_messages(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "velm: %s\n", qPrintable(text));
-}
-
-// Written through a temporary file, so a failed write leaves OUT as it was.
-// The view is opaque, so the picture goes without an alpha channel; and
-// with zlib's fast level: compressing a dense picture was half of a short
-// sound's render; the fast level halves that for about a third more bytes.
-bool save_png(const QImage &image, const char *path)
-{
-    constexpr int kFastCompression = 80;
-    QSaveFile file(QString::fromLocal8Bit(path));
-    return file.open(QIODevice::WriteOnly) &&
-           image.convertToFormat(QImage::Format_RGB32).save(&file, "PNG", kFastCompression) && file.commit();
 }
 
 // Puts the regions, selections, cursor and scale kinds into the document;
@@ -144,7 +132,7 @@ int render(const RenderArgs &args, VELMAUDIO opened)
     }
     // The output pixmap may be larger than the canvas; keep the canvas's part.
     const auto *pixmap = static_cast<const QPixmap *>(VELMCANVAS_GetOutputHandle(canvas.get()));
-    if (!pixmap || !save_png(pixmap->toImage().copy(0, 0, args.width, args.height), args.out)) {
+    if (!pixmap || !velmtool::save_png(pixmap->toImage().copy(0, 0, args.width, args.height), args.out)) {
         std::fprintf(stderr, "velm: cannot write '%s': %s\n", args.out, velmtool::why(args.out, true, AUDIO_ERROR_NONE).c_str());
         return 1;
     }
