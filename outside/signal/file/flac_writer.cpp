@@ -175,10 +175,10 @@ bool write_all(int fd, const uint8_t *bytes, size_t count)
     return true;
 }
 
-class FlacWriter final : public FileWriter {
+class FlacWriter final : public TargetWriter {
 public:
     FlacWriter(std::string target, std::string temp, UniqueFd fd, int container, const flac::StreamInfo &info)
-        : file_(std::move(target), std::move(temp), std::move(fd)), container_(container), info_(info),
+        : TargetWriter(std::move(target), std::move(temp), std::move(fd), container), info_(info),
           filling_(std::make_unique<Piece>())
     {
         const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
@@ -240,23 +240,10 @@ public:
         if (pwrite(file_.fd(), block.data(), block.size(), flac::kStreamInfoOffset) != ssize_t(block.size()))
             return fail();
         if (!file_.sync()) return fail();
-        if (!file_.replace()) {
-            failed_ = true;
-            return false;
-        }
-        return true;
+        return replace();
     }
-
-    int container() const override { return container_; }
 
 private:
-    bool fail()
-    {
-        failed_ = true;
-        set_last_error(AUDIO_ERROR_WRITE);
-        return false;
-    }
-
     // A worker encodes the pieces in the order they come until the writer goes.
     void work()
     {
@@ -317,8 +304,6 @@ private:
         return write_all(file_.fd(), piece->frames.data(), piece->frames.size()) || fail();
     }
 
-    TempTarget file_;
-    int container_;
     flac::StreamInfo info_;  // the workers read only what stays fixed: rate, channels, bits
     size_t in_flight_ = 0;
     std::unique_ptr<Piece> filling_;
@@ -326,7 +311,6 @@ private:
     std::vector<std::unique_ptr<Piece>> spare_;
     int64_t sent_frames_ = 0;
     Md5 digest_;
-    bool failed_ = false;
 
     std::mutex mutex_;
     std::condition_variable changed_;

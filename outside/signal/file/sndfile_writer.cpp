@@ -86,11 +86,11 @@ int choose_coding(const ParsedFormat &f, const _audio_format &signal, int *bits)
     return coding;
 }
 
-class SndfileWriter final : public FileWriter {
+class SndfileWriter final : public TargetWriter {
 public:
     SndfileWriter(std::string target, std::string temp, UniqueFd fd, int container)
-        : file_(std::move(target), std::move(temp), std::move(fd)), vfile_(file_.fd(), 0, 0, true),
-          container_(container) {}
+        : TargetWriter(std::move(target), std::move(temp), std::move(fd), container),
+          vfile_(file_.fd(), 0, 0, true) {}
 
     ~SndfileWriter() override {
         if (sf_) sf_close(sf_);
@@ -139,22 +139,10 @@ public:
             set_last_error(AUDIO_ERROR_UNSUPPORTED_FORMAT);
             return false;
         }
-        if (!file_.replace()) {
-            failed_ = true;
-            return false;
-        }
-        return true;
+        return replace();
     }
-
-    int container() const override { return container_; }
 
 private:
-    bool fail() {
-        failed_ = true;
-        set_last_error(AUDIO_ERROR_WRITE);
-        return false;
-    }
-
     bool reopens_empty() const {
         if ((info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) return true;
         SF_INFO info{};
@@ -164,14 +152,11 @@ private:
         return info.frames == 0;
     }
 
-    TempTarget file_;
     VirtualFile vfile_;
-    int container_;
     SNDFILE *sf_ = nullptr;
     SF_INFO info_{};
     int64_t frames_ = 0;
     bool wave_ = false;  // a RIFF file under 4 GB may get the plain header
-    bool failed_ = false;
 };
 
 std::unique_ptr<FileWriter> create_at(const std::string &path, const _audio_format &format,

@@ -36,4 +36,17 @@ bool TempTarget::replace()
     return true;
 }
 
+bool TargetWriter::fail()
+{
+    failed_ = true;
+    set_last_error(AUDIO_ERROR_WRITE);
+    return false;
+}
+
+bool TargetWriter::replace()
+{
+    if (!file_.replace()) failed_ = true;
+    return !failed_;
+}
+
 }  // namespace velmsig

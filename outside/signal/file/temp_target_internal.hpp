@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "outside/signal/file/audiofile_internal.hpp"
 #include "outside/signal/file/unique_fd_internal.hpp"
 
 namespace velmsig {
@@ -28,6 +29,26 @@ private:
     std::string target_, temp_;
     UniqueFd fd_;
     bool committed_ = false;
+};
+
+// A writer into a temporary target: the file, the container it reports and
+// the mark that a step failed.
+class TargetWriter : public FileWriter {
+public:
+    int container() const override { return container_; }
+
+protected:
+    TargetWriter(std::string target, std::string temp, UniqueFd fd, int container)
+        : file_(std::move(target), std::move(temp), std::move(fd)), container_(container) {}
+    // Marks the write failed with the last error AUDIO_ERROR_WRITE; false.
+    bool fail();
+    // The last step of a commit: the rename over the target; false (and
+    // failed) with the last error set.
+    bool replace();
+
+    TempTarget file_;
+    int container_;
+    bool failed_ = false;
 };
 
 }  // namespace velmsig
