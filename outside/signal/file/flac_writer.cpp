@@ -10,6 +10,7 @@
 #include <deque>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -183,7 +184,11 @@ public:
     {
         const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
         in_flight_ = workers + 1;
-        for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+        // Without a thread to be had the pieces encode on the writing thread.
+        try {
+            for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+        }
     }
 
     ~FlacWriter() override
@@ -273,9 +278,13 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             sent_.push_back(std::move(filling_));
-            todo_.push_back(piece);
+            if (!workers_.empty()) todo_.push_back(piece);
         }
         changed_.notify_all();
+        if (workers_.empty()) {
+            encode_piece(info_, piece);
+            piece->done = true;
+        }
         if (spare_.empty()) {
             filling_ = std::make_unique<Piece>();
         } else {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "outside/signal/fx/fx_script.hpp"
@@ -85,14 +86,17 @@ std::span<const float> LaneResampler::process(const float *in, int64_t frames)
             for (int c = 0; c < lane.width; ++c) *to++ = in[size_t(f) * all + size_t(lane.first + c)];
     }
     const auto run_lane = [this, in, frames](Lane &lane) { run(lane, in ? lane.in.data() : nullptr, frames); };
-    if (frames >= kThreadedFrames) {
-        std::vector<std::thread> threads;
-        for (size_t k = 1; k < lanes_.size(); ++k) threads.emplace_back(run_lane, std::ref(lanes_[k]));
-        run_lane(lanes_[0]);
-        for (std::thread &t : threads) t.join();
-    } else {
-        for (Lane &lane : lanes_) run_lane(lane);
+    // Lane 0 runs here, and so does every lane no thread could be had for.
+    std::vector<std::thread> threads;
+    size_t alone = 1;  // lanes from here on run here
+    try {
+        if (frames >= kThreadedFrames)
+            for (; alone < lanes_.size(); ++alone) threads.emplace_back(run_lane, std::ref(lanes_[alone]));
+    } catch (const std::system_error &) {
     }
+    for (size_t k = alone; k < lanes_.size(); ++k) run_lane(lanes_[k]);
+    run_lane(lanes_[0]);
+    for (std::thread &t : threads) t.join();
     // Every lane sees the same frames, so gives the same count back.
     const size_t produced = lanes_[0].produced;
     for (const Lane &lane : lanes_) {
