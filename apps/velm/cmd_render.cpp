@@ -1,4 +1,5 @@
 // velm render: draws the audio view of a sound into a PNG file.
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -102,8 +103,11 @@ bool mark_up(VELMAUDIO doc, const RenderArgs &args)
     return true;
 }
 
-// Sets up the view of the opened sound and draws it; needs the application.
-int render(const RenderArgs &args, VELMAUDIO opened)
+using Canvas = std::unique_ptr<_VELMCANVAS, DestroyCanvas>;
+
+// Sets up the view of the opened sound and draws it on the canvas made for
+// it (null when that failed); needs the application.
+int render(const RenderArgs &args, VELMAUDIO opened, const Canvas &canvas)
 {
     std::unique_ptr<_VELMAUDIO, CloseDocument> doc(opened);
     if (!doc) return 1;
@@ -117,7 +121,6 @@ int render(const RenderArgs &args, VELMAUDIO opened)
         }
     }
     if (!mark_up(doc.get(), args)) return 1;
-    std::unique_ptr<_VELMCANVAS, DestroyCanvas> canvas(VELMCANVAS_CreateCanvasQT(nullptr, args.width, args.height));
     if (!canvas || !VELMCANVAS_ResizeCanvas(canvas.get(), args.width, args.height)) {
         std::fprintf(stderr, "velm: cannot make a %dx%d canvas\n", args.width, args.height);
         return 1;
@@ -176,7 +179,11 @@ int run_render(int argc, char **argv)
     // of sound takes to open.
     std::future<VELMAUDIO> opening = std::async(std::launch::async, [&args] { return open_input(args.file); });
     QGuiApplication application(qt_argc, qt_argv);
-    return render(args, opening.get());
+    // Meanwhile this thread makes the canvas (and its pictures) and loads
+    // the font database, which the first text drawn would load otherwise.
+    const Canvas canvas(VELMCANVAS_CreateCanvasQT(nullptr, args.width, args.height));
+    QFontMetrics(QGuiApplication::font()).height();
+    return render(args, opening.get(), canvas);
 }
 
 } // namespace velmtool
