@@ -1,14 +1,15 @@
 // velm render: draws the audio view of a sound into a PNG file.
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <cstdio>
 #include <future>
 #include <memory>
 #include <string>
 
+#include "apps/velm/png_file.hpp"
 #include "apps/velm/render_args.hpp"
 #include "apps/velm/tool.hpp"
 #include "core/velmconfig.h"
@@ -58,18 +59,6 @@ void qt_messages(QtMsgType type, const QMessageLogContext &, const QString &text
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "velm: %s\n", qPrintable(text));
 }
 
-// Written through a temporary file, so a failed write leaves OUT as it was.
-// The view is opaque, so the picture goes without an alpha channel; and
-// with zlib's fast level: compressing a dense picture was half of a short
-// sound's render; the fast level halves that for about a third more bytes.
-bool save_png(const QImage &image, const char *path)
-{
-    constexpr int kFastCompression = 80;
-    QSaveFile file(QString::fromLocal8Bit(path));
-    return file.open(QIODevice::WriteOnly) &&
-           image.convertToFormat(QImage::Format_RGB32).save(&file, "PNG", kFastCompression) && file.commit();
-}
-
 // Puts the regions, selections, cursor and scale kinds into the document;
 // false after a message when one of them does not fit the sound.
 bool mark_up(VELMAUDIO doc, const RenderArgs &args)
@@ -114,8 +103,11 @@ bool mark_up(VELMAUDIO doc, const RenderArgs &args)
     return true;
 }
 
-// Sets up the view of the opened sound and draws it; needs the application.
-int render(const RenderArgs &args, VELMAUDIO opened)
+using Canvas = std::unique_ptr<_VELMCANVAS, DestroyCanvas>;
+
+// Sets up the view of the opened sound and draws it on the canvas made for
+// it (null when that failed); needs the application.
+int render(const RenderArgs &args, VELMAUDIO opened, const Canvas &canvas)
 {
     std::unique_ptr<_VELMAUDIO, CloseDocument> doc(opened);
     if (!doc) return 1;
@@ -129,7 +121,6 @@ int render(const RenderArgs &args, VELMAUDIO opened)
         }
     }
     if (!mark_up(doc.get(), args)) return 1;
-    std::unique_ptr<_VELMCANVAS, DestroyCanvas> canvas(VELMCANVAS_CreateCanvasQT(nullptr, args.width, args.height));
     if (!canvas || !VELMCANVAS_ResizeCanvas(canvas.get(), args.width, args.height)) {
         std::fprintf(stderr, "velm: cannot make a %dx%d canvas\n", args.width, args.height);
         return 1;
@@ -144,7 +135,7 @@ int render(const RenderArgs &args, VELMAUDIO opened)
     }
     // The output pixmap may be larger than the canvas; keep the canvas's part.
     const auto *pixmap = static_cast<const QPixmap *>(VELMCANVAS_GetOutputHandle(canvas.get()));
-    if (!pixmap || !save_png(pixmap->toImage().copy(0, 0, args.width, args.height), args.out)) {
+    if (!pixmap || !velmtool::save_png(pixmap->toImage().copy(0, 0, args.width, args.height), args.out)) {
         std::fprintf(stderr, "velm: cannot write '%s': %s\n", args.out, velmtool::why(args.out, true, AUDIO_ERROR_NONE).c_str());
         return 1;
     }
@@ -188,7 +179,11 @@ int run_render(int argc, char **argv)
     // of sound takes to open.
     std::future<VELMAUDIO> opening = std::async(std::launch::async, [&args] { return open_input(args.file); });
     QGuiApplication application(qt_argc, qt_argv);
-    return render(args, opening.get());
+    // Meanwhile this thread makes the canvas (and its pictures) and loads
+    // the font database, which the first text drawn would load otherwise.
+    const Canvas canvas(VELMCANVAS_CreateCanvasQT(nullptr, args.width, args.height));
+    QFontMetrics(QGuiApplication::font()).height();
+    return render(args, opening.get(), canvas);
 }
 
 } // namespace velmtool

@@ -185,7 +185,9 @@ AUDIO_API int AUDIOSIGNAL_AdoptFileBinding(AUDIOSIGNAL *signal, const AUDIOSIGNA
  * with AUDIOSIGNAL_ApplyTransform and saving the result.  Progress goes to
  * the calling thread's progress callback.  Returns AUDIOSIGNAL_CONVERT_DONE,
  * or a failure value above with the last error set; on failure out_name is
- * left as it was.  Thread rules: any thread; touches no signal. */
+ * left as it was.  Thread rules: any thread; touches no signal; reading and
+ * the effect path run on the calling thread, encoding and writing on a
+ * second one (FLAC and resampling use a thread per core besides). */
 AUDIO_API int AUDIOSIGNAL_ConvertFile(const char *file_name, const char *format_text, const char *out_name,
                                       const char *out_format, const char *effect);
 

@@ -80,6 +80,13 @@ AUDIOMETADATA *metadata_from_sndfile(SNDFILE *file) {
     return meta;
 }
 
+std::vector<std::pair<std::string, std::string>> metadata_to_comments(const AUDIOMETADATA *meta) {
+    std::vector<std::pair<std::string, std::string>> comments;
+    for (const auto &s : kSndfileStrings)
+        if (const char *value = get_text(meta, s.key)) comments.emplace_back(s.key, value);
+    return comments;
+}
+
 void metadata_to_sndfile(SNDFILE *file, const AUDIOMETADATA *meta) {
     if (!meta) return;
     for (const auto &s : kSndfileStrings)

@@ -15,11 +15,13 @@
 #include <string>
 
 #include "outside/signal/file/audiofile_internal.hpp"
+#include "outside/signal/file/flac_writer_internal.hpp"
 #include "outside/signal/file/formats_internal.hpp"
 #include "outside/signal/file/lasterror_internal.hpp"
 #include "outside/signal/file/link_internal.hpp"
 #include "outside/signal/file/metadata_internal.hpp"
 #include "outside/signal/file/sfmap_internal.hpp"
+#include "outside/signal/file/temp_target_internal.hpp"
 #include "outside/signal/file/unique_fd_internal.hpp"
 #include "outside/signal/file/vfile_internal.hpp"
 #include "outside/signal/file/wave_header_internal.hpp"
@@ -84,15 +86,14 @@ int choose_coding(const ParsedFormat &f, const _audio_format &signal, int *bits)
     return coding;
 }
 
-class SndfileWriter final : public FileWriter {
+class SndfileWriter final : public TargetWriter {
 public:
     SndfileWriter(std::string target, std::string temp, UniqueFd fd, int container)
-        : target_(std::move(target)), temp_(std::move(temp)), fd_(std::move(fd)), vfile_(fd_.get(), 0, 0, true),
-          container_(container) {}
+        : TargetWriter(std::move(target), std::move(temp), std::move(fd), container),
+          vfile_(file_.fd(), 0, 0, true) {}
 
     ~SndfileWriter() override {
         if (sf_) sf_close(sf_);
-        if (!committed_) unlink(temp_.c_str());
     }
 
     int open(SF_INFO info, bool rf64, double quality, const AUDIOMETADATA *meta) {
@@ -128,8 +129,8 @@ public:
         int closed = sf_close(sf_);
         sf_ = nullptr;
         if (closed != 0 || vfile_.failed()) return fail();
-        if (wave_ && !plain_wave_header(fd_.get())) return fail();
-        if (fsync(fd_.get()) != 0 || !fd_.reset()) return fail();
+        if (wave_ && !plain_wave_header(file_.fd())) return fail();
+        if (!file_.sync()) return fail();
         // Some types cannot hold no samples (FLAC writes no stream at all, an
         // Opus file without audio pages does not open): refuse what would not
         // open again.
@@ -138,61 +139,31 @@ public:
             set_last_error(AUDIO_ERROR_UNSUPPORTED_FORMAT);
             return false;
         }
-        if (rename(temp_.c_str(), target_.c_str()) != 0) {
-            int e = errno;
-            fail();
-            set_last_error(error_of_errno(e, AUDIO_ERROR_WRITE));
-            return false;
-        }
-        committed_ = true;
-        sync_folder();
-        return true;
+        return replace();
     }
-
-    int container() const override { return container_; }
-    void bind_through_link() { container_ = AUDIO_CONTAINER_LINK; }
 
 private:
-    bool fail() {
-        failed_ = true;
-        set_last_error(AUDIO_ERROR_WRITE);
-        return false;
-    }
-
     bool reopens_empty() const {
         if ((info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) return true;
         SF_INFO info{};
-        SNDFILE *again = sf_open(temp_.c_str(), SFM_READ, &info);
+        SNDFILE *again = sf_open(file_.temp().c_str(), SFM_READ, &info);
         if (!again) return false;
         sf_close(again);
         return info.frames == 0;
     }
 
-    // Makes the rename itself durable.
-    void sync_folder() const {
-        size_t slash = target_.rfind('/');
-        std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
-        UniqueFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (d) fsync(d.get());
-    }
-
-    std::string target_, temp_;
-    UniqueFd fd_;
     VirtualFile vfile_;
-    int container_;
     SNDFILE *sf_ = nullptr;
     SF_INFO info_{};
     int64_t frames_ = 0;
     bool wave_ = false;  // a RIFF file under 4 GB may get the plain header
-    bool failed_ = false;
-    bool committed_ = false;
 };
 
-std::unique_ptr<SndfileWriter> create_at(const std::string &path, const _audio_format &format,
+std::unique_ptr<FileWriter> create_at(const std::string &path, const _audio_format &format,
                                          const ParsedFormat &f, const AUDIOMETADATA *meta, int depth);
 
 // Saving through a link writes the audio it names; the link stays as it is.
-std::unique_ptr<SndfileWriter> create_through_link(const std::string &path, const _audio_format &format,
+std::unique_ptr<FileWriter> create_through_link(const std::string &path, const _audio_format &format,
                                                    const AUDIOMETADATA *meta, int depth) {
     LinkTarget target;
     if (depth >= 8) {
@@ -210,12 +181,10 @@ std::unique_ptr<SndfileWriter> create_through_link(const std::string &path, cons
         if (auto existing = open_reader(target.path.c_str(), "AUTO"); existing && existing->format_name())
             parse_format_string(existing->format_name(), &tf);
     }
-    auto writer = create_at(target.path, format, tf, meta, depth + 1);
-    if (writer) writer->bind_through_link();
-    return writer;
+    return create_at(target.path, format, tf, meta, depth + 1);
 }
 
-std::unique_ptr<SndfileWriter> create_at(const std::string &named, const _audio_format &format,
+std::unique_ptr<FileWriter> create_at(const std::string &named, const _audio_format &format,
                                          const ParsedFormat &f, const AUDIOMETADATA *meta, int depth) {
     // Saving over a symbolic link replaces the file it points at, not the link.
     char real[PATH_MAX];
@@ -267,7 +236,11 @@ std::unique_ptr<SndfileWriter> create_at(const std::string &named, const _audio_
         [[maybe_unused]] int kept_owner = fchown(fd.get(), st.st_uid, st.st_gid);
     }
     fchmod(fd.get(), exists ? (st.st_mode & 07777) : new_file_mode());
-    auto writer = std::make_unique<SndfileWriter>(path, temp, std::move(fd), container);
+    // A file written through a link reports the link as its container.
+    const int bound = depth > 0 ? AUDIO_CONTAINER_LINK : container;
+    if ((sf & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
+        return create_flac_writer(path, temp, std::move(fd), bound, format, bits, meta);
+    auto writer = std::make_unique<SndfileWriter>(path, temp, std::move(fd), bound);
     SF_INFO info{};
     info.samplerate = format.sampleRate;
     info.channels = format.numChannels;

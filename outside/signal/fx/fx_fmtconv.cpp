@@ -1,24 +1,17 @@
 // Format conversion: channel mixing through a gain matrix and sample-rate
-// conversion through a streaming soxr resampler.
+// conversion through streaming soxr resamplers, a lane of channels each.
 #include "outside/signal/fx/fx_stage.hpp"
 
 #include "outside/signal/audiofx.h"
-
-#include <soxr.h>
+#include "outside/signal/fx/lane_resampler.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <optional>
 #include <string>
-#include <type_traits>
 
 namespace velmsig::fx {
 namespace {
-
-struct SoxrDeleter {
-    void operator()(soxr_t s) const { soxr_delete(s); }
-};
-using Resampler = std::unique_ptr<std::remove_pointer_t<soxr_t>, SoxrDeleter>;
 
 // Output j averages the inputs that fold onto it (j, j + out, ...) when there
 // are fewer outputs, and repeats input j mod in when there are more.
@@ -55,15 +48,8 @@ public:
     {
         output_.sampleRate = rate;
         output_.numChannels = static_cast<int16_t>(mix_.rows);
-        if (rate != input.sampleRate) {
-            const unsigned channels = resampled_channels();
-            soxr_error_t error = nullptr;
-            const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-            resampler_.reset(
-                soxr_create(input.sampleRate, rate, channels, &error, nullptr, &quality, nullptr));
-            if (!resampler_ || error)
-                throw ScriptError(std::string("resampler not created: ") + soxr_strerror(error));
-        }
+        if (rate != input.sampleRate)
+            resampler_.emplace(input.sampleRate, rate, resampled_channels());
     }
 
     std::span<const float> process(std::span<const float> in) override
@@ -72,7 +58,7 @@ public:
         if (mixing_ && mix_first())
             data = mix(data);
         if (resampler_)
-            data = resample(data.data(), static_cast<int64_t>(data.size()) / resampled_channels());
+            data = resampler_->process(data.data(), static_cast<int64_t>(data.size()) / resampled_channels());
         if (mixing_ && !mix_first())
             data = mix(data);
         return data;
@@ -82,8 +68,8 @@ public:
     {
         if (!resampler_)
             return {};
-        std::span<const float> data = resample(nullptr, 0);
-        soxr_clear(resampler_.get());
+        std::span<const float> data = resampler_->process(nullptr, 0);
+        resampler_->clear();
         if (mixing_ && !mix_first())
             data = mix(data);
         return data;
@@ -94,7 +80,8 @@ public:
         const double ratio = static_cast<double>(output_.sampleRate) / input_.sampleRate;
         const auto out_frames = static_cast<size_t>(std::ceil(frames * ratio)) + kSlack;
         mixed_.reserve(std::max<size_t>(frames, out_frames) * std::max(mix_.rows, mix_.columns));
-        resampled_.reserve(out_frames * resampled_channels());
+        if (resampler_)
+            resampler_->reserve(frames);
     }
 
 private:
@@ -124,39 +111,10 @@ private:
         return out;
     }
 
-    // Streams frames through the resampler (null in: end of input) and
-    // returns all it gives back.
-    std::span<const float> resample(const float *in, int64_t frames)
-    {
-        const int channels = resampled_channels();
-        const double ratio = static_cast<double>(output_.sampleRate) / input_.sampleRate;
-        size_t capacity = static_cast<size_t>(std::ceil(frames * ratio)) + kSlack;
-        size_t produced = 0;
-        int64_t consumed = 0;
-        while (true) {
-            if (resampled_.size() < capacity * channels)
-                resampled_.resize(capacity * channels);
-            size_t idone = 0, odone = 0;
-            const size_t room = capacity - produced;
-            const soxr_error_t error = soxr_process(resampler_.get(), in ? in + consumed * channels : nullptr,
-                                                    static_cast<size_t>(frames - consumed), &idone,
-                                                    resampled_.data() + produced * channels, room, &odone);
-            if (error)
-                throw std::runtime_error(std::string("resampler failed: ") + error);
-            consumed += static_cast<int64_t>(idone);
-            produced += odone;
-            if (consumed == frames && odone < room)
-                break;
-            capacity += capacity / 2 + kSlack;
-        }
-        return {resampled_.data(), produced * channels};
-    }
-
     Matrix mix_;  // rows: output channels, columns: input channels
     bool mixing_;
-    Resampler resampler_;
+    std::optional<LaneResampler> resampler_;
     std::vector<float> mixed_;
-    std::vector<float> resampled_;
 };
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Converting one file into another through an effect path, a piece at a
 // time: nothing is kept but the pieces in flight, whatever the length.
+// Reading and the effect path run on the calling thread, encoding and
+// writing on a second one, so that two cores share the work.
+#include <cerrno>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "outside/signal/file/audiofile_internal.hpp"
 #include "outside/signal/file/progress_internal.hpp"
+#include "outside/signal/store/block_queue.hpp"
 #include "outside/signal/store/signal_internal.hpp"
 
 using namespace velmsig;
@@ -13,6 +18,50 @@ namespace {
 
 struct PathDeleter {
     void operator()(AUDIOFX *path) const { AUDIOFX_DestroyPath(path); }
+};
+
+// Pieces waiting for the writer: enough to ride out an uneven encoder,
+// few enough that memory stays small.
+constexpr size_t kPiecesInFlight = 4;
+
+// Writes the blocks of a queue on a thread of its own until the queue ends
+// or a write fails; the failure's error code and errno are kept for the
+// caller, whose messages say why (a full disk, a size limit).
+class WritingThread {
+public:
+    WritingThread(FileWriter &writer, int channels) : thread_([this, &writer, channels] { run(writer, channels); }) {}
+    ~WritingThread() { finish(); }
+
+    BlockQueue &queue() { return queue_; }
+    // Waits for every block to be written; after a failed write, gives its
+    // errno to the calling thread and returns its error, else 0.
+    int finish()
+    {
+        queue_.close();
+        if (thread_.joinable()) thread_.join();
+        if (error_) errno = errno_;
+        return error_;
+    }
+
+private:
+    void run(FileWriter &writer, int channels)
+    {
+        std::vector<float> block;
+        while (queue_.take(&block)) {
+            if (!writer.write(block.data(), int64_t(block.size()) / channels)) {
+                errno_ = errno;
+                const int error = AUDIOSIGNAL_GetLastError();
+                error_ = error != AUDIO_ERROR_NONE ? error : AUDIO_ERROR_WRITE;
+                queue_.stop();
+                return;
+            }
+        }
+    }
+
+    BlockQueue queue_{kPiecesInFlight};
+    int error_ = 0;
+    int errno_ = 0;
+    std::thread thread_;  // last: starts once the members it uses exist
 };
 
 }  // namespace
@@ -56,15 +105,20 @@ int AUDIOSIGNAL_ConvertFile(const char *file_name, const char *format_text, cons
         at += n > 0 ? n : 0;
         return n;
     };
-    bool write_failed = false;
+    WritingThread writing(*writer, output.numChannels);
     const auto write = [&](const float *frames, int64_t count) {
-        write_failed = !writer->write(frames, count);
-        return !write_failed;
+        return writing.queue().put(frames, size_t(count) * size_t(output.numChannels));
     };
+    const bool pumped = pump_path(path.get(), input.sampleRate, input.numChannels, read, write);
     // On any failure the writer goes without touching the target.
-    if (!pump_path(path.get(), input.sampleRate, input.numChannels, read, write)) {
+    if (const int write_error = writing.finish()) {
+        const int system_error = errno;
+        set_last_error(write_error);
+        errno = system_error;
+        return AUDIOSIGNAL_CONVERT_BAD_OUTPUT;
+    }
+    if (!pumped) {
         if (read_failed) return AUDIOSIGNAL_CONVERT_BAD_INPUT;
-        if (write_failed) return AUDIOSIGNAL_CONVERT_BAD_OUTPUT;
         set_last_error(AUDIO_ERROR_BAD_ARGUMENT);
         return AUDIOSIGNAL_CONVERT_BAD_EFFECT;
     }

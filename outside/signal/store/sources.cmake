@@ -2,6 +2,7 @@
 list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/background_decode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/block_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/block_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chunk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/decode_spans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/packed_samples.cpp

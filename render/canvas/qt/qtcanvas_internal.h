@@ -64,6 +64,9 @@ QPainter *Painting(_VELMCANVASDATA *d);
 bool StartPainter(_VELMCANVASDATA *d, QPixmap *pixmap);
 // Starts it again on the current target and puts the clip back.
 bool ResumeTarget(_VELMCANVASDATA *d);
+// The memory or overlay pixmap, made transparent at the canvas's size on
+// its first use (a null pixmap when that fails).
+QPixmap *Made(_VELMCANVASDATA *d, QPixmap *pixmap);
 // Target numbers 1-3 name the three pixmaps; anything else the current one.
 QPixmap *TargetPixmap(_VELMCANVASDATA *d, int target);
 // A caller's rectangle as a QRect, cut to a range far beyond any surface so

@@ -15,7 +15,7 @@ int _SaveOverlay(_VELMCANVASDATA *d, int x, int y, int width, int height)
         d->saved_overlay = fresh;
     }
     if (d->target == &d->overlay || fresh.isEmpty()) return 1;
-    if (!StartPainter(d, &d->overlay)) return 0;
+    if (!StartPainter(d, Made(d, &d->overlay))) return 0;
     d->painter->setClipRegion(fresh);
     d->painter->setCompositionMode(QPainter::CompositionMode_Source);
     d->painter->drawPixmap(x, y, *d->target, x, y, width, height);
@@ -47,7 +47,7 @@ int _RestoreOverlay(_VELMCANVASDATA *d)
     painter->save();
     painter->setClipRegion(saved);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawPixmap(bounds.topLeft(), d->overlay, bounds);
+    painter->drawPixmap(bounds.topLeft(), *Made(d, &d->overlay), bounds);
     painter->restore();
     return 1;
 }

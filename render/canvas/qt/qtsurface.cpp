@@ -130,12 +130,18 @@ bool ResumeTarget(_VELMCANVASDATA *d)
     return true;
 }
 
+QPixmap *Made(_VELMCANVASDATA *d, QPixmap *pixmap)
+{
+    if (pixmap->isNull()) *pixmap = TransparentPixmap(d->allocated_width, d->allocated_height);
+    return pixmap;
+}
+
 QPixmap *TargetPixmap(_VELMCANVASDATA *d, int target)
 {
     switch (target) {
     case VELMCANVASTARGET_OUTPUT: return &d->output;
-    case VELMCANVASTARGET_MEMORY: return &d->memory;
-    case VELMCANVASTARGET_OVERLAY: return &d->overlay;
+    case VELMCANVASTARGET_MEMORY: return Made(d, &d->memory);
+    case VELMCANVASTARGET_OVERLAY: return Made(d, &d->overlay);
     default: return d->target;
     }
 }
@@ -152,10 +158,10 @@ _VELMCANVASDATA *_CreateCanvas(void *, int width, int height)
     }
     auto *d = new (std::nothrow) _VELMCANVASDATA;
     if (!d) return nullptr;
+    // The memory and overlay pixmaps come at their first use: a picture
+    // drawn straight to the output never pays for them.
     d->output = TransparentPixmap(width, height);
-    d->memory = TransparentPixmap(width, height);
-    d->overlay = TransparentPixmap(width, height);
-    if (d->output.isNull() || d->memory.isNull() || d->overlay.isNull()) {
+    if (d->output.isNull()) {
         delete d;
         return nullptr;
     }

@@ -62,6 +62,25 @@ TEST(Fmtconv, OddBlocksGiveTheSameOutputAsOneCall)
     expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=22050,nc=3]", in, {5000, 1, 13});
 }
 
+TEST(Fmtconv, ChannelsResampledAtOnceEqualEachResampledAlone)
+{
+    // Three channels of different levels, in blocks long enough for the
+    // channels to resample on threads of their own.
+    const auto in = sine(997, 44100, 3, 40000);
+    AUDIOFX *all = make(format(44100, 3), "fmtconv[sr=48000]");
+    const auto together = run_path(all, in, 3, {20000});
+    for (size_t c = 0; c < 3; ++c) {
+        std::vector<float> channel;
+        for (size_t f = c; f < in.size(); f += 3) channel.push_back(in[f]);
+        AUDIOFX *one = make(format(44100, 1), "fmtconv[sr=48000]");
+        const auto alone = run_path(one, channel, 1, {20000});
+        ASSERT_EQ(alone.size() * 3, together.size());
+        for (size_t f = 0; f < alone.size(); ++f) ASSERT_EQ(together[f * 3 + c], alone[f]) << c << ": frame " << f;
+        AUDIOFX_DestroyPath(one);
+    }
+    AUDIOFX_DestroyPath(all);
+}
+
 TEST(Fmtconv, DrainStartsANewStream)
 {
     const auto in = sine(1000, 44100, 1, 5000);
