@@ -201,6 +201,15 @@ TEST_F(RegionView, DrawRectIsWhereTheRegionsPixelsAre)
     draw(canvas, kPlainView);
     EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, later, &r));
     EXPECT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, region, &r));
+    // A hidden default track's region has a rectangle over the lanes only.
+    AUDIOREGION *hidden = add("default", 6000, 12000);
+    ASSERT_TRUE(VELMAUDIO_HideCustomTrack(doc, "default"));
+    draw(canvas, kPlainView);
+    EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, hidden, &r));
+    draw(canvas, kPlainView | 0x2000000);
+    ASSERT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, hidden, &r));
+    EXPECT_EQ(r.top, doc->renderer->lanesArea.top);
+    EXPECT_EQ(r.height, doc->renderer->lanesArea.height);
 }
 
 // Moving or resizing a region redraws only the tracks' band over its
@@ -243,29 +252,48 @@ protected:
     AUDIOREGION *moving = nullptr, *still = nullptr, *below = nullptr;
 };
 
-TEST_F(ChangedRegion, OffsetFocusedRegion)
+// Offsets and edges of the focused region or another, with a selection over
+// the tracks, in a transparent view (which still paints the tracks'
+// backgrounds): only the band is redrawn. A change of the samples that asked
+// for no redraw of its own just before, or a region shown over the lanes:
+// everything is.
+TEST_F(ChangedRegion, RedrawsTheBandOrEverything)
 {
-    const int64_t end = AUDIOREGION_EndSample(moving);
-    expect_partial(redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, 2500)); }));
-    EXPECT_EQ(AUDIOREGION_EndSample(moving), end + 2500);
-}
-
-TEST_F(ChangedRegion, LongerFocusedRegion)
-{
-    expect_partial(redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 1.0, 0)); }));
-}
-
-TEST_F(ChangedRegion, EdgeOfAnotherRegion)
-{
-    expect_partial(redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionBegin(doc, still, 1.0, 0)); }));
-    EXPECT_EQ(AUDIOREGION_BeginSample(still), kRate);
-}
-
-// The selections lie over the tracks too; the redrawn columns keep them.
-TEST_F(ChangedRegion, SelectionOverTheTracksStays)
-{
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 6000, 16000));
-    expect_partial(redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, 2500)); }));
+    struct Case {
+        uint32_t flags;
+        bool whole;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {kView, false, [&] {
+             ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, 2500));
+             EXPECT_EQ(AUDIOREGION_EndSample(moving), 12000 + 2500);
+         }},
+        {kView, false, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 1.0, 0)); }},
+        {kView, false, [&] {
+             ASSERT_TRUE(VELMAUDIO_ChangeRegionBegin(doc, still, 1.0, 0));
+             EXPECT_EQ(AUDIOREGION_BeginSample(still), kRate);
+         }},
+        {kView | 0x1000000, false, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 0.5, 0)); }},
+        {kView, true, [&] {
+             ASSERT_TRUE(VELMAUDIO_SetSampleRate(doc, 2 * kRate, nullptr));
+             ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, still, 2.0, 0));
+         }},
+        {kView | 0x2000000, true, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, below, 1.5, 0)); }},
+    };
+    for (size_t i = 0; i <= std::size(cases); ++i) {
+        if (i) renew();
+        // The selections lie over the tracks too; the redrawn columns keep them.
+        if (i == std::size(cases)) ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 6000, 16000));
+        const Case &c = i < std::size(cases) ? cases[i] : cases[0];
+        const _VELMRECT dirty = redraw_after(c.flags, c.change);
+        if (c.whole) {
+            EXPECT_EQ(dirty.top, 0) << i;
+            EXPECT_EQ(dirty.height, kHeight) << i;
+        } else {
+            expect_partial(dirty);
+        }
+    }
 }
 
 // A held region's tint over the lanes follows it as it is dragged.
@@ -280,33 +308,6 @@ TEST_F(ChangedRegion, TintOfTheHeldRegionFollowsIt)
     // While a region is held the frame restores the whole output to draw its tint.
     redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 1.0, 0)); });
     control = velm::control::Interaction{};
-}
-
-// A transparent view still paints the tracks' backgrounds: a moved region
-// leaves nothing behind.
-TEST_F(ChangedRegion, MovedRegionInATransparentView)
-{
-    expect_partial(redraw_after(kView | 0x1000000, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 0.5, 0)); }));
-}
-
-// A change of the samples that asked for no redraw of its own, then a region
-// change: the frame must not take the regions-only path.
-TEST_F(ChangedRegion, SamplesChangedJustBeforeAreRedrawnToo)
-{
-    const _VELMRECT dirty = redraw_after(kView, [&] {
-        ASSERT_TRUE(VELMAUDIO_SetSampleRate(doc, 2 * kRate, nullptr));
-        ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, still, 2.0, 0));
-    });
-    EXPECT_EQ(dirty.top, 0);
-    EXPECT_EQ(dirty.height, kHeight);
-}
-
-TEST_F(ChangedRegion, RegionOverTheLanesRedrawsEverything)
-{
-    const _VELMRECT dirty =
-        redraw_after(kView | 0x2000000, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, below, 1.5, 0)); });
-    EXPECT_EQ(dirty.top, 0);
-    EXPECT_EQ(dirty.height, kHeight);
 }
 
 TEST_F(RegionView, ScrollingRegionsEqualsAFullRedraw)
@@ -390,23 +391,7 @@ TEST_F(RegionView, HeldRegionTintsItsColumnsOverTheLanes)
     EXPECT_EQ(velmtest::CountDifferences(draw(canvas, kView), resting), 0);
 }
 
-// Track heights are measured on the canvas of the last frame; once the host
-// destroys that canvas, they are not measured at all instead of on freed memory.
-TEST_F(RegionView, TrackHeightsAreNotMeasuredOnADestroyedCanvas)
-{
-    {
-        viewtest::Canvas canvas(kWidth, kHeight);
-        draw(canvas, kView);
-        EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
-    }
-    EXPECT_EQ(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
-    EXPECT_TRUE(VELMAUDIO_SetDrawProperty(doc, 1, kHeight + 40));
-    viewtest::Canvas again(kWidth, kHeight + 40);
-    draw(again, kView);
-    EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
-}
-
-TEST_F(RegionView, TrackFontFollowsTheTrackSettings)
+TEST_F(RegionView, TrackFontAndHeights)
 {
     VELMCONFIGFONT font{};
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(doc, words, &font), nullptr); // nothing drawn yet
@@ -423,20 +408,19 @@ TEST_F(RegionView, TrackFontFollowsTheTrackSettings)
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(nullptr, words, &font), nullptr);
     // The larger font makes its track taller than the default one.
     EXPECT_GT(track_area(words).height, track_area(0).height);
-}
-
-TEST_F(RegionView, HiddenDefaultTrackHasARectangleOverTheLanesOnly)
-{
-    AUDIOREGION *r = add("default", 6000, 12000);
-    ASSERT_TRUE(VELMAUDIO_HideCustomTrack(doc, "default"));
-    viewtest::Canvas canvas(kWidth, kHeight);
-    draw(canvas, kPlainView);
-    _VELMRECT rect{};
-    EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, r, &rect));
-    draw(canvas, kPlainView | 0x2000000);
-    ASSERT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, r, &rect));
-    EXPECT_EQ(rect.top, doc->renderer->lanesArea.top);
-    EXPECT_EQ(rect.height, doc->renderer->lanesArea.height);
+    // Track heights are measured on the canvas of the last frame; once the host
+    // destroys that canvas, they are not measured at all instead of on freed memory.
+    {
+        viewtest::Canvas last(kWidth, kHeight);
+        VELMSTATE_NotifyChanges(doc, 0);
+        draw(last, kView);
+        EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
+    }
+    EXPECT_EQ(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
+    EXPECT_TRUE(VELMAUDIO_SetDrawProperty(doc, 1, kHeight + 40));
+    viewtest::Canvas again(kWidth, kHeight + 40);
+    draw(again, kView);
+    EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
 }
 
 TEST(RegionCalls, RefuseMissingArguments)
