@@ -1,6 +1,7 @@
 // Graph data sets: storage, sorting, duplicates, statistics, ids and bad input.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,12 @@ struct GraphDeleter {
 };
 using Graph = std::unique_ptr<_VELMGRAPH, GraphDeleter>;
 Graph make_graph() { return Graph(VELMGRAPH_Create()); }
+// The union of the sets as x from, x to, y from, y to.
+std::array<double, 4> bounds(const Graph &g)
+{
+    return {VELMGRAPH_GetMinX(g.get()), VELMGRAPH_GetMaxX(g.get()), VELMGRAPH_GetMinY(g.get()), VELMGRAPH_GetMaxY(g.get())};
+}
+using Bounds = std::array<double, 4>;
 
 // Collects the log's warnings while alive.
 struct LogCapture {
@@ -45,10 +52,7 @@ TEST(GraphData, UnsortedPairsAreSortedWithTheirY)
         EXPECT_EQ(ox[i], ex[i]) << i;
         EXPECT_EQ(oy[i], ey[i]) << i;
     }
-    EXPECT_EQ(VELMGRAPH_GetMinX(g.get()), -1);
-    EXPECT_EQ(VELMGRAPH_GetMaxX(g.get()), 3);
-    EXPECT_EQ(VELMGRAPH_GetMinY(g.get()), -10);
-    EXPECT_EQ(VELMGRAPH_GetMaxY(g.get()), 30);
+    EXPECT_EQ(bounds(g), (Bounds{-1, 3, -10, 30}));
     // Fewer out than stored: only the first samples.
     float small[2], smally[2];
     ASSERT_EQ(VELMGRAPH_GetRealXYData(g.get(), id, small, smally, 2), 1);
@@ -88,18 +92,14 @@ TEST(GraphData, EvenlySpacedDataAndStatisticsOverSets)
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(x[i], 10.0f + 0.5f * i);
     const float yb[] = {-7, 1};
     ASSERT_EQ(VELMGRAPH_SetRealData(g.get(), b, -1.0, 11.0, yb, 2), 1);
-    EXPECT_EQ(VELMGRAPH_GetMinX(g.get()), -1);
-    EXPECT_EQ(VELMGRAPH_GetMaxX(g.get()), 12);
-    EXPECT_EQ(VELMGRAPH_GetMinY(g.get()), -7);
-    EXPECT_EQ(VELMGRAPH_GetMaxY(g.get()), 5);
+    EXPECT_EQ(bounds(g), (Bounds{-1, 12, -7, 5}));
     float mnx, mxx, mny, mxy;
     ASSERT_EQ(VELMGRAPH_GetProperties(g.get(), a, &mnx, &mxx, &mny, &mxy), 1);
     EXPECT_EQ(mny, -2);
     EXPECT_EQ(mxy, 5);
     // Removing a set shrinks the union to the other one.
     ASSERT_EQ(VELMGRAPH_RemoveDataSet(g.get(), b), 1);
-    EXPECT_EQ(VELMGRAPH_GetMinX(g.get()), 10);
-    EXPECT_EQ(VELMGRAPH_GetMinY(g.get()), -2);
+    EXPECT_EQ(bounds(g), (Bounds{10, 12, -2, 5}));
 }
 
 TEST(GraphData, ExtractWindowFollowsTheSpline)

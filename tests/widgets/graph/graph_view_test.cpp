@@ -1,6 +1,7 @@
 // Graph labels, scales and the view: zoom, offset, selection and reset rules.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -29,6 +30,12 @@ Graph ramp_graph(double x_margin = 0.0)
 }
 
 const VELMGRAPHSTATE &state(const Graph &g) { return *VELMGRAPH_GetState(g.get()); }
+// The view as x from, x to, y from, y to.
+std::array<double, 4> view(const Graph &g)
+{
+    return {state(g).viewXMin, state(g).viewXMax, state(g).viewYMin, state(g).viewYMax};
+}
+using View = std::array<double, 4>;
 
 TEST(GraphLabels, TitleUnitsAndDecimals)
 {
@@ -65,15 +72,11 @@ TEST(GraphLabels, TitleUnitsAndDecimals)
 TEST(GraphView, AutoScaleUsesMarginsAndHardLimits)
 {
     Graph g = ramp_graph(1.5);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, -1.5);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 11.5);
-    EXPECT_DOUBLE_EQ(state(g).viewYMin, -5);
-    EXPECT_DOUBLE_EQ(state(g).viewYMax, 5);
+    EXPECT_EQ(view(g), (View{-1.5, 11.5, -5, 5}));
     // Hard limits cut the full range; given in either order.
     ASSERT_EQ(VELMGRAPH_SetScaleViewLimit(g.get(), 0, 8.0, 0.0), 1);
     ASSERT_EQ(VELMGRAPH_ResetZoomHorz(g.get()), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 0);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 8);
+    EXPECT_EQ(view(g), (View{0, 8, -5, 5}));
     // Without auto-scale the full range stays where it was.
     ASSERT_EQ(VELMGRAPH_SetAutoScale(g.get(), 0, 0), 1);
     ASSERT_EQ(VELMGRAPH_SetScaleViewArea(g.get(), 0, -100, 100), 1);
@@ -81,67 +84,46 @@ TEST(GraphView, AutoScaleUsesMarginsAndHardLimits)
     EXPECT_DOUBLE_EQ(state(g).viewXMax, 8);
 }
 
-TEST(GraphView, ZoomOrdersClampsAndSkipsTheCurrentView)
+// Zooms are ordered, clamped into the full range and skip the current view;
+// offsets stop at the ends without narrowing; the selection is ordered,
+// clamped and zoomed to.
+TEST(GraphView, ZoomOffsetAndSelection)
 {
     Graph g = ramp_graph();
     ASSERT_EQ(VELMGRAPH_ZoomHorz(g.get(), 7.0, 2.0), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 2);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 7);
     ASSERT_EQ(VELMGRAPH_ZoomVert(g.get(), -50.0, 3.0), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewYMin, -5); // clamped into the full range
-    EXPECT_DOUBLE_EQ(state(g).viewYMax, 3);
-
+    EXPECT_EQ(view(g), (View{2, 7, -5, 3}));
     const_cast<VELMGRAPHSTATE &>(state(g)).changed = 0;
     ASSERT_EQ(VELMGRAPH_ZoomHorz(g.get(), 2.0, 7.0), 1);
     EXPECT_EQ(state(g).changed, 0); // same view: nothing to redraw
     ASSERT_EQ(VELMGRAPH_Zoom(g.get(), 1, 3, -1, 1), 1);
     EXPECT_EQ(state(g).changed, 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 1);
-    EXPECT_DOUBLE_EQ(state(g).viewYMax, 1);
+    EXPECT_EQ(view(g), (View{1, 3, -1, 1}));
     EXPECT_EQ(VELMGRAPH_ZoomHorz(g.get(), NAN, 1), 0);
     ASSERT_EQ(VELMGRAPH_ResetZoom(g.get()), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 0);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 10);
-    EXPECT_DOUBLE_EQ(state(g).viewYMin, -5);
-}
+    EXPECT_EQ(view(g), (View{0, 10, -5, 5}));
 
-TEST(GraphView, OffsetStopsAtTheEndsWithoutNarrowing)
-{
-    Graph g = ramp_graph();
     ASSERT_EQ(VELMGRAPH_Zoom(g.get(), 2, 6, -1, 1), 1);
     ASSERT_EQ(VELMGRAPH_Offset(g.get(), 1.5, 0.5), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 3.5);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 7.5);
-    EXPECT_DOUBLE_EQ(state(g).viewYMin, -0.5);
+    EXPECT_EQ(view(g), (View{3.5, 7.5, -0.5, 1.5}));
     ASSERT_EQ(VELMGRAPH_Offset(g.get(), 100, -100), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 6);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 10);
-    EXPECT_DOUBLE_EQ(state(g).viewYMin, -5);
-    EXPECT_DOUBLE_EQ(state(g).viewYMax, -3);
+    EXPECT_EQ(view(g), (View{6, 10, -5, -3}));
     ASSERT_EQ(VELMGRAPH_Offset(g.get(), -100, 0), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 0);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 4);
+    EXPECT_EQ(view(g), (View{0, 4, -5, -3}));
     EXPECT_EQ(VELMGRAPH_Offset(g.get(), INFINITY, 0), 0);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 4);
-}
+    EXPECT_EQ(view(g), (View{0, 4, -5, -3}));
 
-TEST(GraphView, SelectionIsOrderedClampedAndZoomedTo)
-{
-    Graph g = ramp_graph();
+    ASSERT_EQ(VELMGRAPH_ResetZoom(g.get()), 1);
     ASSERT_EQ(VELMGRAPH_ZoomSelection(g.get()), 0); // no selection
     ASSERT_EQ(VELMGRAPH_UpdateSelection(g.get(), 8, 2, 20, -1), 1);
     const double *s = state(g).selection;
-    EXPECT_DOUBLE_EQ(s[0], 2);
-    EXPECT_DOUBLE_EQ(s[1], -1);
-    EXPECT_DOUBLE_EQ(s[2], 8);
-    EXPECT_DOUBLE_EQ(s[3], 5);
+    EXPECT_EQ((View{s[0], s[1], s[2], s[3]}), (View{2, -1, 8, 5}));
     ASSERT_EQ(VELMGRAPH_ZoomSelection(g.get()), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 2);
-    EXPECT_DOUBLE_EQ(state(g).viewYMin, -1);
+    EXPECT_EQ(view(g), (View{2, 8, -1, 5}));
     ASSERT_EQ(VELMGRAPH_UpdateSelection(g.get(), 3, 3, 0, 1), 1);
     EXPECT_EQ(VELMGRAPH_ZoomSelection(g.get()), 0); // zero width
     ASSERT_EQ(VELMGRAPH_ClearSelection(g.get()), 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(state(g).selection[i], 0);
+    EXPECT_EQ((View{s[0], s[1], s[2], s[3]}), (View{0, 0, 0, 0}));
 }
 
 TEST(GraphState, ChangesAreRankedByWhatMustBeRedrawn)
