@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "widgets/graph/velmgraph.h"
+#include "graph_support.hpp"
 
 namespace {
 
-struct GraphDeleter {
-    void operator()(_VELMGRAPH *g) const { VELMGRAPH_Destroy(g); }
-};
-using Graph = std::unique_ptr<_VELMGRAPH, GraphDeleter>;
 Graph make_graph() { return Graph(VELMGRAPH_Create()); }
 // The union of the sets as x from, x to, y from, y to.
 std::array<double, 4> bounds(const Graph &g)

@@ -6,30 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "widgets/graph/velmgraph.h"
+#include "graph_support.hpp"
 
 namespace {
 
-struct GraphDeleter {
-    void operator()(_VELMGRAPH *g) const { VELMGRAPH_Destroy(g); }
-};
-using Graph = std::unique_ptr<_VELMGRAPH, GraphDeleter>;
 
-// A graph holding y = x over [0, 10] and [-5, 5] in Y, view reset to its full range.
-Graph ramp_graph(double x_margin = 0.0)
-{
-    Graph g(VELMGRAPH_Create());
-    const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 11);
-    float y[11];
-    for (int i = 0; i < 11; ++i) y[i] = static_cast<float>(i - 5);
-    VELMGRAPH_SetRealData(g.get(), id, 0.0, 10.0, y, 11);
-    VELMGRAPH_SetAutoScale(g.get(), 1, 1);
-    VELMGRAPH_SetScaleMargin(g.get(), 0, x_margin);
-    VELMGRAPH_ResetZoom(g.get());
-    return g;
-}
 
-const VELMGRAPHSTATE &state(const Graph &g) { return *VELMGRAPH_GetState(g.get()); }
 // The view as x from, x to, y from, y to.
 std::array<double, 4> view(const Graph &g)
 {
