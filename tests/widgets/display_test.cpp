@@ -124,17 +124,7 @@ protected:
     EventLog log;
 };
 
-TEST_F(Display, NullHandlesAreRefused)
-{
-    EXPECT_FALSE(VELMDISPLAY_Destroy(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_Update(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_EnterEdit(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_KeyPressed(nullptr, '1'));
-    EXPECT_FALSE(VELMDISPLAY_Draw(nullptr, display, nullptr));
-    EXPECT_FALSE(VELMDISPLAY_MouseDown(nullptr, 1, 1, VELMDISPLAY_BUTTON_PRIMARY));
-}
-
-TEST_F(Display, WithoutDocumentItShowsBlankZerosAt8000HzMono)
+TEST_F(Display, WithoutDocumentOrHandle)
 {
     EXPECT_EQ(VELMDISPLAY_GetPosition(display), 0);
     EXPECT_EQ(VELMDISPLAY_GetUnit(display), 1);
@@ -144,6 +134,22 @@ TEST_F(Display, WithoutDocumentItShowsBlankZerosAt8000HzMono)
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_nodoc"));
     EXPECT_FALSE(VELMDISPLAY_RedrawNeeded(display));
+    EXPECT_FALSE(VELMDISPLAY_Destroy(nullptr));
+    EXPECT_FALSE(VELMDISPLAY_Update(nullptr));
+    EXPECT_FALSE(VELMDISPLAY_EnterEdit(nullptr));
+    EXPECT_FALSE(VELMDISPLAY_KeyPressed(nullptr, '1'));
+    EXPECT_FALSE(VELMDISPLAY_Draw(nullptr, display, nullptr));
+    EXPECT_FALSE(VELMDISPLAY_MouseDown(nullptr, 1, 1, VELMDISPLAY_BUTTON_PRIMARY));
+    // A detached display leaves edit mode and falls back to the empty read-out.
+    VELMAUDIO doc = Attach();
+    ASSERT_NE(doc, nullptr);
+    VELMAUDIO_SetCursorPosition(doc, 500);
+    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
+    VELMDISPLAY_SetVelmAudio(display, nullptr);
+    EXPECT_FALSE(VELMDISPLAY_IsEditing(display)) << "detaching leaves edit mode";
+    VELMDISPLAY_Update(display);
+    EXPECT_EQ(VELMDISPLAY_GetPosition(display), 0);
+    EXPECT_TRUE(VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK);
 }
 
 TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
@@ -232,6 +238,8 @@ TEST_F(Display, DoubleClicksEnterEditOrAnnounceTheFormatArea)
     EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_BEFOREEDIT});
 }
 
+// Newline applies the typed text, escape keeps the cursor, a press applies
+// it too; each ends edit mode with one event.
 TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
 {
     VELMAUDIO doc = Attach();
@@ -239,31 +247,22 @@ TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
     VELMAUDIO_SetDrawProperty(doc, 5, 0);
     VELMDISPLAY_Update(display);
     Draw();
-
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    Type("1234");
-    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_sample"));
-    log.seen.clear();
-    EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, '\n'));
-    EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 1234);
-    EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED});
-
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    Type("99");
-    log.seen.clear();
-    EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, 27));
-    EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 1234) << "escape keeps the cursor";
-    EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED});
-
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    Type("777");
-    log.seen.clear();
-    VELMDISPLAY_MouseDown(display, 200, 40, VELMDISPLAY_BUTTON_PRIMARY);
-    EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 777) << "a press applies typed text";
-    EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED});
+    const struct {
+        const char *typed;
+        int key; // 0: a press instead
+        int64_t cursor;
+    } ends[] = {{"1234", '\n', 1234}, {"99", 27, 1234}, {"777", 0, 777}};
+    for (const auto &end : ends) {
+        ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
+        Type(end.typed);
+        if (end.cursor == 1234 && end.key == '\n') EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_sample"));
+        log.seen.clear();
+        if (end.key) EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, end.key));
+        else VELMDISPLAY_MouseDown(display, 200, 40, VELMDISPLAY_BUTTON_PRIMARY);
+        EXPECT_FALSE(VELMDISPLAY_IsEditing(display)) << end.typed;
+        EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), end.cursor) << end.typed;
+        EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED}) << end.typed;
+    }
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, '1')) << "keys are ignored outside edit mode";
 }
 
@@ -286,7 +285,7 @@ TEST_F(Display, TheBlinkTimerTogglesTheBlankBitOnlyInEditMode)
     EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), VELMDISPLAY_EVENT_BLINK), 0);
 }
 
-TEST_F(Display, SampleKeysTakeUpToTenDigits)
+TEST_F(Display, SampleAndFrameKeys)
 {
     VELMAUDIO doc = Attach();
     ASSERT_NE(doc, nullptr);
@@ -303,12 +302,7 @@ TEST_F(Display, SampleKeysTakeUpToTenDigits)
     EXPECT_TRUE(TypeFresh("0"));
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, '0')) << "a second leading zero";
     EXPECT_STREQ(VELMDISPLAY_GetEditText(display), "0");
-}
-
-TEST_F(Display, FrameKeysReadFramesAndAnOffsetBelowTheFrameLength)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
+    // Frame keys read frames and an offset below the frame length.
     VELMAUDIO_SetDrawProperty(doc, 5, 2);
     VELMDISPLAY_Update(display);
     const int64_t length = VELMAUDIO_ScaleFrameLength(doc);
@@ -321,11 +315,17 @@ TEST_F(Display, FrameKeysReadFramesAndAnOffsetBelowTheFrameLength)
     EXPECT_TRUE(TypeFresh("3/"));
     const std::string too_big = std::to_string(length);
     bool refused = false;
-    for (char c : too_big)
-        refused = !VELMDISPLAY_KeyPressed(display, c) || refused;
+    for (char c : too_big) refused = !VELMDISPLAY_KeyPressed(display, c) || refused;
     EXPECT_TRUE(refused || too_big.size() > 4) << "offset " << too_big << " is not below the frame length";
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, 'x'));
     EXPECT_FALSE(TypeFresh("1/1/")) << "a second separator";
+    // Frames times the frame length past 64 bits are refused, not wrapped;
+    // text never grows past its buffer however long the typing goes on.
+    EXPECT_FALSE(TypeFresh(std::string(19, '9')));
+    EXPECT_GE(VELMDISPLAY_GetEditValue(display), 0);
+    TypeFresh("1");
+    for (int i = 0; i < 3000; ++i) VELMDISPLAY_KeyPressed(display, '/');
+    EXPECT_LE(std::string(VELMDISPLAY_GetEditText(display)).size(), 1023u);
 }
 
 TEST_F(Display, TimeKeysLandOneSampleAfterTheTypedTime)
@@ -362,37 +362,6 @@ TEST_F(Display, TimeKeysLandOneSampleAfterTheTypedTime)
     EXPECT_STREQ(VELMDISPLAY_GetEditText(display), "12") << "a refused key changes nothing";
     EXPECT_EQ(VELMDISPLAY_GetEditValue(display), 12LL * kRate + 1);
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_time"));
-}
-
-TEST_F(Display, HugeOrEndlessTypingIsRefusedNotWrapped)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetDrawProperty(doc, 5, 2);
-    VELMDISPLAY_Update(display);
-    // Frames times the frame length past 64 bits.
-    EXPECT_FALSE(TypeFresh(std::string(19, '9')));
-    EXPECT_GE(VELMDISPLAY_GetEditValue(display), 0);
-    // Text never grows past its buffer however long the typing goes on.
-    VELMDISPLAY_CancelEdit(display);
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    VELMDISPLAY_KeyPressed(display, '1');
-    for (int i = 0; i < 3000; ++i)
-        VELMDISPLAY_KeyPressed(display, '/');
-    EXPECT_LE(std::string(VELMDISPLAY_GetEditText(display)).size(), 1023u);
-}
-
-TEST_F(Display, ADetachedDisplayFallsBackToTheEmptyReadOut)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetCursorPosition(doc, 500);
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    VELMDISPLAY_SetVelmAudio(display, nullptr);
-    EXPECT_FALSE(VELMDISPLAY_IsEditing(display)) << "detaching leaves edit mode";
-    VELMDISPLAY_Update(display);
-    EXPECT_EQ(VELMDISPLAY_GetPosition(display), 0);
-    EXPECT_TRUE(VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK);
 }
 
 TEST_F(Display, FollowsADocumentPlayingThroughTheVirtualDevice)
