@@ -29,7 +29,7 @@ QByteArray PngOf(const QImage &image)
     return bytes;
 }
 
-TEST(QtCanvasLife, EveryOneOfTheFiftySevenSlotsIsFilled)
+TEST(QtCanvasLife, EverySlotIsFilledSizesAreCheckedAndFollowResizes)
 {
     VELMCANVAS canvas = VELMCANVAS_CreateCanvasQT(nullptr, 10, 10);
     ASSERT_NE(canvas, nullptr);
@@ -43,31 +43,23 @@ TEST(QtCanvasLife, EveryOneOfTheFiftySevenSlotsIsFilled)
     EXPECT_EQ(std::memcmp(&ops, canvas->ops, sizeof ops), 0);
     EXPECT_EQ(VELMcanvas_QT_Initialize(nullptr), 0);
     EXPECT_EQ(VELMCANVAS_DestroyCanvas(canvas), 1);
-}
-
-TEST(QtCanvasLife, SizesAreCheckedAndTheVisibleSizeFollowsResizes)
-{
+    // Sizes are checked; the visible size follows resizes within the allocation.
     EXPECT_EQ(VELMCANVAS_CreateCanvasQT(nullptr, 0, 10), nullptr);
     EXPECT_EQ(VELMCANVAS_CreateCanvasQT(nullptr, 10, -1), nullptr);
     EXPECT_EQ(VELMCANVAS_CreateCanvasQT(nullptr, 100000, 100000), nullptr);
-
-    VELMCANVAS canvas = VELMCANVAS_CreateCanvasQT(nullptr, 400, 200);
+    canvas = VELMCANVAS_CreateCanvasQT(nullptr, 400, 200);
     ASSERT_NE(canvas, nullptr);
     int w = -1, h = -1;
     EXPECT_EQ(VELMCANVAS_GetDimension(canvas, &w, &h), 1);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
+    EXPECT_EQ(QSize(w, h), QSize(0, 0));
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 300, 20), 1);
     VELMCANVAS_GetDimension(canvas, &w, &h);
-    EXPECT_EQ(w, 300);
-    EXPECT_EQ(h, 80);
+    EXPECT_EQ(QSize(w, h), QSize(300, 80));
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 500, 100), 1);
     VELMCANVAS_GetDimension(canvas, &w, &h);
-    EXPECT_EQ(w, 500);
-    EXPECT_EQ(h, 100);
+    EXPECT_EQ(QSize(w, h), QSize(500, 100));
     VELMCANVAS_GetMaxDimension(canvas, &w, &h);
-    EXPECT_EQ(w, 500);
-    EXPECT_EQ(h, 200);
+    EXPECT_EQ(QSize(w, h), QSize(500, 200));
     EXPECT_EQ(static_cast<QPixmap *>(VELMCANVAS_GetOutputHandle(canvas))->size(), QSize(500, 200));
     // Too big to re-create: the canvas is left inert, not broken.
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 100000, 100), 0);
@@ -122,7 +114,7 @@ TEST(QtCanvasLife, PaintingWithoutAPainterIsLoggedAndGrowingIsReported)
     EXPECT_EQ(messages[3], "VELMCANVAS_ResizeCanvas: Unable to create new canvas with dimensions = (20000,90)");
 }
 
-TEST(QtCanvasLife, DestroyingACanvasReleasesTheHostsPainter)
+TEST(QtCanvasLife, DestroyingACanvasReleasesTheHostsPainterOnItOnly)
 {
     VELMCANVAS canvas = VELMCANVAS_CreateCanvasQT(nullptr, 50, 80);
     QPainter painter;
@@ -131,13 +123,9 @@ TEST(QtCanvasLife, DestroyingACanvasReleasesTheHostsPainter)
     EXPECT_TRUE(painter.isActive());
     VELMCANVAS_DestroyCanvas(canvas);
     EXPECT_FALSE(painter.isActive());
-}
-
-TEST(QtCanvasLife, DestroyingACanvasLeavesThePainterOnAnotherCanvasAlone)
-{
+    // A painter on another canvas is left alone.
     VELMCANVAS first = VELMCANVAS_CreateCanvasQT(nullptr, 50, 80);
     VELMCANVAS second = VELMCANVAS_CreateCanvasQT(nullptr, 50, 80);
-    QPainter painter;
     VELMCANVAS_BeginDraw(first, &painter);
     VELMCANVAS_SelectTarget(first, VELMCANVASTARGET_OUTPUT);
     VELMCANVAS_BeginDraw(second, &painter);
@@ -163,12 +151,8 @@ TEST_F(QtCanvas, RestoringOverlappingOverlaysBringsBackTheOldestPixels)
     VELMCANVAS_FillRect(canvas, 25, 25, 30, 30, 0);
     _VELMRECT saved{};
     ASSERT_EQ(VELMCANVAS_GetOverlayRect(canvas, &saved), 1);
-    EXPECT_EQ(saved.left, 10);
-    EXPECT_EQ(saved.top, 10);
-    EXPECT_EQ(saved.width, 45);
-    EXPECT_EQ(saved.height, 45);
-    EXPECT_EQ(saved.right, 54);
-    EXPECT_EQ(saved.bottom, 54);
+    EXPECT_EQ((std::vector<int>{saved.left, saved.top, saved.width, saved.height, saved.right, saved.bottom}),
+              (std::vector<int>{10, 10, 45, 45, 54, 54}));
     EXPECT_NE(Output(), before);
 
     EXPECT_EQ(VELMCANVAS_RestoreOverlay(canvas), 1);
