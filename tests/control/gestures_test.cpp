@@ -1,7 +1,4 @@
-// Pointer gestures on a real drawn view, driven through the document's input
-// entry points: selections, scrolling, the navigator, wheels, the hover timer,
-// and the objects drawn over the view (regions, channel buttons, zoom box,
-// divider).
+// Pointer gestures on a real drawn view, through the document's input entry points.
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -245,8 +242,7 @@ TEST_F(Gestures, BadInputIsRefused)
 
 TEST_F(Gestures, HoverTimerReportsEachNewPositionOnce)
 {
-    // Timers made on the Qt thread come from its event loop: the gestures
-    // run on a thread of their own, whose timers the test pumps.
+    // On a thread of its own, whose timers the test pumps (not Qt's event loop).
     const int x = area().left + 60;
     std::vector<int> seen;
     std::thread shell([&] {
@@ -461,9 +457,7 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     ASSERT_TRUE(VELMAUDIO_MouseDblClick(doc, x, y, kPrimary));
     EXPECT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 0), 1.0);
     EXPECT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 1), 0.0);
-    // The bottom cursor slider moves the play cursor while playing.
-    // (The playback timer that shows the play cursor ticks in an event loop
-    // this test does not run: it is shown by hand.)
+    // The bottom cursor slider moves the play cursor (shown by hand: no event loop runs).
     drawer()->config.playCursorDrawSlider = 1;
     VELMAUDIO_SetPlayCursorPosition(doc, 4000);
     doc->state->playCursor.shown = 1;
@@ -481,8 +475,7 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
-// The view drawn before the document's signal was replaced names regions
-// that are gone: gestures over them must not reach them.
+// Gestures over regions of a replaced signal, drawn before, must not reach them.
 TEST_F(Objects, GesturesAfterTheSignalWasReplaced)
 {
     AUDIOREGION *region = VELMAUDIO_CreateRegionEx(doc, "words", 2000, 4000, "one", nullptr, VELMREGION_NO_UNDO);

@@ -1,5 +1,4 @@
-// The object under the pointer, hit-tested on a real drawn view: a stereo
-// document with both lane kinds, a navigator and custom tracks.
+// The object under the pointer on a drawn stereo view with both lane kinds.
 #include <vector>
 
 #include "control/velmcontrol.h"
@@ -75,8 +74,7 @@ protected:
     Listener listener;
 };
 
-// Lanes and their channel-select bands to the exact row, scales and their
-// kind boxes, the divider's two-pixel grab, custom tracks, buttons.
+// Every laid-out object, to the exact row and column of its edges.
 TEST_F(HitTest, EdgesOfTheLaidOutObjects)
 {
     for (int i = 0; i < 4; ++i) {
@@ -251,8 +249,7 @@ TEST_F(HitTest, RegionsInsideCustomTracks)
     EXPECT_EQ(region_at(inner.left, mid_y(inner)), child);
     EXPECT_EQ(region_at(outer.left + 20, mid_y(outer)), parent);
 
-    // Reverting to the saved file replaces the signal and its regions; until
-    // the next frame the pointer finds no region where the old ones were drawn.
+    // After a revert to the saved file no old region is found, even before the next frame.
     const int x = mid_x(inner), ry = mid_y(inner);
     ASSERT_TRUE(VELMAUDIO_RevertToSaved(doc));
     EXPECT_EQ(at(x, ry) & 0x70000u, 0u);
@@ -260,8 +257,7 @@ TEST_F(HitTest, RegionsInsideCustomTracks)
     EXPECT_EQ(at(x, ry) & 0x70000u, 0u);
 }
 
-// The code holds 12 bits of entry index: a region past them must not be
-// reported as another one.
+// Past the code's 12 bits of entry index no region is reported as another.
 TEST_F(HitTest, RegionCodeNeverNamesAnotherRegion)
 {
     constexpr int kRegions = 4200;
@@ -323,8 +319,7 @@ TEST_F(HitTest, ChangesAreAnnouncedOnceWhileNoButtonIsHeld)
     EXPECT_EQ(listener.seen.size(), count);
     drawer()->control.buttonReleased = 1;
 
-    // Every draw refreshes the code: spectrograms only, the same pixel now
-    // lies over the spectrogram of channel 0.
+    // Every draw refreshes the code: now the pixel lies over a spectrogram.
     EXPECT_EQ(at(lane_x(0), mid_y(lane(0).area)), 0x3000u);
     listener.seen.clear();
     draw(0x2 | 0x4000);
@@ -333,8 +328,7 @@ TEST_F(HitTest, ChangesAreAnnouncedOnceWhileNoButtonIsHeld)
     EXPECT_EQ(listener.seen[0].old, 0x3000u);
 }
 
-// The document's question about any point answers what the pointer would
-// find there, and leaves the pointer, its object and its listeners alone.
+// The object at any point is what the pointer would find, the pointer left alone.
 TEST_F(HitTest, ObjectAtAPointLeavesThePointerAlone)
 {
     const uint32_t here = at(lane_x(1), mid_y(lane(1).area));

@@ -1,7 +1,4 @@
-// The contact sheet: every picture drawn through a canvas on the default
-// window colour, then a strip showing them at work (region frames, a gain
-// button, a cursor with its handle, a selection's handles, the tiled
-// background), compared with the reviewed image in golden/.
+// Every picture drawn through a canvas, then a strip of them at work, against golden/.
 #include "widgets/resources/velmresources.h"
 #include "widgets/expected_pictures.h"
 #include "widgets/guiapp.h"

@@ -1,5 +1,4 @@
-// The time display on real documents: what it shows, its edit mode and key
-// reading, its pointer areas, its pictures, and following a playing document.
+// The time display on real documents: read-out, edit mode, keys, pointer areas, playing.
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -39,8 +38,7 @@ struct EventLog {
     }
 };
 
-// Polls until done() holds, delivering this thread's timer ticks (Qt
-// delivers them once an application exists); false when it never did.
+// Polls until done() holds, delivering this thread's timer ticks; false when it never did.
 template <class Done> bool Settle(Done done)
 {
     return soundtest::WaitFor([&] {
@@ -238,8 +236,7 @@ TEST_F(Display, DoubleClicksEnterEditOrAnnounceTheFormatArea)
     EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_BEFOREEDIT});
 }
 
-// Newline applies the typed text, escape keeps the cursor, a press applies
-// it too; each ends edit mode with one event.
+// Newline and a press apply the typed text, escape keeps the cursor; one event each.
 TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
 {
     VELMAUDIO doc = Attach();
@@ -319,8 +316,7 @@ TEST_F(Display, SampleAndFrameKeys)
     EXPECT_TRUE(refused || too_big.size() > 4) << "offset " << too_big << " is not below the frame length";
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, 'x'));
     EXPECT_FALSE(TypeFresh("1/1/")) << "a second separator";
-    // Frames times the frame length past 64 bits are refused, not wrapped;
-    // text never grows past its buffer however long the typing goes on.
+    // Frames past 64 bits are refused, not wrapped; text never grows past its buffer.
     EXPECT_FALSE(TypeFresh(std::string(19, '9')));
     EXPECT_GE(VELMDISPLAY_GetEditValue(display), 0);
     TypeFresh("1");

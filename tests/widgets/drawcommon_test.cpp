@@ -1,5 +1,4 @@
-// The digit read-outs drawn on a real Qt canvas: their pictures, their cell
-// widths, and which cells come out dim or bright.
+// The digit read-outs drawn on a real Qt canvas: pictures, cell widths, dim and bright cells.
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -259,8 +258,7 @@ TEST(DrawCommonArguments, NullCanvasFontAndUnterminatedFamilyName)
         EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrameWidth(c, nullptr, 0), 0);
     });
     EXPECT_TRUE(ink_box(image).isEmpty());
-    // A family name that fills its whole array without an ending NUL is read no
-    // further than the array: the font is used with the name cut there.
+    // A family name filling its array without an ending NUL is read no further.
     VELMCONFIGFONT cut = test_font();
     std::memset(cut.familyName, 'A', sizeof cut.familyName - 1);
     cut.familyName[sizeof cut.familyName - 1] = '\0';

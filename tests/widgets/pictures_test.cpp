@@ -1,6 +1,4 @@
-// The embedded picture data: sizes the view relies on, agreement with the
-// drawing code they were made from, and the properties that let the canvas
-// stretch and join the region frame pieces.
+// The embedded picture data: sizes, agreement with their drawing code, frame pieces.
 #include "render/pictures/generator/pictures.h"
 #include "render/pictures/picturedata.h"
 #include "widgets/expected_pictures.h"
@@ -61,8 +59,7 @@ bool ColumnsEqual(const QImage &image, int a, int b)
     return true;
 }
 
-// The largest difference of one channel between two pixels, as they would
-// cover what lies below them (so a see-through pixel's colour counts little).
+// The largest channel difference of two pixels as they would cover what lies below.
 int Difference(QRgb a, QRgb b)
 {
     a = qPremultiply(a);
@@ -100,8 +97,7 @@ TEST(PictureData, AreWhatTheGeneratorDraws)
     }
 }
 
-// Every picture but the background tile lets what is below show through
-// somewhere; the tile is opaque, in the default window colour.
+// Every picture but the (opaque) background tile shows what is below somewhere.
 TEST(PictureData, OnlyTheBackgroundTileIsOpaque)
 {
     for (const Expected &expected : ExpectedPictures()) {
@@ -125,8 +121,7 @@ TEST(PictureData, OnlyTheBackgroundTileIsOpaque)
     }
 }
 
-// The canvas stretches sides downwards and edges across, so those pieces
-// must look the same wherever they are cut.
+// Pieces the canvas stretches look the same wherever they are cut.
 TEST(RegionFrame, StretchedPiecesAreUniformAlongTheStretch)
 {
     for (const char *name : {"RegionRoundLeftOpen", "RegionRoundRightOpen", "RegionRectLeft", "RegionRectRight",
@@ -144,9 +139,7 @@ TEST(RegionFrame, StretchedPiecesAreUniformAlongTheStretch)
     }
 }
 
-// Where the canvas puts pieces side by side, the edge of one continues in
-// the next: a corner's last row into its side, its inner column into the
-// top or bottom edge.
+// Pieces put side by side by the canvas meet without seams.
 TEST(RegionFrame, PiecesMeetWithoutSeams)
 {
     constexpr int kTolerance = 24;

@@ -37,7 +37,7 @@ protected:
     VELMCANVAS canvas = nullptr;
 };
 
-TEST_F(ResourcesLoad, LoadsEveryHandleAtItsPictureSize)
+TEST_F(ResourcesLoad, LoadsEveryHandleOnceAtItsPictureSize)
 {
     ASSERT_EQ(VELMRESOURCES_Load(), 1);
     for (const Handle &handle : Handles()) {
@@ -46,23 +46,14 @@ TEST_F(ResourcesLoad, LoadsEveryHandleAtItsPictureSize)
         EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, *handle.image), handle.width);
         EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, *handle.image), handle.height);
     }
-}
-
-TEST_F(ResourcesLoad, ASecondLoadKeepsTheLoadedImages)
-{
-    ASSERT_EQ(VELMRESOURCES_Load(), 1);
+    // A second load keeps the loaded images: a reload would have made new ones
+    // (the old ones are never freed, so their addresses cannot come back).
     std::vector<VELMCANVASIMAGE> first;
     for (const Handle &handle : Handles()) first.push_back(*handle.image);
     EXPECT_EQ(VELMRESOURCES_Load(), 1);
-    // A reload would have made new images (the old ones are never freed,
-    // so their addresses cannot come back).
     const std::vector<Handle> handles = Handles();
     for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(*handles[i].image, first[i]) << handles[i].name;
-}
-
-TEST_F(ResourcesLoad, OnlyAMissingHandleIsLoadedAgain)
-{
-    ASSERT_EQ(VELMRESOURCES_Load(), 1);
+    // Only a missing handle is loaded again.
     const VELMCANVASIMAGE kept = Img_ZoomIn;
     const VELMCANVASIMAGE dropped = Img_VolumeOn;
     Img_VolumeOn = nullptr;

@@ -1,5 +1,4 @@
-// Rectangle constraint, resizing and the composite operations, seen through
-// the calls they make on a recording back-end.
+// Rectangle constraint, resizing and composites, as calls on a recording back-end.
 #include "render/canvas/recording_backend.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +32,7 @@ TEST_F(Composite, RectanglesAreConstrainedAndTheirOptionsSplit)
     EXPECT_EQ(VELMCANVAS_BorderRect(canvas, 390, -9, 50, 500, 0), 1);
     EXPECT_EQ(VELMCANVAS_FillRect(canvas, 500, 5, 20, 10, 0), 0);
     EXPECT_EQ(Drawn(), (Calls{"FillRect(-2,5,12,10,0,0x0,0x0)", "BorderRect(390,-1,11,202,0,0x0,0x0)"}));
-    // Rounded ones may reach their corner size past the edges: 21 is limited to
-    // the smaller side, 10; 16 stays and the rectangle starts 16 before the
-    // edge; 15 becomes 14 and the right side ends 14 past the edge.
+    // Rounded ones reach their (even, at most the smaller side) corner size past the edges.
     rec.calls.clear();
     EXPECT_EQ(VELMCANVAS_FillRect(canvas, 20, 20, 10, 30, 21), 1);
     EXPECT_EQ(VELMCANVAS_FillRect(canvas, -40, 0, 100, 50, 0x50010), 1);
@@ -66,8 +63,7 @@ TEST_F(Composite, ResizingAndCreation)
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 0, 100), 0);
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 100, -5), 0);
     EXPECT_EQ(rec.calls.size(), 1u);
-    // Growing re-creates the back-end at the larger size; a failed re-creation
-    // leaves the canvas inert.
+    // Growing re-creates the back-end; a failed re-creation leaves the canvas inert.
     rec.calls.clear();
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 500, 100), 1);
     EXPECT_EQ(rec.calls, (Calls{"DestroyCanvas()", "CreateCanvas(500,200)", "ResizeCanvas(500,100)"}));
@@ -138,8 +134,7 @@ const TextCase kTextCases[] = {
     {"fits, right", {100, 50, 60, 30, 0, 0}, "abcd", VELMCANVASTEXT_RIGHT, {"TextOut(136,60,\"abcd\")"}},
     {"fits, both alignments", {100, 50, 60, 30, 0, 0}, "abcd", 3, {"TextOut(100,60,\"abcd\")"}},
     {"too low", {0, 0, 100, 10, 0, 0}, "abcd", VELMCANVASTEXT_ELLIPSIS, {}},
-    // 56 wide: "aaa bbb" is 42, and adding "cc" would make 54 > 56 - 6; at 60
-    // wide 54 is exactly the limit and both lines reach it.
+    // "aaa bbb cc" is 54: past 56 - 6, exactly the limit at 60.
     {"wraps greedily, left", {0, 0, 56, 50, 0, 0}, "aaa bbb cc  dddddddd e", VELMCANVASTEXT_LEFT,
      {"TextOut(0,5,\"aaa bbb\")", "TextOut(0,15,\"cc\")", "TextOut(0,25,\"dddddddd\")", "TextOut(0,35,\"e\")"}},
     {"wraps greedily, right", {0, 0, 56, 50, 0, 0}, "aaa bbb cc  dddddddd e", VELMCANVASTEXT_RIGHT,

@@ -161,15 +161,9 @@ TEST_F(QtCanvas, RestoringOverlappingOverlaysBringsBackTheOldestPixels)
     EXPECT_EQ(VELMCANVAS_RestoreOverlay(canvas), 1);
 }
 
-// One reference sheet of primitives drawn without anti-aliased edges, each on
-// a fresh canvas, compared pixel by pixel: lines that leave out their last
-// pixel going right and start past the first going left; a path drawn only
-// while open; nested and protected draw areas that survive the overlay copy;
-// blocks moved across overlap, between targets and from past the surface;
-// absurd coordinates; a cleared target; points on and off the surface; the
-// alpha factor (fills only); an alpha rectangle; raw images counted from the
-// bottom; indexed images through the default and a selected colour map;
-// decoded, copied and pasted images; an image file fitted keeping its shape.
+// Primitives without anti-aliased edges, each on a fresh canvas, compared pixel
+// by pixel: line ends, paths, clips, moved blocks, absurd coordinates, points,
+// the alpha factor, raw, indexed, decoded and file images.
 TEST_F(QtCanvas, ReferenceSheet)
 {
     std::vector<QImage> pictures;
@@ -223,8 +217,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     Background(0x000000);
     EXPECT_EQ(VELMCANVAS_MoveBlock2(canvas, VELMCANVASTARGET_MEMORY, 15, 10, 20, 10, VELMCANVASTARGET_OUTPUT, 100, 50),
               1);
-    // Areas reaching past the surface move only the part on it, to where
-    // that part belongs.
+    // Only the part on the surface moves, to where it belongs.
     EXPECT_EQ(VELMCANVAS_MoveBlock(canvas, -10, 50, 100000, 100000, 30, 20), 1);
     // Drawing keeps going to the current target after cross-target copies.
     VELMCANVAS_SelectColor(canvas, kBlue);

@@ -60,8 +60,7 @@ protected:
     Events events;
 };
 
-// Draws the document scrolled from one window to another, and a fresh
-// document drawn straight at the second window: the pictures must agree.
+// A document scrolled from one window to another equals a fresh one drawn at the second.
 void expect_scroll_matches_full_draw(const std::string &path, uint32_t flags, int64_t from, int64_t to, int64_t length)
 {
     VELMAUDIO scrolled = VELMAUDIO_Open(path.c_str(), "AUTO");
@@ -87,9 +86,7 @@ void expect_scroll_matches_full_draw(const std::string &path, uint32_t flags, in
     VELMAUDIO_Close(direct);
 }
 
-// Waveforms left, right, a few columns and at sample level; spectrograms
-// and the navigator; a transparent view, which paints no backgrounds, so the
-// columns a scroll uncovers must be cleared.
+// Waveforms, spectrograms, the navigator, and a transparent view (uncovered columns cleared).
 TEST_F(Frame, ScrollingEqualsAFullRedraw)
 {
     const struct {
@@ -224,8 +221,7 @@ TEST_F(Frame, DrawDeclinesWhileAWriterHoldsTheSignal)
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
 }
 
-// Spectrogram columns wider than a transform, with and without averaging:
-// 20 ms bursts of 2 kHz every 200 ms over faint noise, and a rising sweep.
+// Spectrogram columns wider than a transform: 20 ms bursts of 2 kHz every 200 ms, a sweep.
 class WideColumns : public ::testing::Test {
 protected:
     void TearDown() override { BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=0"); }

@@ -48,10 +48,7 @@ void expect_rect(const _VELMRECT &r, int left, int top, int width, int height)
     EXPECT_EQ(r.bottom, top + height - 1);
 }
 
-// Exact rectangles: framed waveforms share the height (1 + 2 pixels of
-// border, 4 + 2 of width, 55 + 1 for the vertical scale, 20 for the time
-// scale); a bare view uses every pixel; both kinds split by the wave height
-// fraction; the navigator's strip; the button column.
+// Exact rectangles for each set of flags (borders, scales, separators, navigator, buttons).
 TEST_F(Layout, RectanglesFollowTheFlags)
 {
     lay_out(0x1);
@@ -113,8 +110,7 @@ TEST_F(Layout, MinimumSizesFollowTheFlags)
     EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 1), 120);
 }
 
-// Tiny views still lay out, eight channels show six navigator lanes, absurd
-// sizes are refused without a huge allocation.
+// Tiny views lay out, eight channels show six navigator lanes, absurd sizes are refused.
 TEST_F(Layout, OddSizesAndManyChannels)
 {
     viewtest::Canvas small(40, 30);
@@ -148,9 +144,7 @@ TEST_F(Layout, OddSizesAndManyChannels)
     EXPECT_EQ(VELMDRAW_Destroy(drawer), 1);
 }
 
-// The stages a frame runs, called one by one on a drawer of our own: each
-// paints its lane of an output cleared to magenta and refuses lanes of the
-// other kind; display data blocks are made, moved and released.
+// Each stage paints its own lane kind only; display data blocks are made, moved, released.
 TEST_F(Layout, LaneStagesPaintTheirLanes)
 {
     VELMAUDIO_SetDrawProperty(doc, 2, 0x3 | 0x4 | 0x8 | 0x40 | 0x100); // both kinds, bare

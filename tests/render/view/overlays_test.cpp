@@ -1,6 +1,4 @@
-// What the view draws over the finished picture: cursors, selections and the
-// selection being made, the navigator's window, zoom-limit bars and the
-// quick box; drawn from real documents and checked on real pixels.
+// What the view draws over the finished picture, checked on real pixels.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -43,8 +41,7 @@ protected:
         return doc;
     }
 
-    // Draws once to lay out, then zooms so that column c shows samples
-    // c * kStep onwards.
+    // Lays out, then zooms so that column c shows samples c * kStep onwards.
     void zoom_to_grid(viewtest::Canvas &canvas, VELMAUDIO doc, int64_t first_column = 0)
     {
         ASSERT_TRUE(canvas.draw(doc));
@@ -68,9 +65,7 @@ protected:
     {
         for (VELMAUDIO doc : docs) VELMAUDIO_Close(doc);
     }
-    // Two documents prepared alike: one drawn on the grid, changed and drawn
-    // again (the partial frame), the other changed and drawn once in full.
-    // The pictures must agree.
+    // A change drawn as a partial frame must equal a full draw of the result.
     void expect_partial_equals_full(int height, const std::function<void(VELMAUDIO)> &prepare,
                                     const std::function<void(VELMAUDIO)> &change)
     {
@@ -101,7 +96,7 @@ protected:
     _VELMRECT display{};
 };
 
-// Columns where two images differ, in the rows of the given rectangle.
+// Columns where two images differ.
 std::vector<int> differing_columns(const QImage &a, const QImage &b)
 {
     std::vector<int> columns;
@@ -142,8 +137,7 @@ TEST_F(Overlays, ReferenceSheet)
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(320)));
         ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(200)));
     });
-    // One column between the first two (a separator), twenty between the
-    // second and third (soft edges).
+    // One column apart (a separator), then twenty (soft edges).
     picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(100), sample_at(200)));
         ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(202), sample_at(300)));
@@ -176,10 +170,7 @@ TEST_F(Overlays, ReferenceSheet)
     EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(pictures), "overlays"));
 }
 
-// The columns cursors repaint: without shadow or handles exactly their own;
-// a moved cursor only its old and new columns with shadow and handle, and
-// the reported rectangle spans both; past the view's end nothing is drawn
-// or saved, exactly at it the cursor still shows.
+// Exactly the columns cursors repaint, and a cursor exactly at and past the view's end.
 TEST_F(Overlays, CursorColumns)
 {
     VELMAUDIO doc = open(kWave | 0x80000);
@@ -227,12 +218,10 @@ TEST_F(Overlays, CursorColumns)
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(bare_doc, sample_at(150)));
     set_play_cursor(bare_doc, sample_at(400));
     ASSERT_TRUE(bare_canvas.draw(bare_doc));
-    // Only the cursor columns changed: the edit cursor left column 0.
     EXPECT_EQ(differing_columns(bare, bare_canvas.output()), (std::vector<int>{x_of(0), x_of(150), x_of(400)}));
 }
 
-// Drags a selection through growing, shrinking and flipping over its anchor
-// and compares each frame with a fresh full draw of the same state.
+// A selection dragged across its anchor equals a full draw at every frame.
 TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
 {
     VELMAUDIO dragged = open(kWave | 0x20000);
@@ -267,8 +256,7 @@ TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
 }
 
 // The navigator shows the whole sound, so it shows the cursor wherever it is,
-// The navigator shows the whole sound, so it shows the cursor wherever it is,
-// also outside the visible window; the zoom button shows the smart zoom action.
+// The navigator shows the cursor outside the window; the zoom button its action.
 TEST_F(Overlays, NavigatorCursorAndZoomButton)
 {
     VELMAUDIO doc = open(kWave | 0x4000);
@@ -308,8 +296,7 @@ TEST_F(Overlays, NavigatorCursorAndZoomButton)
     EXPECT_GT(velmtest::CountDifferences(faces[1], faces[2]), 0);
 }
 
-// The view is kept inside the limits: the bars and their shadows stand at
-// its two ends and go again with their control.
+// Zoom-limit bars stand exactly at the view's two ends and go with their control.
 TEST_F(Overlays, ZoomLimitBarsStandAtTheViewsEnds)
 {
     VELMAUDIO doc = open(kWave);
@@ -357,8 +344,7 @@ TEST_F(Overlays, QuickBoxIsOrderedAndCutToItsLane)
     const VELMQUICKBOX outside{1, 1, 50, 50, 0, 0};
     EXPECT_FALSE(VELMDRAW_AdjustQuickBox(drawer, &outside, &out, 0));
 
-    // Shown after a restore from memory: a white veil, dimmed again inside
-    // the one-pixel border.
+    // A white veil, dimmed again inside the one-pixel border.
     const QImage bare = canvas.output();
     doc->state->quickBox = box;
     VELMSTATE_NotifyChanges(doc, 0);
@@ -381,8 +367,7 @@ TEST_F(Overlays, SelectionHandlesAreRecordedInDrawingOrder)
     VELMAUDIO doc = open(kWave);
     viewtest::Canvas canvas(kWidth, kHeight);
     zoom_to_grid(canvas, doc, 100);
-    // The first begins before the view, the second follows it after one
-    // column, the third runs past the view's end.
+    // Before the view, one column after it, past the view's end.
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(60), sample_at(200)));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(202), sample_at(300)));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(400), sample_at(100 + display.width + 50)));
@@ -466,8 +451,7 @@ TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)
     EXPECT_EQ(rect.top, display.top);
 }
 
-// Scrolling keeps selections and the cursor; a region edge moved under a
-// selection keeps the selection over the columns the track redraws.
+// Scrolling, and a region edge moved under a selection.
 TEST_F(Overlays, PartialFramesEqualAFullDraw)
 {
     expect_partial_equals_full(300, [&](VELMAUDIO doc) {
@@ -487,8 +471,7 @@ TEST_F(Overlays, PartialFramesEqualAFullDraw)
     });
 }
 
-// The label's columns: where the picture with the label differs from the
-// same state drawn without it.
+// The columns the selecting label covers.
 std::pair<int, int> label_columns(viewtest::Canvas &canvas, VELMAUDIO doc, uint32_t flags)
 {
     VELMAUDIO_SetDrawProperty(doc, 2, static_cast<int32_t>(flags));
@@ -527,8 +510,7 @@ TEST_F(Overlays, SelectingLabelStandsBesideTheBeginOrLeftOfTheCursor)
     EXPECT_EQ(right3 - left3 + 1, width);
 }
 
-// A held region moved along its track: its tint over the lanes moves with
-// it, as a full draw of the same state shows it.
+// A held region's tint over the lanes moves with the region.
 TEST_F(Overlays, HeldRegionTintFollowsTheMovedRegion)
 {
     VELMAUDIO moved = open(kWave), direct = open(kWave);

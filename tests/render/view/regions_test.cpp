@@ -1,6 +1,4 @@
-// Regions and custom tracks in the audio view: reviewed pictures, the
-// pixels of narrow and selected regions, the region rectangle, the redraw
-// of a moved region and the layers drawn while a region is held.
+// Regions and custom tracks in the audio view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,8 +20,7 @@ namespace {
 
 constexpr int kRate = 16000;
 constexpr int kWidth = 640, kHeight = 240;
-// Waveform lanes, vertical scales (the tracks' labels stand there), no
-// horizontal scale strip.
+// Waveform lanes and vertical scales (the tracks' labels stand there).
 constexpr uint32_t kView = 0x1 | 0x4;
 // The same without grid lines, for exact background pixels.
 constexpr uint32_t kPlainView = kView | 0x200 | 0x400;
@@ -103,11 +100,7 @@ protected:
     int words = -1;
 };
 
-// One reference sheet: two tracks with nested regions, labels and comments;
-// square and round selected regions with cut text; the default track's
-// regions over the lanes, also with the track hidden; regions of 4 and 6
-// columns (a bar, a shadow when selected) beside wide ones; three track
-// backgrounds (the block's outer edges shaded); a label marked hidden.
+// Nested, labelled, selected, narrow and hidden-text regions, tracks shown and hidden.
 TEST_F(RegionView, ReferenceSheet)
 {
     std::vector<QImage> pictures;
@@ -212,9 +205,7 @@ TEST_F(RegionView, DrawRectIsWhereTheRegionsPixelsAre)
     EXPECT_EQ(r.height, doc->renderer->lanesArea.height);
 }
 
-// Moving or resizing a region redraws only the tracks' band over its
-// columns, unless it shows over the lanes; either way the result is the
-// picture a full redraw gives.
+// A region change redraws the tracks' band or everything, as a full redraw would.
 class ChangedRegion : public RegionView {
 protected:
     void SetUp() override
@@ -225,7 +216,6 @@ protected:
         still = add("words", 20000, 24000, "still");
         below = add("default", 9000, 15000, "below");
         ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, moving));
-        // The cursor is an overlay that every frame draws again over the lanes.
         ASSERT_TRUE(VELMAUDIO_HideMainCursor(doc));
     }
     // The output pixels the frame after the change touched.
@@ -252,11 +242,7 @@ protected:
     AUDIOREGION *moving = nullptr, *still = nullptr, *below = nullptr;
 };
 
-// Offsets and edges of the focused region or another, with a selection over
-// the tracks, in a transparent view (which still paints the tracks'
-// backgrounds): only the band is redrawn. A change of the samples that asked
-// for no redraw of its own just before, or a region shown over the lanes:
-// everything is.
+// Only the band, unless the samples changed just before or the region shows over the lanes.
 TEST_F(ChangedRegion, RedrawsTheBandOrEverything)
 {
     struct Case {
@@ -317,8 +303,7 @@ TEST_F(RegionView, ScrollingRegionsEqualsAFullRedraw)
     add("words", 7000, 15000, "crossing");
     add("default", 14000, 20000, "right");
     const uint32_t flags = kView | 0x2000000;
-    // The renderer measures text on the canvas it drew last: the canvases
-    // live as long as the document is drawn.
+    // Text is measured on the canvas drawn last: the canvases outlive the draws.
     viewtest::Canvas left(kWidth, kHeight), right(kWidth, kHeight), direct(kWidth, kHeight);
     for (int64_t start : {3100, 1900}) {
         viewtest::Canvas &scrolled = start > 2500 ? left : right;
@@ -331,8 +316,7 @@ TEST_F(RegionView, ScrollingRegionsEqualsAFullRedraw)
     }
 }
 
-// A long recording zoomed in to a few samples: its one region reaches
-// millions of columns beyond both sides of the display.
+// A region reaching millions of columns beyond both sides of the display.
 class LongRegionView : public RegionView {
 protected:
     double seconds() const override { return 20.0; }
@@ -350,8 +334,7 @@ TEST_F(LongRegionView, TextOfARegionFarWiderThanTheViewScrollsWithIt)
     const QImage image = draw(scrolled, kView);
     VELMSTATE_NotifyChanges(doc, 0);
     const QImage full = draw(direct, kView);
-    // The label moved with the region, and the scrolled picture of the
-    // track is the one a full redraw gives.
+    // The label moved with the region, as a full redraw shows it.
     const _VELMRECT &a = track_area(words);
     long moved = 0, differences = 0;
     for (int y = a.top; y <= a.bottom; ++y)
@@ -408,8 +391,7 @@ TEST_F(RegionView, TrackFontAndHeights)
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(nullptr, words, &font), nullptr);
     // The larger font makes its track taller than the default one.
     EXPECT_GT(track_area(words).height, track_area(0).height);
-    // Track heights are measured on the canvas of the last frame; once the host
-    // destroys that canvas, they are not measured at all instead of on freed memory.
+    // Heights are not measured on a destroyed canvas (it was freed memory).
     {
         viewtest::Canvas last(kWidth, kHeight);
         VELMSTATE_NotifyChanges(doc, 0);

@@ -1,6 +1,4 @@
-// The scales: horizontal steps chosen at several zooms and rates, tick
-// layout, labels and the column of a sample; vertical steps and rows of the
-// value and spectral scales.
+// The horizontal and vertical scales: steps, ticks, labels, rows and columns.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -38,8 +36,7 @@ protected:
         EXPECT_TRUE(canvas.draw(doc));
         return doc->renderer;
     }
-    // Half of the width of the label of the view end, plus 12: the closest
-    // two ticks may stand.
+    // The closest two ticks may stand: half the view end's label width plus 12.
     double min_spacing()
     {
         VELMDRAWCONFIG config{};
@@ -180,8 +177,7 @@ TEST_F(HorzScale, SampleFrameAndViewSteps)
     EXPECT_EQ(VELMDRAW_GetHorzScaleStep(d) % 5, 0);
 }
 
-// A mono 16-bit sound at 16000 Hz drawn with waveform and spectrogram
-// lanes 300 pixels high each, showing amplitudes -1 .. +1.
+// Mono 16-bit 16000 Hz, waveform and spectrogram lanes of exactly 300 pixels.
 class VertScale : public ::testing::Test {
 protected:
     void SetUp() override
@@ -189,8 +185,7 @@ protected:
         doc = viewtest::open_audio(dir.file("sound.wav"), viewtest::speech_like(16000, 1, 1.0), 16000, 1);
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, 0x3));
-        // The layout takes a fixed amount around the lanes, and the two
-        // lanes share the rest: measure it and grow by twice what is missing.
+        // Grow by twice what the lanes miss: they share what the frame leaves.
         int height = 700;
         for (int attempt = 0; attempt < 3; ++attempt) {
             canvas = std::make_unique<viewtest::Canvas>(kWidth, height);

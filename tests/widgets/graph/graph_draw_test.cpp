@@ -1,5 +1,4 @@
-// The graph drawn on a real Qt canvas and driven by the mouse: golden
-// pictures, rubber-band zoom, pans, resets, keys and the graph's events.
+// The graph drawn on a real Qt canvas and driven by the mouse.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,8 +17,7 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-// Plot area of the default layout without a title: margins 5, scale
-// column 40 wide, scale row 20 high.
+// Plot area without a title: margins 5, scale column 40 wide, scale row 20 high.
 constexpr int kLeft = 45, kRight = 314, kTop = 5, kBottom = 174;
 
 
