@@ -197,7 +197,7 @@ TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
     EXPECT_EQ(VELMAUDIO_ViewBegin(doc), kSamples - 4000);
 }
 
-TEST_F(Gestures, WheelNotchesAndRemainders)
+TEST_F(Gestures, WheelNotchesRemaindersAndBadInput)
 {
     const int x = area().left + area().width / 2;
     const int64_t width = VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc);
@@ -216,19 +216,14 @@ TEST_F(Gestures, WheelNotchesAndRemainders)
     ASSERT_TRUE(VELMAUDIO_MouseHWheel(doc, x, mid_y(), -120.0, 0));
     EXPECT_EQ(VELMAUDIO_ViewBegin(doc) - begin, std::llround(0.1 * static_cast<double>(w)));
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), w);
-}
-
-TEST_F(Gestures, BadInputIsRefused)
-{
-    const int x = area().left + 50;
+    // Bad input is refused or kept within the signal.
     EXPECT_FALSE(VELMAUDIO_MouseDown(nullptr, x, mid_y(), kPrimary));
     EXPECT_FALSE(VELMAUDIO_MouseWheel(nullptr, x, mid_y(), 120.0, 0));
     EXPECT_FALSE(VELMAUDIO_ZoomGesture(doc, x, mid_y(), std::numeric_limits<double>::quiet_NaN()));
-    const int64_t begin = VELMAUDIO_ViewBegin(doc), end = VELMAUDIO_ViewEnd(doc);
-    // Not-a-number and huge deltas change nothing or stay within the signal.
+    const int64_t b0 = VELMAUDIO_ViewBegin(doc), e0 = VELMAUDIO_ViewEnd(doc);
     EXPECT_TRUE(VELMAUDIO_MouseWheel(doc, x, mid_y(), std::numeric_limits<double>::quiet_NaN(), 0));
-    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), begin);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), end);
+    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), b0);
+    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), e0);
     EXPECT_TRUE(VELMAUDIO_MouseWheel(doc, x, mid_y(), static_cast<double>(INT_MIN), 0));
     EXPECT_TRUE(VELMAUDIO_MouseHWheel(doc, x, mid_y(), -1e300, 0));
     EXPECT_GE(VELMAUDIO_ViewBegin(doc), 0);
@@ -240,8 +235,31 @@ TEST_F(Gestures, BadInputIsRefused)
     EXPECT_FALSE(VELMAUDIO_IsInteracting(doc));
 }
 
-TEST_F(Gestures, HoverTimerReportsEachNewPositionOnce)
+TEST_F(Gestures, HoverAndNavigatorTimers)
 {
+    // A navigator press outside the window scrolls toward it while held.
+    ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 2000));
+    draw();
+    const _VELMRECT box = drawer()->overlay.navigatorBox;
+    const _VELMRECT strip = drawer()->navigator;
+    const int nx = strip.left + strip.width * 3 / 4, y = box.top + box.height / 2;
+    ASSERT_GT(nx, box.left + box.width);
+    std::vector<int64_t> begins;
+    std::thread scroller([&] {
+        VELMAUDIO_MouseDown(doc, nx, y, kPrimary);
+        for (int i = 0; i < 3; ++i) {
+            pump(50);
+            begins.push_back(VELMAUDIO_ViewBegin(doc));
+        }
+        VELMAUDIO_MouseUp(doc, nx, y, kPrimary);
+        pump(50); // released: the repeat is gone
+        begins.push_back(VELMAUDIO_ViewBegin(doc));
+    });
+    scroller.join();
+    // Each tick moves the 2000-sample window a fifth of its width.
+    EXPECT_EQ(begins, (std::vector<int64_t>{400, 800, 1200, 1200}));
+    EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), 2000);
+    // The hover timer reports each new position once.
     // On a thread of its own, whose timers the test pumps (not Qt's event loop).
     const int x = area().left + 60;
     std::vector<int> seen;
@@ -267,31 +285,6 @@ TEST_F(Gestures, HoverTimerReportsEachNewPositionOnce)
     });
     shell.join();
     EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 2, 2}));
-}
-
-TEST_F(Gestures, NavigatorPressOutsideTheWindowScrollsTowardIt)
-{
-    ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 2000));
-    draw();
-    const _VELMRECT box = drawer()->overlay.navigatorBox;
-    const _VELMRECT strip = drawer()->navigator;
-    const int x = strip.left + strip.width * 3 / 4, y = box.top + box.height / 2;
-    ASSERT_GT(x, box.left + box.width);
-    std::vector<int64_t> begins;
-    std::thread shell([&] {
-        VELMAUDIO_MouseDown(doc, x, y, kPrimary);
-        for (int i = 0; i < 3; ++i) {
-            pump(50);
-            begins.push_back(VELMAUDIO_ViewBegin(doc));
-        }
-        VELMAUDIO_MouseUp(doc, x, y, kPrimary);
-        pump(50); // released: the repeat is gone
-        begins.push_back(VELMAUDIO_ViewBegin(doc));
-    });
-    shell.join();
-    // Each tick moves the 2000-sample window a fifth of its width.
-    EXPECT_EQ(begins, (std::vector<int64_t>{400, 800, 1200, 1200}));
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), 2000);
 }
 
 TEST_F(Gestures, DraggingASelectionMovesIt)
@@ -336,7 +329,7 @@ protected:
     }
 };
 
-TEST_F(Objects, RegionClicksSelectAndDragsMove)
+TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
 {
     AUDIOREGION *first = VELMAUDIO_CreateRegionEx(doc, "words", 2000, 4000, "one", nullptr, VELMREGION_NO_UNDO);
     AUDIOREGION *second = VELMAUDIO_CreateRegionEx(doc, "words", 8000, 10000, "two", nullptr, VELMREGION_NO_UNDO);
@@ -393,6 +386,24 @@ TEST_F(Objects, RegionClicksSelectAndDragsMove)
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right + 30, y, kPrimary));
     EXPECT_GT(VELMAUDIO_GetRegionEndSample(doc, first), end);
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, first), 2000 + shift);
+    // Gestures over regions of a replaced signal, drawn before, must not reach them.
+    draw();
+    const _VELMRECT r = region_rect(first);
+    const int rx = r.left + r.width / 2, ry = r.top + r.height / 2;
+    AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(doc->signal, 0);
+    ASSERT_NE(copy, nullptr);
+    AUDIOSIGNAL_Destroy(VELMAUDIO_SetAudioSignal(doc, copy));
+    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, rx, ry, 0));
+    EXPECT_EQ(VELMCONTROL_GetMouseOverObject(drawer()) & 0x70000u, 0u);
+    click(rx, ry, kPrimary);
+    ASSERT_TRUE(VELMAUDIO_MouseDblClick(doc, rx, ry, kPrimary));
+    // Without a signal every gesture is refused.
+    AUDIOSIGNAL *held = VELMAUDIO_SetAudioSignal(doc, nullptr);
+    EXPECT_FALSE(VELMAUDIO_MouseDown(doc, rx, ry, kPrimary));
+    EXPECT_FALSE(VELMAUDIO_MouseWheel(doc, rx, ry, 120.0, 0));
+    EXPECT_FALSE(VELMAUDIO_AccKeyDown(doc, kAdd));
+    VELMAUDIO_SetAudioSignal(doc, held);
+    EXPECT_TRUE(VELMAUDIO_AccKeyDown(doc, kAdd));
 }
 
 TEST_F(Objects, ZoomBoxDividerAndScaleWheel)
@@ -473,30 +484,6 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, sx + 100, sy, kPrimary));
     EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(doc), sample_at(sx + 100));
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
-}
-
-// Gestures over regions of a replaced signal, drawn before, must not reach them.
-TEST_F(Objects, GesturesAfterTheSignalWasReplaced)
-{
-    AUDIOREGION *region = VELMAUDIO_CreateRegionEx(doc, "words", 2000, 4000, "one", nullptr, VELMREGION_NO_UNDO);
-    ASSERT_NE(region, nullptr);
-    draw();
-    const _VELMRECT r = region_rect(region);
-    const int x = r.left + r.width / 2, y = r.top + r.height / 2;
-    AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(doc->signal, 0);
-    ASSERT_NE(copy, nullptr);
-    AUDIOSIGNAL_Destroy(VELMAUDIO_SetAudioSignal(doc, copy));
-    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x, y, 0));
-    EXPECT_EQ(VELMCONTROL_GetMouseOverObject(drawer()) & 0x70000u, 0u);
-    click(x, y, kPrimary);
-    ASSERT_TRUE(VELMAUDIO_MouseDblClick(doc, x, y, kPrimary));
-    // Without a signal every gesture is refused.
-    AUDIOSIGNAL *held = VELMAUDIO_SetAudioSignal(doc, nullptr);
-    EXPECT_FALSE(VELMAUDIO_MouseDown(doc, x, y, kPrimary));
-    EXPECT_FALSE(VELMAUDIO_MouseWheel(doc, x, y, 120.0, 0));
-    EXPECT_FALSE(VELMAUDIO_AccKeyDown(doc, kAdd));
-    VELMAUDIO_SetAudioSignal(doc, held);
-    EXPECT_TRUE(VELMAUDIO_AccKeyDown(doc, kAdd));
 }
 
 } // namespace

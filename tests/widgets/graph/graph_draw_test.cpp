@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "image_compare.hpp"
