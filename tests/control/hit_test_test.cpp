@@ -165,7 +165,7 @@ TEST_F(HitTest, ChannelBandsFollowTheButtonsWhilePlaying)
     EXPECT_EQ(at(lane_x(0), a.top), 0x103000u);
 }
 
-TEST_F(HitTest, NavigatorBoxSlidersAndZoomLimits)
+TEST_F(HitTest, NavigatorBoxSlidersZoomLimitsAndDraggableSelection)
 {
     ASSERT_NE(drawer()->navigatorPosition, 0);
     const _VELMRECT strip = drawer()->navigator;
@@ -200,6 +200,19 @@ TEST_F(HitTest, NavigatorBoxSlidersAndZoomLimits)
 
     y = mid_y(a);
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 8000));
+    // A selection is draggable under the modifier only.
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 2000, 4000));
+    const int x = a.left + static_cast<int>(VELMDRAW_ConvertRealXtoDisplayX(drawer(), 3000));
+    velm::control::Interaction &c = drawer()->control;
+    c.audioDragActive = 1;
+    EXPECT_EQ(at(x, y), 0x3000u);
+    c.keyState = 4;
+    EXPECT_EQ(at(x, y), 0x4003000u);
+    EXPECT_NE(c.selectionUnderPointer, nullptr);
+    EXPECT_EQ(at(a.left + 2, y), 0x3000u); // before the selection
+    EXPECT_EQ(c.selectionUnderPointer, nullptr);
+    c = velm::control::Interaction{};
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 0));
     EXPECT_EQ(at(a.left + 2, y), 0x3000u);
     ASSERT_TRUE(VELMAUDIO_SetZoomLimits(doc, 2000, 6000));
     ASSERT_TRUE(VELMAUDIO_HasZoomLimit(doc));
@@ -278,21 +291,6 @@ TEST_F(HitTest, RegionCodeNeverNamesAnotherRegion)
         EXPECT_TRUE(x >= area.left && x <= area.right) << x << " names entry " << index;
     }
     EXPECT_GT(found, 0);
-}
-
-TEST_F(HitTest, DraggableSelectionUnderTheModifier)
-{
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 2000, 4000));
-    const int x = lane(0).area.left + static_cast<int>(VELMDRAW_ConvertRealXtoDisplayX(drawer(), 3000));
-    const int y = mid_y(lane(0).area);
-    velm::control::Interaction &c = drawer()->control;
-    c.audioDragActive = 1;
-    EXPECT_EQ(at(x, y), 0x3000u);
-    c.keyState = 4;
-    EXPECT_EQ(at(x, y), 0x4003000u);
-    EXPECT_NE(c.selectionUnderPointer, nullptr);
-    EXPECT_EQ(at(lane(0).area.left + 2, y), 0x3000u); // before the selection
-    EXPECT_EQ(c.selectionUnderPointer, nullptr);
 }
 
 TEST_F(HitTest, ChangesAreAnnouncedOnceWhileNoButtonIsHeld)
