@@ -58,7 +58,7 @@ protected:
     std::vector<Event> events;
 };
 
-TEST_F(QuickBox, StartUpdateClear)
+TEST_F(QuickBox, StartUpdateClearAndExtremeCorners)
 {
     ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, 120, 40));
     expect_box(120, 40, 0, 0, 120, 40);
@@ -83,17 +83,14 @@ TEST_F(QuickBox, StartUpdateClear)
     EXPECT_EQ(count(0x20030), 1u);
     EXPECT_EQ(count(0x20024), 4u);
     EXPECT_EQ(events.back().code, 0x20030u);
-}
-
-TEST_F(QuickBox, ExtremeCornersKeepTheSizeInRange)
-{
+    // Extreme corners keep the size in range.
     ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, INT_MIN, INT_MAX));
     ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, INT_MAX, INT_MIN));
     EXPECT_EQ(box().width, INT_MAX);
     EXPECT_EQ(box().height, INT_MIN);
 }
 
-TEST_F(QuickBox, ScaleRangeSelections)
+TEST_F(QuickBox, ScaleRangeSelectionsAndNullDocuments)
 {
     VELMSTATE *s = VELMAUDIO_GetState(doc);
     ASSERT_TRUE(VELMAUDIO_StartVerticalScaleSelection(doc, 0.25));
@@ -115,10 +112,6 @@ TEST_F(QuickBox, ScaleRangeSelections)
     EXPECT_EQ(count(0x20024), 2u);
     // The vertical range is left alone by the spectral one.
     EXPECT_EQ(s->vertSelectionEnd, -0.5);
-}
-
-TEST(QuickBoxArguments, NullDocumentChangesNothing)
-{
     EXPECT_EQ(VELMAUDIO_StartQuickBox(nullptr, 1, 2), 0);
     EXPECT_EQ(VELMAUDIO_UpdateQuickBox(nullptr, 1, 2), 0);
     EXPECT_EQ(VELMAUDIO_ClearQuickBox(nullptr), 0);
