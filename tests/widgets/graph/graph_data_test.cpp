@@ -55,7 +55,7 @@ TEST(GraphData, UnsortedPairsAreSortedWithTheirY)
     EXPECT_EQ(smally[1], 10);
 }
 
-TEST(GraphData, DuplicatedXEmptiesTheSetAndIsLogged)
+TEST(GraphData, DuplicatedXEmptiesTheSetOtherBadValuesLoseNothing)
 {
     Graph g = make_graph();
     const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 4);
@@ -73,6 +73,31 @@ TEST(GraphData, DuplicatedXEmptiesTheSetAndIsLogged)
     // The graph now holds no data at all.
     EXPECT_TRUE(std::isinf(VELMGRAPH_GetMinX(g.get())) && VELMGRAPH_GetMinX(g.get()) > 0);
     EXPECT_TRUE(std::isinf(VELMGRAPH_GetMaxY(g.get())) && VELMGRAPH_GetMaxY(g.get()) < 0);
+    // Other bad values are refused and lose nothing.
+    ASSERT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, good_x, good_y, 3), 1);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float bad_y[] = {1, nan, 3}, bad_x[] = {0, inf, 2};
+    EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, good_x, bad_y, 3), 0);
+    EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, bad_x, good_y, 3), 0);
+    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 1.0, bad_y, 3), 0);
+    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, INFINITY, good_y, 3), 0);
+    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 1.0, good_y, 0), 0);
+    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 1.0, good_y, -5), 0);
+    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 1.0, good_y, VELMGRAPH_MAX_SAMPLES + 1), 0);
+    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 2.0, 2.0, good_y, 3), 0); // every X equal
+    EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, nullptr, good_y, 3), 0);
+    EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id + 1, good_x, good_y, 3), 0);
+    // The set kept its data through all of that.
+    EXPECT_EQ(VELMGRAPH_GetDataLength(g.get(), id), 3);
+    EXPECT_EQ(VELMGRAPH_GetMaxY(g.get()), 7);
+    EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, -1), -1);
+    EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, INT64_MAX), -1);
+    EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), -3, 4), -1);
+    EXPECT_EQ(VELMGRAPH_CreateDataSet(nullptr, 0, 4), -1);
+    EXPECT_EQ(VELMGRAPH_DataSetCount(nullptr), -1);
+    EXPECT_EQ(VELMGRAPH_GetMinX(nullptr), 0);
+    float o[2];
+    EXPECT_EQ(VELMGRAPH_ExtractDataWindow(g.get(), id, 0, 1, o, o, 0), 0);
 }
 
 TEST(GraphData, EvenlySpacedDataAndStatisticsOverSets)
@@ -119,38 +144,7 @@ TEST(GraphData, ExtractWindowFollowsTheSpline)
     EXPECT_GT(oy[1], 0.5f); // above the straight chord at x = 0.5
 }
 
-TEST(GraphData, BadValuesAreRefusedAndLoseNothing)
-{
-    Graph g = make_graph();
-    const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 4);
-    const float x[] = {0, 1, 2}, y[] = {1, 2, 3};
-    ASSERT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, x, y, 3), 1);
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    const float bad_y[] = {1, nan, 3}, bad_x[] = {0, inf, 2};
-    EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, x, bad_y, 3), 0);
-    EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, bad_x, y, 3), 0);
-    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 1.0, bad_y, 3), 0);
-    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, INFINITY, y, 3), 0);
-    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 1.0, y, 0), 0);
-    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 1.0, y, -5), 0);
-    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 1.0, y, VELMGRAPH_MAX_SAMPLES + 1), 0);
-    EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 2.0, 2.0, y, 3), 0); // every X equal
-    EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, nullptr, y, 3), 0);
-    EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id + 1, x, y, 3), 0);
-    // The set kept its data through all of that.
-    EXPECT_EQ(VELMGRAPH_GetDataLength(g.get(), id), 3);
-    EXPECT_EQ(VELMGRAPH_GetMaxY(g.get()), 3);
-    EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, -1), -1);
-    EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, INT64_MAX), -1);
-    EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), -3, 4), -1);
-    EXPECT_EQ(VELMGRAPH_CreateDataSet(nullptr, 0, 4), -1);
-    EXPECT_EQ(VELMGRAPH_DataSetCount(nullptr), -1);
-    EXPECT_EQ(VELMGRAPH_GetMinX(nullptr), 0);
-    float o[2];
-    EXPECT_EQ(VELMGRAPH_ExtractDataWindow(g.get(), id, 0, 1, o, o, 0), 0);
-}
-
-TEST(GraphData, IdsOnlyGrowAndListsFollowKindAndOrder)
+TEST(GraphData, IdsOnlyGrowListsFollowKindAndOrderSetsRegrow)
 {
     Graph g = make_graph();
     EXPECT_EQ(VELMGRAPH_DataSetCount(g.get()), 0);
@@ -185,11 +179,7 @@ TEST(GraphData, IdsOnlyGrowAndListsFollowKindAndOrder)
     EXPECT_EQ(std::string(VELMGRAPH_GetDataLabel(g.get(), a)), long_label.substr(0, 255));
     ASSERT_EQ(VELMGRAPH_RemoveAllDataSets(g.get()), 1);
     EXPECT_EQ(VELMGRAPH_DataSetCount(g.get()), 0);
-}
-
-TEST(GraphData, GrowingASetKeepsOnlyTheNewSamples)
-{
-    Graph g = make_graph();
+    // Growing a set keeps only the new samples.
     const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 2);
     std::vector<float> y(1000);
     for (size_t i = 0; i < y.size(); ++i) y[i] = std::sin(0.01f * i);

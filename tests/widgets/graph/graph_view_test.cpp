@@ -107,7 +107,7 @@ TEST(GraphView, ZoomOffsetAndSelection)
     EXPECT_EQ((View{s[0], s[1], s[2], s[3]}), (View{0, 0, 0, 0}));
 }
 
-TEST(GraphState, ChangesAreRankedByWhatMustBeRedrawn)
+TEST(GraphState, ChangesRankedByWhatMustBeRedrawnTicksAtFortyPixels)
 {
     VELMGRAPHSTATE a, b;
     VELMGRAPHSTATE_Reset(&a);
@@ -129,10 +129,7 @@ TEST(GraphState, ChangesAreRankedByWhatMustBeRedrawn)
     b.yDecimals = 3;
     EXPECT_EQ(VELMGRAPHSTATE_EvalChanges(&a, &b), -1);
     EXPECT_EQ(VELMGRAPHSTATE_Reset(nullptr), 0);
-}
-
-TEST(GraphScale, TickStepAimsAtFortyPixels)
-{
+    // Tick steps aim at forty pixels.
     EXPECT_DOUBLE_EQ(VELMGRAPHDRAW_TickStep(400, 10.0), 1.0);     // 40 px per unit
     EXPECT_DOUBLE_EQ(VELMGRAPHDRAW_TickStep(400, 100.0), 10.0);   // 4 px per unit
     EXPECT_DOUBLE_EQ(VELMGRAPHDRAW_TickStep(400, 1.0), 0.1);      // 400 px per unit
