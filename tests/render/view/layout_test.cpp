@@ -49,7 +49,7 @@ void expect_rect(const _VELMRECT &r, int left, int top, int width, int height)
 }
 
 // Exact rectangles for each set of flags (borders, scales, separators, navigator, buttons).
-TEST_F(Layout, RectanglesFollowTheFlags)
+TEST_F(Layout, RectanglesAndMinimumSizesFollowTheFlags)
 {
     lay_out(0x1);
     expect_rect(area(VELMDRAW_AREA_FRAME), 6, 6, 788, 388);
@@ -92,12 +92,8 @@ TEST_F(Layout, RectanglesFollowTheFlags)
     lay_out(0x1 | 0x8000);
     EXPECT_EQ(area(VELMDRAW_AREA_FRAME).width, 768);
     EXPECT_EQ(area(0).width, 726 - 20);
-}
-
-TEST_F(Layout, MinimumSizesFollowTheFlags)
-{
+    // Minimum sizes: 30 + 56 + 2 + 4 + 12 wide, 30 per lane + 2 + 16 + 21 high.
     lay_out(0x1);
-    // 30 + 56 + 2 + 4 + 12; height 30 per lane + 2 + 16 + 21.
     VELMAUDIO_SetDrawProperty(doc, 0, 10);
     VELMAUDIO_SetDrawProperty(doc, 1, 10);
     EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 0), 104);
@@ -145,7 +141,7 @@ TEST_F(Layout, OddSizesAndManyChannels)
 }
 
 // Each stage paints its own lane kind only; display data blocks are made, moved, released.
-TEST_F(Layout, LaneStagesPaintTheirLanes)
+TEST_F(Layout, LaneStagesPaintTheirLanesAndRefuseNulls)
 {
     VELMAUDIO_SetDrawProperty(doc, 2, 0x3 | 0x4 | 0x8 | 0x40 | 0x100); // both kinds, bare
     VELMDRAW drawer = VELMDRAW_Create(doc);
@@ -205,10 +201,6 @@ TEST_F(Layout, LaneStagesPaintTheirLanes)
     EXPECT_EQ(VELMDRAW_LoadConfig(drawer, nullptr), 1); // the settings' again
     VELMSTATE_Destroy(state);
     EXPECT_EQ(VELMDRAW_Destroy(drawer), 1);
-}
-
-TEST(LayoutGuards, NullArgumentsFail)
-{
     _VELMRECT r{};
     EXPECT_EQ(VELMDRAW_Create(nullptr), nullptr);
     EXPECT_EQ(VELMDRAW_Destroy(nullptr), 0);

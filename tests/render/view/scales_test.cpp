@@ -238,7 +238,7 @@ TEST_F(VertScale, StepsAndRowsOfValues)
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 1, VELMDRAW_VERT_PERCENT, 1.0), -1);
 }
 
-TEST_F(VertScale, SpectralStepsInHertzAndMels)
+TEST_F(VertScale, SpectralStepsAndKindChanges)
 {
     // 8000 Hz over 300 pixels: 1000 Hz span 37.5 pixels, 500 Hz 18.75.
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateSpecScaleStep(d, 1, VELMDRAW_SPEC_HERTZ), 1000.0);
@@ -252,10 +252,7 @@ TEST_F(VertScale, SpectralStepsInHertzAndMels)
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateSpecScaleStep(d, 1, VELMDRAW_SPEC_MELS), 250.0);
     EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 8000.0), 0);
     EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 0.0), 300);
-}
-
-TEST_F(VertScale, ChangingKindsRedrawsLikeAFreshView)
-{
+    // Changing kinds redraws like a fresh view.
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 3, VELMDRAW_VERT_PERCENT));
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 4, VELMDRAW_SPEC_MELS));
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 5, VELMDRAW_HORZ_SAMPLE));
