@@ -150,7 +150,7 @@ TEST_F(Display, WithoutDocumentOrHandle)
     EXPECT_TRUE(VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK);
 }
 
-TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
+TEST_F(Display, CursorRemainingTimeUnitsAndLabelClicks)
 {
     VELMAUDIO doc = Attach();
     ASSERT_NE(doc, nullptr);
@@ -180,27 +180,19 @@ TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_remaining"));
     Click(7, 10);
     EXPECT_EQ(VELMDISPLAY_GetPosition(display), 30000);
-}
-
-TEST_F(Display, TheMillisecondsLabelStepsUnitsAndTheHoursLabelPicksTime)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
+    // The milliseconds label steps through the units, the hours label picks time.
     Draw();
     const int label_y = 2 + 26 + 4;
-    // The first point of the label row over each area.
-    auto find = [&](uint32_t mask) {
+    auto find = [&](uint32_t mask) { // the first point of the label row over the area
         for (int x = 0; x < kWidth; ++x) {
             VELMDISPLAY_MouseMove(display, x, label_y, 0);
-            if (VELMDISPLAY_GetPointerArea(display) & mask)
-                return x;
+            if (VELMDISPLAY_GetPointerArea(display) & mask) return x;
         }
         return -1;
     };
     const int ms_x = find(0x2), hms_x = find(0x4);
     ASSERT_GT(ms_x, hms_x);
     ASSERT_GT(hms_x, 0);
-    // The milliseconds label steps through the units, the hours label picks time.
     const struct {
         int x, from, to;
     } clicks[] = {{ms_x, 1, 0},  {ms_x, 0, 2},  {ms_x, 2, 3},  {ms_x, 3, 5},  {ms_x, 5, 0},  {ms_x, 4, 3},
