@@ -296,7 +296,7 @@ TEST_F(ChangedRegion, TintOfTheHeldRegionFollowsIt)
     control = velm::control::Interaction{};
 }
 
-TEST_F(RegionView, ScrollingRegionsEqualsAFullRedraw)
+TEST_F(RegionView, ScrollingRegionsAndAHeldRegionsTint)
 {
     track_options("words", "SHOWRGNLABEL");
     add("default", 3000, 9000, "left");
@@ -314,6 +314,29 @@ TEST_F(RegionView, ScrollingRegionsEqualsAFullRedraw)
         VELMSTATE_NotifyChanges(doc, 0);
         EXPECT_EQ(velmtest::CountDifferences(image, draw(direct, flags)), 0) << start;
     }
+    // A held region tints exactly its columns over the lanes, not the tracks.
+    renew();
+    AUDIOREGION *held = add("words", 8000, 16000);
+    viewtest::Canvas canvas(kWidth, kHeight);
+    ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, held));
+    const QImage resting = draw(canvas, kView);
+    velm::control::Interaction &control = doc->renderer->control;
+    control.buttonReleased = 0;
+    control.dragState = velm::control::kMovingRegions;
+    ASSERT_TRUE(VELMAUDIO_EventOverFocusedRegion(doc));
+    const QImage grabbed = draw(canvas, kView);
+    control = velm::control::Interaction{};
+
+    const _VELMRECT r = rect_of(held);
+    _VELMRECT lane{};
+    ASSERT_TRUE(VELMDRAW_GetDrawAreaRect(doc->renderer, 0, &lane));
+    const int row = lane.top + lane.height / 4;
+    for (int x = r.left - 1; x <= r.right + 1; ++x) EXPECT_NE(grabbed.pixel(x, row), resting.pixel(x, row)) << x;
+    for (int x : {r.left - 3, r.right + 3}) EXPECT_EQ(grabbed.pixel(x, row), resting.pixel(x, row)) << x;
+    const int track_row = track_area(words).top + 2;
+    for (int x = r.left; x <= r.right; ++x) EXPECT_EQ(grabbed.pixel(x, track_row), resting.pixel(x, track_row));
+    ASSERT_TRUE(VELMAUDIO_EventOverFocusedRegion(doc)); // released: the tint goes
+    EXPECT_EQ(velmtest::CountDifferences(draw(canvas, kView), resting), 0);
 }
 
 // A region reaching millions of columns beyond both sides of the display.
@@ -344,34 +367,6 @@ TEST_F(LongRegionView, TextOfARegionFarWiderThanTheViewScrollsWithIt)
         }
     EXPECT_GT(moved, 0);
     EXPECT_EQ(differences, 0);
-}
-
-TEST_F(RegionView, HeldRegionTintsItsColumnsOverTheLanes)
-{
-    AUDIOREGION *held = add("words", 8000, 16000);
-    viewtest::Canvas canvas(kWidth, kHeight);
-    ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, held));
-    const QImage resting = draw(canvas, kView);
-    velm::control::Interaction &control = doc->renderer->control;
-    control.buttonReleased = 0;
-    control.dragState = velm::control::kMovingRegions;
-    ASSERT_TRUE(VELMAUDIO_EventOverFocusedRegion(doc));
-    const QImage grabbed = draw(canvas, kView);
-    control = velm::control::Interaction{};
-
-    const _VELMRECT r = rect_of(held);
-    _VELMRECT lane{};
-    ASSERT_TRUE(VELMDRAW_GetDrawAreaRect(doc->renderer, 0, &lane));
-    const int row = lane.top + lane.height / 4;
-    for (int x = r.left - 1; x <= r.right + 1; ++x) EXPECT_NE(grabbed.pixel(x, row), resting.pixel(x, row)) << x;
-    for (int x : {r.left - 3, r.right + 3}) EXPECT_EQ(grabbed.pixel(x, row), resting.pixel(x, row)) << x;
-    // The tracks are unchanged: the tint is over the lanes only.
-    const int track_row = track_area(words).top + 2;
-    for (int x = r.left; x <= r.right; ++x) EXPECT_EQ(grabbed.pixel(x, track_row), resting.pixel(x, track_row));
-
-    // Released, the next frame takes the tint away again.
-    ASSERT_TRUE(VELMAUDIO_EventOverFocusedRegion(doc));
-    EXPECT_EQ(velmtest::CountDifferences(draw(canvas, kView), resting), 0);
 }
 
 TEST_F(RegionView, TrackFontAndHeights)
