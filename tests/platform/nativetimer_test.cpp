@@ -187,7 +187,7 @@ TEST_F(NativeTimer, ClockChangeRestartsIntervalsFromTheNewTime)
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
 }
 
-TEST_F(NativeTimer, TicksReachOnlyTheCreatingThread)
+TEST_F(NativeTimer, TicksReachOnlyTheCreatingThreadKillsWaitForCallbacks)
 {
     std::thread::id creator_thread;
     uintptr_t id = 0;
@@ -209,13 +209,11 @@ TEST_F(NativeTimer, TicksReachOnlyTheCreatingThread)
     EXPECT_EQ(journal[0].thread, creator_thread);
     // The creator has ended; its timer can still be killed from here.
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
-}
-
-TEST_F(NativeTimer, KillFromAnotherThreadWaitsForTheRunningCallback)
-{
+    journal.clear();
+    // A kill from another thread waits for the running callback.
     std::atomic<bool> callback_finished{false};
     std::promise<void> entered, killed;
-    std::promise<uintptr_t> created;
+    std::promise<uintptr_t> made;
     on_tick = [&](uintptr_t) {
         entered.set_value();
         // Long enough that a kill which did not wait would return first.
@@ -223,18 +221,18 @@ TEST_F(NativeTimer, KillFromAnotherThreadWaitsForTheRunningCallback)
         callback_finished = true;
     };
     std::thread owner([&] {
-        created.set_value(Start(10));
+        made.set_value(Start(10));
         EXPECT_EQ(After(10), 1);
         killed.get_future().wait();
         EXPECT_EQ(After(10), 0);
     });
-    uintptr_t id = created.get_future().get();
+    const uintptr_t killed_id = made.get_future().get();
     entered.get_future().wait();
-    EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
+    EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, killed_id), 1);
     EXPECT_TRUE(callback_finished);
     killed.set_value();
     owner.join();
-    EXPECT_EQ(TicksOf(id), 1);
+    EXPECT_EQ(TicksOf(killed_id), 1);
 }
 
 } // namespace

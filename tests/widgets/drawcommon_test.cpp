@@ -204,7 +204,7 @@ TEST(DrawCommonWidth, FollowsTheCellRulesAndHoldsTheInk)
     }
 }
 
-TEST(DrawCommonDigits, BrightCells)
+TEST(DrawCommonDigits, BrightCellsRoundingAndAbsurdValues)
 {
     const Measured m = measure(test_font());
     EXPECT_EQ(cell_inks(time_image(0x1, 5.0), m, "00:00:05.000")[0], Ink::Bright);
@@ -222,10 +222,7 @@ TEST(DrawCommonDigits, BrightCells)
     EXPECT_EQ(sample_image(0x2, 123456), sample_image(0, 0));
     // The sign has its own cell: a negative count draws its magnitude.
     EXPECT_EQ(sample_image(0, -48000), sample_image(0, 48000));
-}
-
-TEST(DrawCommonDigits, RoundingAndAbsurdValues)
-{
+    // Time rounds to the nearest millisecond.
     EXPECT_EQ(time_image(0, 0.0004), time_image(0, 0.0));
     EXPECT_EQ(time_image(0, 0.0005), time_image(0, 0.001));
     EXPECT_NE(time_image(0, 0.001), time_image(0, 0.0));
@@ -233,7 +230,6 @@ TEST(DrawCommonDigits, RoundingAndAbsurdValues)
     EXPECT_EQ(time_image(0, -1.5), time_image(0, 1.5));
     EXPECT_EQ(time_image(0, std::nan("")), time_image(0, 0.0));
     // Absurd values still draw inside the canvas.
-    const Measured m = measure(test_font());
     const QImage huge_time = time_image(0, 1e300);
     const QImage infinite = time_image(0, std::numeric_limits<double>::infinity());
     EXPECT_EQ(huge_time, infinite);

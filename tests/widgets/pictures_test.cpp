@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTransform>
 
 #include <map>
 #include <string>
@@ -46,8 +47,9 @@ QImage Embedded(const std::string &name)
 // Whether rows (or columns) a and b of the image are the same.
 bool LinesEqual(const QImage &image, bool rows, int a, int b)
 {
-    for (int i = 0; i < (rows ? image.width() : image.height()); ++i)
-        if ((rows ? image.pixel(i, a) : image.pixel(a, i)) != (rows ? image.pixel(i, b) : image.pixel(b, i))) return false;
+    const QImage lines = rows ? image : image.transformed(QTransform(0, 1, 1, 0, 0, 0));
+    for (int i = 0; i < lines.width(); ++i)
+        if (lines.pixel(i, a) != lines.pixel(i, b)) return false;
     return true;
 }
 

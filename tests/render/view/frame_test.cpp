@@ -163,7 +163,7 @@ TEST_F(Frame, UnchangedVetoedAndNewCanvasFrames)
     EXPECT_EQ(velmtest::CountDifferences(canvas.output(), second.output()), 0);
 }
 
-TEST_F(Frame, RecursiveDrawRefusedAndEditsRedrawn)
+TEST_F(Frame, RecursiveAndLockedDrawsDeclineEditsAreRedrawn)
 {
     viewtest::Canvas canvas(500, 200);
     LogCapture log;
@@ -185,23 +185,18 @@ TEST_F(Frame, RecursiveDrawRefusedAndEditsRedrawn)
     VELMSTATE_NotifyChanges(doc, 0);
     ASSERT_TRUE(canvas.draw(doc));
     EXPECT_GT(velmtest::CountDifferences(before, canvas.output()), 1000);
-}
-
-TEST_F(Frame, DrawDeclinesWhileAWriterHoldsTheSignal)
-{
-    viewtest::Canvas canvas(500, 200);
+    // A draw declines while a writer holds the signal; the change stays pending.
     ASSERT_TRUE(canvas.draw(doc));
-    LogCapture log;
     AUDIOSIGNAL *signal = VELMAUDIO_GetAudioSignal(doc);
-    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(signal, 0);
-    ASSERT_NE(pipe, nullptr);
+    AUDIOSIGNAL_PIPE *held = AUDIOSIGNAL_CreatePipe(signal, 0);
+    ASSERT_NE(held, nullptr);
     const std::vector<float> block(2 * 400000, 0.25f);
     // Appends hold the signal for writing; draw until one draw meets one.
     bool declined = false;
     for (int attempt = 0; attempt < 40 && !declined; ++attempt) {
         std::atomic<bool> done{false};
         std::thread writer([&] {
-            AUDIOSIGNAL_AppendToPipe(pipe, block.data(), 400000);
+            AUDIOSIGNAL_AppendToPipe(held, block.data(), 400000);
             done = true;
         });
         while (!done && !declined) {
@@ -213,7 +208,7 @@ TEST_F(Frame, DrawDeclinesWhileAWriterHoldsTheSignal)
         }
         writer.join();
     }
-    AUDIOSIGNAL_ClosePipe(pipe);
+    AUDIOSIGNAL_ClosePipe(held);
     ASSERT_TRUE(declined);
     // The change stays pending, and the next draw renders.
     EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));

@@ -16,7 +16,8 @@ Graph make_graph() { return Graph(VELMGRAPH_Create()); }
 // The union of the sets as x from, x to, y from, y to.
 std::array<double, 4> bounds(const Graph &g)
 {
-    return {VELMGRAPH_GetMinX(g.get()), VELMGRAPH_GetMaxX(g.get()), VELMGRAPH_GetMinY(g.get()), VELMGRAPH_GetMaxY(g.get())};
+    VELMGRAPH graph = g.get();
+    return {VELMGRAPH_GetMinX(graph), VELMGRAPH_GetMaxX(graph), VELMGRAPH_GetMinY(graph), VELMGRAPH_GetMaxY(graph)};
 }
 using Bounds = std::array<double, 4>;
 
