@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "control/velmcontrol.h"
+#include "control/velminput.h"
 #include "core/document_internal.hpp"
 #include "edit/velmcustomtrack.h"
 #include "render/view/drawer_internal.hpp"
@@ -42,6 +44,16 @@ protected:
     int64_t sample_at(int x) const
     {
         return static_cast<int64_t>(std::floor(VELMDRAW_ConvertDisplayXtoRealX(drawer(), x - drawer()->display.left)));
+    }
+    // Grabs the middle of a handle, whose object code is given, and moves it
+    // dx columns; the button stays held.
+    void grab_and_move(const _VELMRECT &handle, uint32_t object, int dx)
+    {
+        const int x = mid_x(handle), y = mid_y(handle);
+        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x, y, 0));
+        ASSERT_EQ(VELMCONTROL_GetMouseOverObject(drawer()), object);
+        ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, y, 0x20));
+        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + dx, y, 0x20));
     }
     static int mid_x(const _VELMRECT &r) { return r.left + r.width / 2; }
     static int mid_y(const _VELMRECT &r) { return r.top + r.height / 2; }

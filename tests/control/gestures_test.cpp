@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "control/velmcontrol.h"
-#include "control/velminput.h"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "drawn_view.hpp"
@@ -117,11 +115,8 @@ TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
     ASSERT_EQ(drawer()->overlay.selectionSliderCount, 1);
     const _VELMRECT handle = drawer()->overlay.selectionSliders[0].end;
     ASSERT_GT(handle.width, 0);
-    const int x = handle.left + handle.width / 2, y = handle.top + handle.height / 2;
-    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x, y, 0));
-    ASSERT_EQ(VELMCONTROL_GetMouseOverObject(drawer()), 0x8000A00u);
-    ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, y, kPrimary));
-    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 60, y, kPrimary));
+    const int x = mid_x(handle), y = DrawnView::mid_y(handle);
+    grab_and_move(handle, 0x8000A00u, 60);
     EXPECT_TRUE(VELMCONTROL_IsSlidingSelection(drawer()));
     EXPECT_EQ(VELMCONTROL_GetSlidingSelectionSample(drawer()), sample_at(x + 60));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 60, y, kPrimary));
@@ -475,11 +470,8 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     draw();
     const _VELMRECT slider = drawer()->overlay.cursorSliders[1];
     ASSERT_GT(slider.width, 0);
-    const int sx = slider.left + slider.width / 2, sy = slider.top + slider.height / 2;
-    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, sx, sy, 0));
-    ASSERT_EQ(VELMCONTROL_GetMouseOverObject(drawer()), 0x8000401u);
-    ASSERT_TRUE(VELMAUDIO_MouseDown(doc, sx, sy, kPrimary));
-    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, sx + 100, sy, kPrimary));
+    const int sx = mid_x(slider), sy = mid_y(slider);
+    grab_and_move(slider, 0x8000401u, 100);
     EXPECT_TRUE(VELMAUDIO_IsMovingPlayCursor(doc));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, sx + 100, sy, kPrimary));
     EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(doc), sample_at(sx + 100));

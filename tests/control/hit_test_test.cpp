@@ -1,8 +1,6 @@
 // The object under the pointer on a drawn stereo view with both lane kinds.
 #include <vector>
 
-#include "control/velmcontrol.h"
-#include "control/velminput.h"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "core/velmutil.h"

@@ -167,11 +167,6 @@ TEST_F(QtCanvas, RestoringOverlappingOverlaysBringsBackTheOldestPixels)
 TEST_F(QtCanvas, ReferenceSheet)
 {
     std::vector<QImage> pictures;
-    const auto next = [&] {
-        pictures.push_back(Output());
-        TearDown();
-        SetUp();
-    };
     VELMCANVAS_SelectColor(canvas, kRed);
     VELMCANVAS_DrawLine(canvas, 2, 5, 10, 5);
     VELMCANVAS_DrawLine(canvas, 10, 8, 2, 8);
@@ -189,7 +184,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 3, 84, kBlue), 1);
     EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, kWidth, 84, kBlue), 0);
     EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 3, kHeight, kBlue), 0);
-    next();
+    Next(pictures);
 
     Background(kGreen);
     const _VELMRECT area{10, 10, 50, 40, 59, 49};
@@ -205,7 +200,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     VELMCANVAS_FillRect(canvas, 20, 20, 5, 5, 0);
     VELMCANVAS_ClearDrawArea(canvas); // no clip at all
     VELMCANVAS_FillRect(canvas, 100, 80, 5, 5, 0);
-    next();
+    Next(pictures);
 
     Background(kGreen);
     VELMCANVAS_SelectColor(canvas, kRed);
@@ -222,7 +217,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     // Drawing keeps going to the current target after cross-target copies.
     VELMCANVAS_SelectColor(canvas, kBlue);
     VELMCANVAS_FillRect(canvas, 0, 0, 3, 3, 0);
-    next();
+    Next(pictures);
 
     constexpr int kFar = std::numeric_limits<int>::max();
     constexpr int kNear = std::numeric_limits<int>::min();
@@ -244,7 +239,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     VELMCANVAS_ClearDrawArea(canvas);
     VELMCANVAS_ClearDrawArea(canvas);
     VELMCANVAS_RestoreOverlay(canvas);
-    next();
+    Next(pictures);
 
     Background(kRed);
     EXPECT_EQ(VELMCANVAS_Clear(canvas), 1); // transparent from here on
@@ -266,7 +261,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     VELMCANVAS_PutImage(canvas, 0, 60, 4, 1, indices, 4, 1, 1, 0, 0, 4, 1);
     EXPECT_EQ(VELMCANVAS_SelectColorMap(canvas, &VELMCOLORMAP_CE2K), 1);
     VELMCANVAS_PutImage(canvas, 0, 61, 4, 1, indices, 4, 1, 1, 0, 0, 4, 1);
-    next();
+    Next(pictures);
 
     QImage source(6, 4, QImage::Format_ARGB32);
     source.fill(qRgb(10, 200, 30));

@@ -27,11 +27,6 @@ using Golden = QtCanvas;
 TEST_F(Golden, Sheets)
 {
     std::vector<QImage> pictures;
-    const auto next = [&] {
-        pictures.push_back(Output());
-        TearDown();
-        SetUp();
-    };
     Background(kGround);
     VELMCANVAS_SelectColor(canvas, kLight);
     VELMCANVAS_FillRect(canvas, 8, 8, 40, 30, 0);
@@ -44,7 +39,7 @@ TEST_F(Golden, Sheets)
     VELMCANVAS_SetAlphaFactor(canvas, 0.4f);
     VELMCANVAS_FillRect(canvas, 80, 60, 76, 36, 0xA0008); // two square corners
     VELMCANVAS_SetAlphaFactor(canvas, 1.0f);
-    next();
+    Next(pictures);
     Background(kGround);
     VELMCANVAS_SelectGradient(canvas, kOrange, kPurple);
     VELMCANVAS_FillHorzGradientRect(canvas, 8, 8, 144, 24, 0);
@@ -52,7 +47,7 @@ TEST_F(Golden, Sheets)
     // Alphas from the colours' top bytes: opaque orange to a faint light.
     VELMCANVAS_SelectGradient(canvas, 0xFF000000 | kOrange, 0x20000000 | kLight);
     VELMCANVAS_FillHorzGradientRect(canvas, 80, 40, 72, 52, 0x400 | 0x20000 | 24);
-    next();
+    Next(pictures);
     Background(kLight);
     VELMCANVAS_SelectShadowColor(canvas, 0x000000);
     VELMCANVAS_SelectColor(canvas, 0xFFFFFF);
@@ -63,13 +58,13 @@ TEST_F(Golden, Sheets)
     VELMCANVAS_SelectShadowColor(canvas, kPurple);
     VELMCANVAS_ShadowRect(canvas, 16, 70, 130, 1, 15, 0x3F7FF000); // bottom side only
     VELMCANVAS_ShadowRect(canvas, 80, 56, 1, 40, 12, 0x7F155010 & ~0x100000u); // every side, square left
-    next();
+    Next(pictures);
     Background(kLight);
     VELMCANVAS_DrawAlphaRect(canvas, 4, 4, 72, 44, VELMCANVASALPHA_DARKRIGHT);
     VELMCANVAS_DrawAlphaRect(canvas, 84, 4, 72, 44, VELMCANVASALPHA_DARKLEFT);
     VELMCANVAS_DrawAlphaRect(canvas, 4, 52, 72, 44, VELMCANVASALPHA_DARKTOP);
     VELMCANVAS_DrawAlphaRect(canvas, 84, 52, 72, 44, VELMCANVASALPHA_DARKBOTTOM);
-    next();
+    Next(pictures);
     Background(kGround);
     VELMCANVAS_SelectColor(canvas, kLight);
     VELMCANVAS_DrawLine(canvas, 4, 4, 60, 4);
@@ -96,7 +91,7 @@ TEST_F(Golden, Sheets)
     VELMCANVAS_SelectColor(canvas, kLight);
     VELMCANVAS_DrawPolyline(canvas, px, py, 5);
     for (int i = 0; i < 10; ++i) VELMCANVAS_DrawPoint(canvas, 100 + i * 5, 40, kOrange);
-    next();
+    Next(pictures);
     Background(kGround);
     // A premultiplied ramp whose rows fade from opaque to clear.
     std::vector<uint32_t> ramp(64 * 32);
@@ -114,7 +109,7 @@ TEST_F(Golden, Sheets)
     VELMCANVAS_TileImage(canvas, tile, &area);
     VELMCANVAS_PasteImageScaled(canvas, tile, 80, 44, 76, 52);
     VELMCANVAS_DestroyImage(canvas, tile);
-    next();
+    Next(pictures);
     Background(kGround);
     VELMCANVAS_UseLowProfile(canvas, 1);
     VELMCANVAS_SelectColor(canvas, kLight);
@@ -122,10 +117,8 @@ TEST_F(Golden, Sheets)
     VELMCANVAS_DrawLine(canvas, 80, 8, 152, 92);
     VELMCANVAS_SelectShadowColor(canvas, 0x000000);
     VELMCANVAS_ShadowRect(canvas, 20, 64, 40, 20, 8, 0xA0000008);
-    pictures.push_back(Output());
+    Next(pictures);
     EXPECT_TRUE(MatchesGolden(velmtest::StackImages(pictures), "shapes_sheet", kShapes));
-    TearDown();
-    SetUp();
     pictures.clear();
     Background(kGround);
     _VELMCANVASFONT font{"Tahoma", 9.0f, 0, {0xE0, 0xF0, 0xC0, 0}};
@@ -145,7 +138,7 @@ TEST_F(Golden, Sheets)
     font.size = 8.0f;
     VELMCANVAS_SelectFont(canvas, &font);
     VELMCANVAS_TextOutVertical(canvas, 150, 4, "dB scale");
-    next();
+    Next(pictures);
     Background(kGround);
     font = _VELMCANVASFONT{"Tahoma", 8.0f, 0, {0xE0, 0xF0, 0xC0, 0}};
     VELMCANVAS_SelectFont(canvas, &font);
