@@ -206,7 +206,7 @@ TEST_F(Display, CursorRemainingTimeUnitsAndLabelClicks)
     }
 }
 
-TEST_F(Display, DoubleClicksEnterEditOrAnnounceTheFormatArea)
+TEST_F(Display, DoubleClicksAndTheBlinkTimer)
 {
     ASSERT_NE(Attach(), nullptr);
     Draw();
@@ -226,6 +226,20 @@ TEST_F(Display, DoubleClicksEnterEditOrAnnounceTheFormatArea)
     EXPECT_FALSE(VELMDISPLAY_EnterEdit(display));
     EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
     EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_BEFOREEDIT});
+    // The blink timer toggles the blank bit in edit mode only.
+    log.answer_before_edit = 1;
+    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
+    const uint32_t before = VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK;
+    ASSERT_TRUE(Settle([&] { return (VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK) != before; }));
+    EXPECT_NE(std::count(log.seen.begin(), log.seen.end(), VELMDISPLAY_EVENT_BLINK), 0);
+    VELMDISPLAY_CancelEdit(display);
+    // Destroying in edit mode must leave no timer behind to fire on freed memory.
+    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
+    VELMDISPLAY_Destroy(display);
+    display = nullptr;
+    log.seen.clear();
+    Settle([n = 0]() mutable { return ++n > 400; });
+    EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), VELMDISPLAY_EVENT_BLINK), 0);
 }
 
 // Newline and a press apply the typed text, escape keeps the cursor; one event each.
@@ -253,25 +267,6 @@ TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
         EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED}) << end.typed;
     }
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, '1')) << "keys are ignored outside edit mode";
-}
-
-TEST_F(Display, TheBlinkTimerTogglesTheBlankBitOnlyInEditMode)
-{
-    ASSERT_NE(Attach(), nullptr);
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    const uint32_t before = VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK;
-    ASSERT_TRUE(Settle([&] {
-        return (VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK) != before;
-    }));
-    EXPECT_NE(std::count(log.seen.begin(), log.seen.end(), VELMDISPLAY_EVENT_BLINK), 0);
-    VELMDISPLAY_CancelEdit(display);
-    // Destroying in edit mode must leave no timer behind to fire on freed memory.
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    VELMDISPLAY_Destroy(display);
-    display = nullptr;
-    log.seen.clear();
-    Settle([n = 0]() mutable { return ++n > 400; });
-    EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), VELMDISPLAY_EVENT_BLINK), 0);
 }
 
 TEST_F(Display, SampleAndFrameKeys)

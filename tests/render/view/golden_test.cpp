@@ -58,7 +58,7 @@ std::function<void(VELMAUDIO)> Property(int property, int value, int64_t begin =
     };
 }
 
-TEST(Golden, Views)
+TEST(Golden, ViewsAndScales)
 {
     const QImage sheet = DrawSheet({
         {1, kNoScales | 0x3 | 0x4000, 320, {}},                // both lanes with the navigator
@@ -70,11 +70,7 @@ TEST(Golden, Views)
         {2, 0x1, 240, {}},                                     // framed stereo with sample-value scales
     });
     EXPECT_TRUE(velmtest::MatchesGolden(sheet, "views"));
-}
-
-TEST(Golden, HorizontalScales)
-{
-    const QImage sheet = DrawSheet({
+    const QImage horizontal = DrawSheet({
         {1, 0x9, 160, Property(5, 1, 0, 2 * kRate)},           // time, whole sound
         {1, 0x9, 160, Property(5, 1, 8000, 8400)},             // time in milliseconds
         {1, 0x9, 160, Property(5, 0, 1000, 1100)},             // samples, zoomed in
@@ -82,19 +78,15 @@ TEST(Golden, HorizontalScales)
         {1, 0x9, 160, Property(5, 4, 4321, 4321 + 6000)},      // time from the view's start
         {1, 0x8 | 0x200 | 0x1, 160, {}},                       // no grid with its flag
     });
-    EXPECT_TRUE(velmtest::MatchesGolden(sheet, "horizontal_scales"));
-}
-
-TEST(Golden, VerticalScales)
-{
-    const QImage sheet = DrawSheet({
+    EXPECT_TRUE(velmtest::MatchesGolden(horizontal, "horizontal_scales"));
+    const QImage vertical = DrawSheet({
         {2, 0x1, 240, Property(3, 1)},                         // decibels
         {2, 0x1, 400, Property(3, 2)},                         // percent
         {2, 0x1, 240, Property(3, 3)},                         // normalised
         {2, 0x3, 400, Property(4, 0)},                         // hertz beside spectrograms
         {2, 0x3, 400, Property(4, 1)},                         // mels beside spectrograms
     });
-    EXPECT_TRUE(velmtest::MatchesGolden(sheet, "vertical_scales"));
+    EXPECT_TRUE(velmtest::MatchesGolden(vertical, "vertical_scales"));
 }
 
 } // namespace
