@@ -92,12 +92,6 @@ protected:
         return canvas.output();
     }
 
-    void Type(const std::string &keys)
-    {
-        for (char c : keys)
-            ASSERT_TRUE(VELMDISPLAY_KeyPressed(display, c)) << "refused '" << c << "' of " << keys;
-    }
-
     // Types a text from a fresh edit mode; whether every key was taken.
     bool TypeFresh(const std::string &keys)
     {
@@ -256,8 +250,7 @@ TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
         int64_t cursor;
     } ends[] = {{"1234", '\n', 1234}, {"99", 27, 1234}, {"777", 0, 777}};
     for (const auto &end : ends) {
-        ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-        Type(end.typed);
+        ASSERT_TRUE(TypeFresh(end.typed));
         if (end.cursor == 1234 && end.key == '\n') EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_sample"));
         log.seen.clear();
         if (end.key) EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, end.key));
