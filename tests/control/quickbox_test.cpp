@@ -1,11 +1,13 @@
 // The quick box and the scale-range selections on a document's view state,
-// and the notifications they send.
+// the notifications they send, and the accelerator keys' translation.
 #include <climits>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "control/velmacckeys.h"
 #include "control/velmcontrol.h"
 #include "core/velmaudio.h"
+#include "render/canvas/velmcanvas.h"
 #include "testaudio.hpp"
 
 namespace {
@@ -119,6 +121,29 @@ TEST_F(QuickBox, ScaleRangeSelectionsAndNullDocuments)
     EXPECT_EQ(VELMAUDIO_EndVerticalScaleSelection(nullptr, 1.0), 0);
     EXPECT_EQ(VELMAUDIO_StartSpecScaleSelection(nullptr, 1.0), 0);
     EXPECT_EQ(VELMAUDIO_EndSpecScaleSelection(nullptr, 1.0), 0);
+}
+
+
+TEST(AccKeys, EachShellBitMapsToItsFlags)
+{
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0), 0u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x01), 0x20u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x02), 0x80u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x04), 0x08u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x08), 0x02u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x10), 0x40u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x20), 0x05u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x40), 0x01u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x09), 0x22u); // bits combine
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x80000000u), 0u); // unknown bits give nothing
+}
+
+TEST(AccKeys, TheCanvasAndDocumentEntriesForward)
+{
+    for (uint32_t keys : {0x01u, 0x14u, 0x7Fu}) {
+        EXPECT_EQ(VELMCANVAS_TranslateAccKeys(keys), VELMDEFINES_TranslateAccKeys(keys));
+        EXPECT_EQ(VELMAUDIO_TranslateAccKeys(keys), VELMDEFINES_TranslateAccKeys(keys));
+    }
 }
 
 } // namespace

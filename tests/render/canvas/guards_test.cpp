@@ -1,4 +1,6 @@
-// The exported guards: what reaches the operations table, and what never does.
+// The exported guards: what reaches the operations table, and what never does;
+// entry points that lean on the host or on the base services.
+#include "outside/base/blbase.h"
 #include "render/canvas/recording_backend.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +207,18 @@ TEST_F(Guards, ArgumentsAsTheyReachTheTable)
     EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, AsImage(image)), 20);
     EXPECT_EQ(VELMCANVAS_DestroyImage(canvas, AsImage(image)), 1);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"ImageWidth(img)", "ImageHeight(img)", "DestroyImage(img)"}));
+}
+
+
+TEST(EntryPoints, QtNeedsTheHostsApplicationDisplaySizeComesFromTheBase)
+{
+    // This executable never makes a QGuiApplication.
+    EXPECT_EQ(VELMCANVAS_CreateCanvasQT(nullptr, 100, 100), nullptr);
+    const unsigned char png_signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_EQ(VELMCANVAS_LoadImageQT(png_signature, sizeof png_signature), nullptr);
+    BLUTILS_SetDisplaySize(2560, 1440);
+    EXPECT_EQ(VELMCANVAS_GetDisplayWidth(), 2560);
+    EXPECT_EQ(VELMCANVAS_GetDisplayHeight(), 1440);
 }
 
 } // namespace
