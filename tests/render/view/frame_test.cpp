@@ -76,12 +76,8 @@ void expect_scroll_matches_full_draw(const std::string &path, uint32_t flags, in
     EXPECT_EQ(changed.width, 700);
     ASSERT_TRUE(VELMAUDIO_Zoom(direct, to, to + length));
     ASSERT_TRUE(b.draw(direct));
-    const long differences = velmtest::CountDifferences(a.output(), b.output());
-    EXPECT_EQ(differences, 0) << "flags " << flags << " from " << from << " to " << to;
-    if (differences) {
-        a.output().save(VELM_TEST_BINARY_DIR "/scrolled.actual.png");
-        b.output().save(VELM_TEST_BINARY_DIR "/scrolled.expected.png");
-    }
+    EXPECT_TRUE(velmtest::ImagesMatch(a.output(), b.output(), "scrolled", {0, 0.0}))
+        << "flags " << flags << " from " << from << " to " << to;
     VELMAUDIO_Close(scrolled);
     VELMAUDIO_Close(direct);
 }
