@@ -59,6 +59,9 @@ protected:
         ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x1, y, flags));
         ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x1, y, flags));
     }
+    using Range = std::pair<int64_t, int64_t>;
+    Range view() const { return {VELMAUDIO_ViewBegin(doc), VELMAUDIO_ViewEnd(doc)}; }
+    Range selection() const { return {VELMAUDIO_SelectionBegin(doc), VELMAUDIO_SelectionEnd(doc)}; }
     int pump(uint64_t ms)
     {
         now += ms;
@@ -95,14 +98,12 @@ TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
     const int a = area().left + 100, b = area().left + 300, c = area().left + 400, e = area().left + 500;
     drag(a, b, mid_y(), kPrimary);
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
-    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), sample_at(a));
-    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), sample_at(b));
+    EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(b)}));
     // Extend: a press alone already selects, from the nearest border.
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, c, mid_y(), kPrimary | kExtend));
     EXPECT_TRUE(VELMAUDIO_IsSelecting(doc));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, c, mid_y(), kPrimary | kExtend));
-    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), sample_at(a));
-    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), sample_at(c));
+    EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(c)}));
     // Add a second range, then cut a hole into the first.
     drag(e, e + 50, mid_y(), kPrimary | kAdd);
     ASSERT_EQ(VELMAUDIO_SelectionChunkCount(doc), 2);
@@ -121,8 +122,7 @@ TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
     EXPECT_EQ(VELMCONTROL_GetSlidingSelectionSample(drawer()), sample_at(x + 60));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 60, y, kPrimary));
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
-    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 4000);
-    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), sample_at(x + 60));
+    EXPECT_EQ(selection(), (Range{4000, sample_at(x + 60)}));
 }
 
 TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
@@ -149,8 +149,7 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     draw();
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right, mid_y(), kPrimary));
     // The selection followed to the end of the signal.
-    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), anchor);
-    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), kSamples);
+    EXPECT_EQ(selection(), (Range{anchor, kSamples}));
 }
 
 TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
@@ -173,8 +172,7 @@ TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 4000, 8000));
     draw();
     ASSERT_TRUE(VELMAUDIO_MouseDblClick(doc, drawer()->display.left + 2, y, kPrimary));
-    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), 0);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 4000);
+    EXPECT_EQ(view(), (Range{0, 4000}));
     // Dragged by its middle it keeps its width within the signal.
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 4000, 8000));
     draw();
@@ -184,12 +182,10 @@ TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
     EXPECT_GT(VELMAUDIO_ViewBegin(doc), 4000);
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), 4000);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x - 2000, y, kPrimary));
-    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), 0);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 4000);
+    EXPECT_EQ(view(), (Range{0, 4000}));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 2000, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 2000, y, kPrimary));
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), kSamples);
-    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), kSamples - 4000);
+    EXPECT_EQ(view(), (Range{kSamples - 4000, kSamples}));
 }
 
 TEST_F(Gestures, WheelNotchesRemaindersAndBadInput)
@@ -215,10 +211,9 @@ TEST_F(Gestures, WheelNotchesRemaindersAndBadInput)
     EXPECT_FALSE(VELMAUDIO_MouseDown(nullptr, x, mid_y(), kPrimary));
     EXPECT_FALSE(VELMAUDIO_MouseWheel(nullptr, x, mid_y(), 120.0, 0));
     EXPECT_FALSE(VELMAUDIO_ZoomGesture(doc, x, mid_y(), std::numeric_limits<double>::quiet_NaN()));
-    const int64_t b0 = VELMAUDIO_ViewBegin(doc), e0 = VELMAUDIO_ViewEnd(doc);
+    const Range before = view();
     EXPECT_TRUE(VELMAUDIO_MouseWheel(doc, x, mid_y(), std::numeric_limits<double>::quiet_NaN(), 0));
-    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), b0);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), e0);
+    EXPECT_EQ(view(), before);
     EXPECT_TRUE(VELMAUDIO_MouseWheel(doc, x, mid_y(), static_cast<double>(INT_MIN), 0));
     EXPECT_TRUE(VELMAUDIO_MouseHWheel(doc, x, mid_y(), -1e300, 0));
     EXPECT_GE(VELMAUDIO_ViewBegin(doc), 0);
@@ -302,8 +297,7 @@ TEST_F(Gestures, DraggingASelectionMovesIt)
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 60, mid_y(), kPrimary | 0x04));
     ASSERT_TRUE(VELMAUDIO_AccKeyUp(doc, 0x04));
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
-    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 4000 + delta);
-    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), 6000 + delta);
+    EXPECT_EQ(selection(), (Range{4000 + delta, 6000 + delta}));
 }
 
 
