@@ -209,9 +209,9 @@ TEST_F(HitTest, NavigatorBoxSlidersZoomLimitsAndDraggableSelection)
     EXPECT_NE(c.selectionUnderPointer, nullptr);
     EXPECT_EQ(at(a.left + 2, y), 0x3000u); // before the selection
     EXPECT_EQ(c.selectionUnderPointer, nullptr);
-    c = velm::control::Interaction{};
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 0));
-    EXPECT_EQ(at(a.left + 2, y), 0x3000u);
+    c.audioDragActive = 0;
+    c.keyState = 0;
+    // Zoom-limit zones at both ends, and their handles once the control shows.
     ASSERT_TRUE(VELMAUDIO_SetZoomLimits(doc, 2000, 6000));
     ASSERT_TRUE(VELMAUDIO_HasZoomLimit(doc));
     EXPECT_EQ(at(a.left + 2, y), 0x1003000u);

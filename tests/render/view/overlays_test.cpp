@@ -188,7 +188,7 @@ TEST_F(Overlays, CursorColumns)
     for (int x : columns) EXPECT_TRUE(std::abs(x - x_of(100)) <= 10 || std::abs(x - x_of(300)) <= 10) << x;
     EXPECT_NE(before.pixel(x_of(100), display.top + 5), after.pixel(x_of(100), display.top + 5));
     EXPECT_NE(before.pixel(x_of(300), display.top + 5), after.pixel(x_of(300), display.top + 5));
-    EXPECT_EQ(changed.left, x_of(100) - 10);
+    EXPECT_EQ(changed.left, x_of(100) - 10); // shadows of 10 columns included, no more
     EXPECT_EQ(changed.right, x_of(300) + 10);
 
     const int64_t end = VELMAUDIO_ViewEnd(doc);
@@ -206,6 +206,7 @@ TEST_F(Overlays, CursorColumns)
     EXPECT_EQ(velmtest::CountDifferences(past, canvas.output()), 0);
     EXPECT_GT(velmtest::CountDifferences(at_end, past), 0);
 
+    // Without shadow or handles exactly the cursors' columns (the edit cursor left column 0).
     soundtest::Setting shadow{"libvelm.draw.maincursor.drawshadow", "0"};
     soundtest::Setting slider{"libvelm.draw.maincursor.drawslider", "0"};
     soundtest::Setting play_slider{"libvelm.draw.playcursor.drawslider", "0"};
