@@ -1,11 +1,13 @@
 // The quick box and the scale-range selections on a document's view state,
-// and the notifications they send.
+// the notifications they send, and the accelerator keys' translation.
 #include <climits>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "control/velmacckeys.h"
 #include "control/velmcontrol.h"
 #include "core/velmaudio.h"
+#include "render/canvas/velmcanvas.h"
 #include "testaudio.hpp"
 
 namespace {
@@ -58,7 +60,7 @@ protected:
     std::vector<Event> events;
 };
 
-TEST_F(QuickBox, StartUpdateClear)
+TEST_F(QuickBox, StartUpdateClearAndExtremeCorners)
 {
     ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, 120, 40));
     expect_box(120, 40, 0, 0, 120, 40);
@@ -83,17 +85,14 @@ TEST_F(QuickBox, StartUpdateClear)
     EXPECT_EQ(count(0x20030), 1u);
     EXPECT_EQ(count(0x20024), 4u);
     EXPECT_EQ(events.back().code, 0x20030u);
-}
-
-TEST_F(QuickBox, ExtremeCornersKeepTheSizeInRange)
-{
+    // Extreme corners keep the size in range.
     ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, INT_MIN, INT_MAX));
     ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, INT_MAX, INT_MIN));
     EXPECT_EQ(box().width, INT_MAX);
     EXPECT_EQ(box().height, INT_MIN);
 }
 
-TEST_F(QuickBox, ScaleRangeSelections)
+TEST_F(QuickBox, ScaleRangeSelectionsAndNullDocuments)
 {
     VELMSTATE *s = VELMAUDIO_GetState(doc);
     ASSERT_TRUE(VELMAUDIO_StartVerticalScaleSelection(doc, 0.25));
@@ -115,10 +114,6 @@ TEST_F(QuickBox, ScaleRangeSelections)
     EXPECT_EQ(count(0x20024), 2u);
     // The vertical range is left alone by the spectral one.
     EXPECT_EQ(s->vertSelectionEnd, -0.5);
-}
-
-TEST(QuickBoxArguments, NullDocumentChangesNothing)
-{
     EXPECT_EQ(VELMAUDIO_StartQuickBox(nullptr, 1, 2), 0);
     EXPECT_EQ(VELMAUDIO_UpdateQuickBox(nullptr, 1, 2), 0);
     EXPECT_EQ(VELMAUDIO_ClearQuickBox(nullptr), 0);
@@ -126,6 +121,29 @@ TEST(QuickBoxArguments, NullDocumentChangesNothing)
     EXPECT_EQ(VELMAUDIO_EndVerticalScaleSelection(nullptr, 1.0), 0);
     EXPECT_EQ(VELMAUDIO_StartSpecScaleSelection(nullptr, 1.0), 0);
     EXPECT_EQ(VELMAUDIO_EndSpecScaleSelection(nullptr, 1.0), 0);
+}
+
+
+TEST(AccKeys, EachShellBitMapsToItsFlags)
+{
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0), 0u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x01), 0x20u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x02), 0x80u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x04), 0x08u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x08), 0x02u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x10), 0x40u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x20), 0x05u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x40), 0x01u);
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x09), 0x22u); // bits combine
+    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x80000000u), 0u); // unknown bits give nothing
+}
+
+TEST(AccKeys, TheCanvasAndDocumentEntriesForward)
+{
+    for (uint32_t keys : {0x01u, 0x14u, 0x7Fu}) {
+        EXPECT_EQ(VELMCANVAS_TranslateAccKeys(keys), VELMDEFINES_TranslateAccKeys(keys));
+        EXPECT_EQ(VELMAUDIO_TranslateAccKeys(keys), VELMDEFINES_TranslateAccKeys(keys));
+    }
 }
 
 } // namespace

@@ -127,29 +127,26 @@ TEST_F(QtTimerDelivery, QThreadTicksOnItsOwnThread)
     EXPECT_EQ(worker_ticks.load(), 1);
 }
 
-TEST_F(QtTimerDelivery, TimerOutlivingItsQThreadCanStillBeKilled)
+TEST_F(QtTimerDelivery, QThreadTimersAreKilledFromAnyThread)
 {
-    WorkerLoop worker;
-    uintptr_t id = worker.StartTimer(CountWorkerTick);
-    ASSERT_NE(id, 0u);
-    ASSERT_TRUE(worker.Stop());
-
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
-    EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 0);
-}
-
-TEST_F(QtTimerDelivery, KillFromAnotherThreadStopsAQThreadTimer)
-{
+    // A timer outliving its thread can still be killed.
+    {
+        WorkerLoop ended;
+        const uintptr_t id = ended.StartTimer(CountWorkerTick);
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(ended.Stop());
+        EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
+        EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
+        EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 0);
+    }
+    // A kill from another thread stops a running QThread's timer.
     worker_ticks = 0;
     WorkerLoop worker;
     uintptr_t id = worker.StartTimer(CountWorkerTick);
     ASSERT_NE(id, 0u);
     std::promise<void> ticked;
-    // Waits on the worker's loop until the first tick has been delivered.
-    worker.Post([&] {
-        while (worker_ticks == 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    worker.Post([&] { // waits on the worker's loop for the first tick
+        while (worker_ticks == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ticked.set_value();
     });
     ticked.get_future().wait();

@@ -32,18 +32,18 @@ void RecordingProc(void *window, uint32_t message, uintptr_t id, uint32_t time_m
         std::lock_guard guard(journal_lock);
         journal.push_back({window, message, id, time_ms, std::this_thread::get_id()});
     }
-    if (on_tick)
-        on_tick(id);
+    if (on_tick) on_tick(id);
 }
 
 int TicksOf(uintptr_t id)
 {
     std::lock_guard guard(journal_lock);
     int count = 0;
-    for (const Tick &tick : journal)
-        count += tick.id == id;
+    for (const Tick &tick : journal) count += tick.id == id;
     return count;
 }
+
+uintptr_t Start(uint32_t ms) { return VELMNATIVE_SetTimer(nullptr, 0, ms, RecordingProc); }
 
 class NativeTimer : public ::testing::Test {
 protected:
@@ -53,63 +53,52 @@ protected:
         on_tick = nullptr;
     }
     void TearDown() override { on_tick = nullptr; }
+    // Advances the clock, then pumps; the number of ticks delivered.
+    int After(uint64_t ms)
+    {
+        clock.Advance(ms);
+        return VELMNATIVE_PumpTimers();
+    }
 
     ManualClock clock;
 };
 
-TEST_F(NativeTimer, TicksEveryIntervalWithTimerMessageAndClockTime)
+// Exact due times: one millisecond early nothing, a late timer fires once and
+// restarts its interval, a zero interval is raised to the minimum, due timers
+// fire in creation order.
+TEST_F(NativeTimer, TicksAtExactlyEachIntervalInCreationOrder)
 {
-    uintptr_t id = VELMNATIVE_SetTimer(nullptr, 0, 100, RecordingProc);
+    uintptr_t id = Start(100);
     ASSERT_NE(id, 0u);
-
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    clock.Advance(99);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    clock.Advance(1);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    clock.Advance(100);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
-
+    EXPECT_EQ(After(0), 0);
+    EXPECT_EQ(After(99), 0);
+    EXPECT_EQ(After(1), 1);
+    EXPECT_EQ(After(0), 0);
+    EXPECT_EQ(After(100), 1);
     ASSERT_EQ(journal.size(), 2u);
     EXPECT_EQ(journal[1].window, nullptr);
     EXPECT_EQ(journal[1].message, VELMNATIVE_WM_TIMER);
     EXPECT_EQ(journal[1].id, id);
     EXPECT_EQ(journal[1].time_ms, static_cast<uint32_t>(clock.Now()));
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
-}
 
-TEST_F(NativeTimer, LateTimerFiresOnceAndRestartsItsInterval)
-{
-    uintptr_t id = VELMNATIVE_SetTimer(nullptr, 0, 50, RecordingProc);
-    clock.Advance(10 * 50 + 20);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    clock.Advance(49);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    clock.Advance(1);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
+    id = Start(50);
+    EXPECT_EQ(After(10 * 50 + 20), 1);
+    EXPECT_EQ(After(0), 0);
+    EXPECT_EQ(After(49), 0);
+    EXPECT_EQ(After(1), 1);
     EXPECT_EQ(TicksOf(id), 2);
     VELMNATIVE_KillTimer(nullptr, id);
-}
 
-TEST_F(NativeTimer, ShortIntervalsAreRaisedToTheMinimum)
-{
-    uintptr_t id = VELMNATIVE_SetTimer(nullptr, 0, 0, RecordingProc);
+    id = Start(0);
     ASSERT_NE(id, 0u);
-    clock.Advance(VELMNATIVE_TIMER_MINIMUM_MS - 1);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    clock.Advance(1);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
+    EXPECT_EQ(After(VELMNATIVE_TIMER_MINIMUM_MS - 1), 0);
+    EXPECT_EQ(After(1), 1);
     VELMNATIVE_KillTimer(nullptr, id);
-}
 
-TEST_F(NativeTimer, DueTimersFireInCreationOrder)
-{
-    uintptr_t first = VELMNATIVE_SetTimer(nullptr, 0, 30, RecordingProc);
-    uintptr_t second = VELMNATIVE_SetTimer(nullptr, 0, 20, RecordingProc);
-    clock.Advance(30);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 2);
+    journal.clear();
+    const uintptr_t first = Start(30), second = Start(20);
+    EXPECT_EQ(After(30), 2);
     ASSERT_EQ(journal.size(), 2u);
     EXPECT_EQ(journal[0].id, first);
     EXPECT_EQ(journal[1].id, second);
@@ -117,47 +106,38 @@ TEST_F(NativeTimer, DueTimersFireInCreationOrder)
     VELMNATIVE_KillTimer(nullptr, second);
 }
 
-TEST_F(NativeTimer, RefusesBadArgumentsAndUnknownTimers)
+TEST_F(NativeTimer, RefusesBadArgumentsUnknownTimersAndOneTooMany)
 {
     int window = 0;
     EXPECT_EQ(VELMNATIVE_SetTimer(&window, 0, 10, RecordingProc), 0u);
     EXPECT_EQ(VELMNATIVE_SetTimer(nullptr, 0, 10, nullptr), 0u);
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, 0), 0);
-
-    uintptr_t id = VELMNATIVE_SetTimer(nullptr, 0, 10, RecordingProc);
+    uintptr_t id = Start(10);
     EXPECT_EQ(VELMNATIVE_KillTimer(&window, id), 0);
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 0);
-
     // A new timer never takes a killed one's id, so a stale kill misses.
-    uintptr_t next = VELMNATIVE_SetTimer(nullptr, 0, 10, RecordingProc);
+    uintptr_t next = Start(10);
     EXPECT_NE(next, id);
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 0);
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, next), 1);
-}
 
-TEST_F(NativeTimer, ProcessWideLimitRefusesOneMore)
-{
     std::vector<uintptr_t> ids;
     for (int i = 0; i < VELMNATIVE_MAX_TIMERS; ++i) {
-        ids.push_back(VELMNATIVE_SetTimer(nullptr, 0, 1000, RecordingProc));
+        ids.push_back(Start(1000));
         ASSERT_NE(ids.back(), 0u) << i;
     }
-    EXPECT_EQ(VELMNATIVE_SetTimer(nullptr, 0, 1000, RecordingProc), 0u);
-    for (uintptr_t id : ids)
-        EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
-    uintptr_t id = VELMNATIVE_SetTimer(nullptr, 0, 1000, RecordingProc);
+    EXPECT_EQ(Start(1000), 0u);
+    for (uintptr_t each : ids) EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, each), 1);
+    id = Start(1000);
     EXPECT_NE(id, 0u);
     VELMNATIVE_KillTimer(nullptr, id);
 }
 
-TEST_F(NativeTimer, KillInsideCallbacks)
+TEST_F(NativeTimer, CallbacksKillAndStartTimers)
 {
-    uintptr_t self_killing = VELMNATIVE_SetTimer(nullptr, 0, 10, RecordingProc);
-    uintptr_t killer = VELMNATIVE_SetTimer(nullptr, 0, 10, RecordingProc);
-    uintptr_t victim = VELMNATIVE_SetTimer(nullptr, 0, 10, RecordingProc);
-    int nested_pump = -1;
-    int victim_kills = 0;
+    uintptr_t self_killing = Start(10), killer = Start(10), victim = Start(10);
+    int nested_pump = -1, victim_kills = 0;
     on_tick = [&](uintptr_t id) {
         if (id == self_killing) {
             nested_pump = VELMNATIVE_PumpTimers();
@@ -166,34 +146,25 @@ TEST_F(NativeTimer, KillInsideCallbacks)
             victim_kills += VELMNATIVE_KillTimer(nullptr, victim);
         }
     };
-
-    clock.Advance(10);
     // The nested pump sees the other two due timers, the killer kills the
     // victim there, and the outer pump then skips both.
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
+    EXPECT_EQ(After(10), 1);
     EXPECT_EQ(nested_pump, 1);
-    clock.Advance(10);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
+    EXPECT_EQ(After(10), 1);
     EXPECT_EQ(TicksOf(self_killing), 1);
     EXPECT_EQ(TicksOf(killer), 2);
     EXPECT_EQ(TicksOf(victim), 0);
     EXPECT_EQ(victim_kills, 1);
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, killer), 1);
-}
 
-TEST_F(NativeTimer, CallbackCanStartTimersThatWaitAFullInterval)
-{
-    uintptr_t started = 0;
-    uintptr_t starter = VELMNATIVE_SetTimer(nullptr, 0, 10, RecordingProc);
+    // A timer started by a callback waits a full interval.
+    uintptr_t started = 0, starter = Start(10);
     on_tick = [&](uintptr_t id) {
-        if (id == starter && started == 0)
-            started = VELMNATIVE_SetTimer(nullptr, 0, 10, RecordingProc);
+        if (id == starter && started == 0) started = Start(10);
     };
-    clock.Advance(10);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
+    EXPECT_EQ(After(10), 1);
     ASSERT_NE(started, 0u);
-    clock.Advance(10);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 2);
+    EXPECT_EQ(After(10), 2);
     EXPECT_EQ(TicksOf(started), 1);
     VELMNATIVE_KillTimer(nullptr, starter);
     VELMNATIVE_KillTimer(nullptr, started);
@@ -201,7 +172,7 @@ TEST_F(NativeTimer, CallbackCanStartTimersThatWaitAFullInterval)
 
 TEST_F(NativeTimer, ClockChangeRestartsIntervalsFromTheNewTime)
 {
-    uintptr_t id = VELMNATIVE_SetTimer(nullptr, 0, 40, RecordingProc);
+    uintptr_t id = Start(40);
     {
         ManualClock earlier(100);
         EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
@@ -216,37 +187,33 @@ TEST_F(NativeTimer, ClockChangeRestartsIntervalsFromTheNewTime)
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
 }
 
-TEST_F(NativeTimer, TicksReachOnlyTheCreatingThread)
+TEST_F(NativeTimer, TicksReachOnlyTheCreatingThreadKillsWaitForCallbacks)
 {
     std::thread::id creator_thread;
     uintptr_t id = 0;
     std::promise<void> created, advanced;
     std::thread creator([&] {
         creator_thread = std::this_thread::get_id();
-        id = VELMNATIVE_SetTimer(nullptr, 0, 25, RecordingProc);
+        id = Start(25);
         created.set_value();
         advanced.get_future().wait();
         EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
     });
     created.get_future().wait();
-    clock.Advance(25);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
+    EXPECT_EQ(After(25), 0);
     std::thread bystander([] { EXPECT_EQ(VELMNATIVE_PumpTimers(), 0); });
     bystander.join();
     advanced.set_value();
     creator.join();
-
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].thread, creator_thread);
     // The creator has ended; its timer can still be killed from here.
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
-}
-
-TEST_F(NativeTimer, KillFromAnotherThreadWaitsForTheRunningCallback)
-{
+    journal.clear();
+    // A kill from another thread waits for the running callback.
     std::atomic<bool> callback_finished{false};
     std::promise<void> entered, killed;
-    std::promise<uintptr_t> created;
+    std::promise<uintptr_t> made;
     on_tick = [&](uintptr_t) {
         entered.set_value();
         // Long enough that a kill which did not wait would return first.
@@ -254,20 +221,18 @@ TEST_F(NativeTimer, KillFromAnotherThreadWaitsForTheRunningCallback)
         callback_finished = true;
     };
     std::thread owner([&] {
-        created.set_value(VELMNATIVE_SetTimer(nullptr, 0, 10, RecordingProc));
-        clock.Advance(10);
-        EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
+        made.set_value(Start(10));
+        EXPECT_EQ(After(10), 1);
         killed.get_future().wait();
-        clock.Advance(10);
-        EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
+        EXPECT_EQ(After(10), 0);
     });
-    uintptr_t id = created.get_future().get();
+    const uintptr_t killed_id = made.get_future().get();
     entered.get_future().wait();
-    EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
+    EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, killed_id), 1);
     EXPECT_TRUE(callback_finished);
     killed.set_value();
     owner.join();
-    EXPECT_EQ(TicksOf(id), 1);
+    EXPECT_EQ(TicksOf(killed_id), 1);
 }
 
 } // namespace

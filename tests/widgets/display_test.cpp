@@ -1,5 +1,4 @@
-// The time display on real documents: what it shows, its edit mode and key
-// reading, its pointer areas, its pictures, and following a playing document.
+// The time display on real documents: read-out, edit mode, keys, pointer areas, playing.
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -39,8 +38,7 @@ struct EventLog {
     }
 };
 
-// Polls until done() holds, delivering this thread's timer ticks (Qt
-// delivers them once an application exists); false when it never did.
+// Polls until done() holds, delivering this thread's timer ticks; false when it never did.
 template <class Done> bool Settle(Done done)
 {
     return soundtest::WaitFor([&] {
@@ -94,12 +92,6 @@ protected:
         return canvas.output();
     }
 
-    void Type(const std::string &keys)
-    {
-        for (char c : keys)
-            ASSERT_TRUE(VELMDISPLAY_KeyPressed(display, c)) << "refused '" << c << "' of " << keys;
-    }
-
     // Types a text from a fresh edit mode; whether every key was taken.
     bool TypeFresh(const std::string &keys)
     {
@@ -124,17 +116,7 @@ protected:
     EventLog log;
 };
 
-TEST_F(Display, NullHandlesAreRefused)
-{
-    EXPECT_FALSE(VELMDISPLAY_Destroy(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_Update(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_EnterEdit(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_KeyPressed(nullptr, '1'));
-    EXPECT_FALSE(VELMDISPLAY_Draw(nullptr, display, nullptr));
-    EXPECT_FALSE(VELMDISPLAY_MouseDown(nullptr, 1, 1, VELMDISPLAY_BUTTON_PRIMARY));
-}
-
-TEST_F(Display, WithoutDocumentItShowsBlankZerosAt8000HzMono)
+TEST_F(Display, WithoutDocumentOrHandle)
 {
     EXPECT_EQ(VELMDISPLAY_GetPosition(display), 0);
     EXPECT_EQ(VELMDISPLAY_GetUnit(display), 1);
@@ -144,9 +126,25 @@ TEST_F(Display, WithoutDocumentItShowsBlankZerosAt8000HzMono)
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_nodoc"));
     EXPECT_FALSE(VELMDISPLAY_RedrawNeeded(display));
+    EXPECT_FALSE(VELMDISPLAY_Destroy(nullptr));
+    EXPECT_FALSE(VELMDISPLAY_Update(nullptr));
+    EXPECT_FALSE(VELMDISPLAY_EnterEdit(nullptr));
+    EXPECT_FALSE(VELMDISPLAY_KeyPressed(nullptr, '1'));
+    EXPECT_FALSE(VELMDISPLAY_Draw(nullptr, display, nullptr));
+    EXPECT_FALSE(VELMDISPLAY_MouseDown(nullptr, 1, 1, VELMDISPLAY_BUTTON_PRIMARY));
+    // A detached display leaves edit mode and falls back to the empty read-out.
+    VELMAUDIO doc = Attach();
+    ASSERT_NE(doc, nullptr);
+    VELMAUDIO_SetCursorPosition(doc, 500);
+    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
+    VELMDISPLAY_SetVelmAudio(display, nullptr);
+    EXPECT_FALSE(VELMDISPLAY_IsEditing(display)) << "detaching leaves edit mode";
+    VELMDISPLAY_Update(display);
+    EXPECT_EQ(VELMDISPLAY_GetPosition(display), 0);
+    EXPECT_TRUE(VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK);
 }
 
-TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
+TEST_F(Display, CursorRemainingTimeUnitsAndLabelClicks)
 {
     VELMAUDIO doc = Attach();
     ASSERT_NE(doc, nullptr);
@@ -176,27 +174,19 @@ TEST_F(Display, ShowsTheCursorAndRemainingTimeInEachUnit)
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_remaining"));
     Click(7, 10);
     EXPECT_EQ(VELMDISPLAY_GetPosition(display), 30000);
-}
-
-TEST_F(Display, TheMillisecondsLabelStepsUnitsAndTheHoursLabelPicksTime)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
+    // The milliseconds label steps through the units, the hours label picks time.
     Draw();
     const int label_y = 2 + 26 + 4;
-    // The first point of the label row over each area.
-    auto find = [&](uint32_t mask) {
+    auto find = [&](uint32_t mask) { // the first point of the label row over the area
         for (int x = 0; x < kWidth; ++x) {
             VELMDISPLAY_MouseMove(display, x, label_y, 0);
-            if (VELMDISPLAY_GetPointerArea(display) & mask)
-                return x;
+            if (VELMDISPLAY_GetPointerArea(display) & mask) return x;
         }
         return -1;
     };
     const int ms_x = find(0x2), hms_x = find(0x4);
     ASSERT_GT(ms_x, hms_x);
     ASSERT_GT(hms_x, 0);
-    // The milliseconds label steps through the units, the hours label picks time.
     const struct {
         int x, from, to;
     } clicks[] = {{ms_x, 1, 0},  {ms_x, 0, 2},  {ms_x, 2, 3},  {ms_x, 3, 5},  {ms_x, 5, 0},  {ms_x, 4, 3},
@@ -210,7 +200,7 @@ TEST_F(Display, TheMillisecondsLabelStepsUnitsAndTheHoursLabelPicksTime)
     }
 }
 
-TEST_F(Display, DoubleClicksEnterEditOrAnnounceTheFormatArea)
+TEST_F(Display, DoubleClicksAndTheBlinkTimer)
 {
     ASSERT_NE(Attach(), nullptr);
     Draw();
@@ -230,51 +220,11 @@ TEST_F(Display, DoubleClicksEnterEditOrAnnounceTheFormatArea)
     EXPECT_FALSE(VELMDISPLAY_EnterEdit(display));
     EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
     EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_BEFOREEDIT});
-}
-
-TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetDrawProperty(doc, 5, 0);
-    VELMDISPLAY_Update(display);
-    Draw();
-
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    Type("1234");
-    EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_sample"));
-    log.seen.clear();
-    EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, '\n'));
-    EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 1234);
-    EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED});
-
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    Type("99");
-    log.seen.clear();
-    EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, 27));
-    EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 1234) << "escape keeps the cursor";
-    EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED});
-
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    Type("777");
-    log.seen.clear();
-    VELMDISPLAY_MouseDown(display, 200, 40, VELMDISPLAY_BUTTON_PRIMARY);
-    EXPECT_FALSE(VELMDISPLAY_IsEditing(display));
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 777) << "a press applies typed text";
-    EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED});
-    EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, '1')) << "keys are ignored outside edit mode";
-}
-
-TEST_F(Display, TheBlinkTimerTogglesTheBlankBitOnlyInEditMode)
-{
-    ASSERT_NE(Attach(), nullptr);
+    // The blink timer toggles the blank bit in edit mode only.
+    log.answer_before_edit = 1;
     ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
     const uint32_t before = VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK;
-    ASSERT_TRUE(Settle([&] {
-        return (VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK) != before;
-    }));
+    ASSERT_TRUE(Settle([&] { return (VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK) != before; }));
     EXPECT_NE(std::count(log.seen.begin(), log.seen.end(), VELMDISPLAY_EVENT_BLINK), 0);
     VELMDISPLAY_CancelEdit(display);
     // Destroying in edit mode must leave no timer behind to fire on freed memory.
@@ -286,7 +236,33 @@ TEST_F(Display, TheBlinkTimerTogglesTheBlankBitOnlyInEditMode)
     EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), VELMDISPLAY_EVENT_BLINK), 0);
 }
 
-TEST_F(Display, SampleKeysTakeUpToTenDigits)
+// Newline and a press apply the typed text, escape keeps the cursor; one event each.
+TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
+{
+    VELMAUDIO doc = Attach();
+    ASSERT_NE(doc, nullptr);
+    VELMAUDIO_SetDrawProperty(doc, 5, 0);
+    VELMDISPLAY_Update(display);
+    Draw();
+    const struct {
+        const char *typed;
+        int key; // 0: a press instead
+        int64_t cursor;
+    } ends[] = {{"1234", '\n', 1234}, {"99", 27, 1234}, {"777", 0, 777}};
+    for (const auto &end : ends) {
+        ASSERT_TRUE(TypeFresh(end.typed));
+        if (end.cursor == 1234 && end.key == '\n') EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_sample"));
+        log.seen.clear();
+        if (end.key) EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, end.key));
+        else VELMDISPLAY_MouseDown(display, 200, 40, VELMDISPLAY_BUTTON_PRIMARY);
+        EXPECT_FALSE(VELMDISPLAY_IsEditing(display)) << end.typed;
+        EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), end.cursor) << end.typed;
+        EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED}) << end.typed;
+    }
+    EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, '1')) << "keys are ignored outside edit mode";
+}
+
+TEST_F(Display, SampleAndFrameKeys)
 {
     VELMAUDIO doc = Attach();
     ASSERT_NE(doc, nullptr);
@@ -303,12 +279,7 @@ TEST_F(Display, SampleKeysTakeUpToTenDigits)
     EXPECT_TRUE(TypeFresh("0"));
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, '0')) << "a second leading zero";
     EXPECT_STREQ(VELMDISPLAY_GetEditText(display), "0");
-}
-
-TEST_F(Display, FrameKeysReadFramesAndAnOffsetBelowTheFrameLength)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
+    // Frame keys read frames and an offset below the frame length.
     VELMAUDIO_SetDrawProperty(doc, 5, 2);
     VELMDISPLAY_Update(display);
     const int64_t length = VELMAUDIO_ScaleFrameLength(doc);
@@ -321,11 +292,16 @@ TEST_F(Display, FrameKeysReadFramesAndAnOffsetBelowTheFrameLength)
     EXPECT_TRUE(TypeFresh("3/"));
     const std::string too_big = std::to_string(length);
     bool refused = false;
-    for (char c : too_big)
-        refused = !VELMDISPLAY_KeyPressed(display, c) || refused;
+    for (char c : too_big) refused = !VELMDISPLAY_KeyPressed(display, c) || refused;
     EXPECT_TRUE(refused || too_big.size() > 4) << "offset " << too_big << " is not below the frame length";
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, 'x'));
     EXPECT_FALSE(TypeFresh("1/1/")) << "a second separator";
+    // Frames past 64 bits are refused, not wrapped; text never grows past its buffer.
+    EXPECT_FALSE(TypeFresh(std::string(19, '9')));
+    EXPECT_GE(VELMDISPLAY_GetEditValue(display), 0);
+    TypeFresh("1");
+    for (int i = 0; i < 3000; ++i) VELMDISPLAY_KeyPressed(display, '/');
+    EXPECT_LE(std::string(VELMDISPLAY_GetEditText(display)).size(), 1023u);
 }
 
 TEST_F(Display, TimeKeysLandOneSampleAfterTheTypedTime)
@@ -362,37 +338,6 @@ TEST_F(Display, TimeKeysLandOneSampleAfterTheTypedTime)
     EXPECT_STREQ(VELMDISPLAY_GetEditText(display), "12") << "a refused key changes nothing";
     EXPECT_EQ(VELMDISPLAY_GetEditValue(display), 12LL * kRate + 1);
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_time"));
-}
-
-TEST_F(Display, HugeOrEndlessTypingIsRefusedNotWrapped)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetDrawProperty(doc, 5, 2);
-    VELMDISPLAY_Update(display);
-    // Frames times the frame length past 64 bits.
-    EXPECT_FALSE(TypeFresh(std::string(19, '9')));
-    EXPECT_GE(VELMDISPLAY_GetEditValue(display), 0);
-    // Text never grows past its buffer however long the typing goes on.
-    VELMDISPLAY_CancelEdit(display);
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    VELMDISPLAY_KeyPressed(display, '1');
-    for (int i = 0; i < 3000; ++i)
-        VELMDISPLAY_KeyPressed(display, '/');
-    EXPECT_LE(std::string(VELMDISPLAY_GetEditText(display)).size(), 1023u);
-}
-
-TEST_F(Display, ADetachedDisplayFallsBackToTheEmptyReadOut)
-{
-    VELMAUDIO doc = Attach();
-    ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetCursorPosition(doc, 500);
-    ASSERT_TRUE(VELMDISPLAY_EnterEdit(display));
-    VELMDISPLAY_SetVelmAudio(display, nullptr);
-    EXPECT_FALSE(VELMDISPLAY_IsEditing(display)) << "detaching leaves edit mode";
-    VELMDISPLAY_Update(display);
-    EXPECT_EQ(VELMDISPLAY_GetPosition(display), 0);
-    EXPECT_TRUE(VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK);
 }
 
 TEST_F(Display, FollowsADocumentPlayingThroughTheVirtualDevice)

@@ -1,5 +1,4 @@
-// The digit read-outs drawn on a real Qt canvas: their pictures, their cell
-// widths, and which cells come out dim or bright.
+// The digit read-outs drawn on a real Qt canvas: pictures, cell widths, dim and bright cells.
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -166,7 +165,7 @@ TEST(DrawCommonGolden, EveryUnitInItsOptionCombinations)
     EXPECT_TRUE(velmtest::MatchesGolden(image, "drawcommon_readouts"));
 }
 
-TEST(DrawCommonWidth, FollowsTheCellRules)
+TEST(DrawCommonWidth, FollowsTheCellRulesAndHoldsTheInk)
 {
     const VELMCONFIGFONT font = test_font();
     const Measured m = measure(font);
@@ -194,28 +193,18 @@ TEST(DrawCommonWidth, FollowsTheCellRules)
     // The draw calls advance by exactly the announced widths.
     EXPECT_EQ(drawn_time, time);
     EXPECT_EQ(drawn_sample, sample_unsigned);
-}
-
-TEST(DrawCommonWidth, InkStaysInsideTheAnnouncedWidth)
-{
-    const VELMCONFIGFONT font = test_font();
-    int widths[3] = {};
-    paint(300, 40, [&](VELMCANVAS c) {
-        widths[0] = VELMDRAWCOMMON_DrawDisplayTimeWidth(c, &font, 0x1);
-        widths[1] = VELMDRAWCOMMON_DrawDisplaySampleWidth(c, &font, 0x1);
-        widths[2] = VELMDRAWCOMMON_DrawDisplayFrameWidth(c, &font, 0x1);
-    });
+    // Full-width values stay inside the announced width and use most of it.
+    const int widths[3] = {time, sample, frame};
     const QImage images[3] = {time_image(0x1, 86399.999), sample_image(0x1, 8888888888), frame_image(0x1, 8888888, 8888)};
     for (int i = 0; i < 3; ++i) {
         const QRect ink = ink_box(images[i]);
         EXPECT_GE(ink.left(), kLeft) << i;
         EXPECT_LT(ink.right(), kLeft + widths[i]) << i;
-        // Full-width values use most of it.
         EXPECT_GT(ink.right() - kLeft, widths[i] * 3 / 4) << i;
     }
 }
 
-TEST(DrawCommonDigits, SignCellIsBrightOnlyForRemainingTime)
+TEST(DrawCommonDigits, BrightCellsRoundingAndAbsurdValues)
 {
     const Measured m = measure(test_font());
     EXPECT_EQ(cell_inks(time_image(0x1, 5.0), m, "00:00:05.000")[0], Ink::Bright);
@@ -226,32 +215,21 @@ TEST(DrawCommonDigits, SignCellIsBrightOnlyForRemainingTime)
     const QImage unsigned_time = time_image(0x5, 5.0);
     EXPECT_EQ(ink_between(unsigned_time, kLeft, kLeft + m.digit), Ink::Dim);
     EXPECT_LT(ink_box(unsigned_time).left(), kLeft + m.sign);
-}
-
-TEST(DrawCommonDigits, SamplesBrightenFromTheFirstSignificantDigit)
-{
-    const Measured m = measure(test_font());
+    // Samples brighten from the first significant digit.
     EXPECT_EQ(pattern(cell_inks(sample_image(0, 48000), m, "0000048000")), "DDDDDDBBBBB");
     EXPECT_EQ(pattern(cell_inks(sample_image(0, 0), m, "0000000000")), "DDDDDDDDDDB");
     // Blank draws the zeros whatever the value.
     EXPECT_EQ(sample_image(0x2, 123456), sample_image(0, 0));
     // The sign has its own cell: a negative count draws its magnitude.
     EXPECT_EQ(sample_image(0, -48000), sample_image(0, 48000));
-}
-
-TEST(DrawCommonDigits, TimeRoundsToTheNearestMillisecond)
-{
+    // Time rounds to the nearest millisecond.
     EXPECT_EQ(time_image(0, 0.0004), time_image(0, 0.0));
     EXPECT_EQ(time_image(0, 0.0005), time_image(0, 0.001));
     EXPECT_NE(time_image(0, 0.001), time_image(0, 0.0));
     EXPECT_EQ(time_image(0, 59.9996), time_image(0, 60.0));
     EXPECT_EQ(time_image(0, -1.5), time_image(0, 1.5));
     EXPECT_EQ(time_image(0, std::nan("")), time_image(0, 0.0));
-}
-
-TEST(DrawCommonDigits, AbsurdValuesStillDrawInsideTheCanvas)
-{
-    const Measured m = measure(test_font());
+    // Absurd values still draw inside the canvas.
     const QImage huge_time = time_image(0, 1e300);
     const QImage infinite = time_image(0, std::numeric_limits<double>::infinity());
     EXPECT_EQ(huge_time, infinite);
@@ -260,7 +238,7 @@ TEST(DrawCommonDigits, AbsurdValuesStillDrawInsideTheCanvas)
     EXPECT_EQ(ink_between(lowest, kLeft + m.sign, kLeft + m.sign + m.digit), Ink::Bright);
 }
 
-TEST(DrawCommonArguments, NullCanvasOrFontDrawsNothing)
+TEST(DrawCommonArguments, NullCanvasFontAndUnterminatedFamilyName)
 {
     const VELMCONFIGFONT font = test_font();
     EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTime(nullptr, &font, 0, 0, 0, 1.0), 0);
@@ -276,12 +254,7 @@ TEST(DrawCommonArguments, NullCanvasOrFontDrawsNothing)
         EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrameWidth(c, nullptr, 0), 0);
     });
     EXPECT_TRUE(ink_box(image).isEmpty());
-}
-
-// A family name that fills its whole array without an ending NUL is read
-// no further than the array: the font is used with the name cut there.
-TEST(DrawCommonArguments, UnterminatedFamilyNameIsCutAtTheArrayEnd)
-{
+    // A family name filling its array without an ending NUL is read no further.
     VELMCONFIGFONT cut = test_font();
     std::memset(cut.familyName, 'A', sizeof cut.familyName - 1);
     cut.familyName[sizeof cut.familyName - 1] = '\0';

@@ -1,12 +1,6 @@
-// The picture set as the view's drawing code expects it: each picture's name
-// and size.  X(name, width, height) is applied to every picture.
-//
-// Region frame pieces reach 3 rows above a region, 8 below it and 6 columns
-// beside it (rounded) or 0 (square, 2 wide); side pieces are stretched down
-// from 9 rows into the region, top and bottom edges are stretched across.
-// Handles have odd sides so they centre on a column and a row.  The zoom
-// button is 20 x 20 and the gain button's glyph three quarters of its 40
-// rows.
+// The picture set as the view's drawing code expects it: X(name, width, height)
+// for every picture.  Frame pieces reach 3 rows above a region, 8 below and 6
+// columns beside it (2 when square); handles have odd sides to centre on a pixel.
 #pragma once
 
 #define VELM_EXPECTED_PICTURES(X)          \

@@ -1,6 +1,4 @@
-// The embedded picture data: sizes the view relies on, agreement with the
-// drawing code they were made from, and the properties that let the canvas
-// stretch and join the region frame pieces.
+// The embedded picture data: sizes, agreement with their drawing code, frame pieces.
 #include "render/pictures/generator/pictures.h"
 #include "render/pictures/picturedata.h"
 #include "widgets/expected_pictures.h"
@@ -9,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTransform>
 
 #include <map>
 #include <string>
@@ -45,24 +44,16 @@ QImage Embedded(const std::string &name)
     return {};
 }
 
-bool RowsEqual(const QImage &image, int a, int b)
+// Whether rows (or columns) a and b of the image are the same.
+bool LinesEqual(const QImage &image, bool rows, int a, int b)
 {
-    for (int x = 0; x < image.width(); ++x) {
-        if (image.pixel(x, a) != image.pixel(x, b)) return false;
-    }
+    const QImage lines = rows ? image : image.transformed(QTransform(0, 1, 1, 0, 0, 0));
+    for (int i = 0; i < lines.width(); ++i)
+        if (lines.pixel(i, a) != lines.pixel(i, b)) return false;
     return true;
 }
 
-bool ColumnsEqual(const QImage &image, int a, int b)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        if (image.pixel(a, y) != image.pixel(b, y)) return false;
-    }
-    return true;
-}
-
-// The largest difference of one channel between two pixels, as they would
-// cover what lies below them (so a see-through pixel's colour counts little).
+// The largest channel difference of two pixels as they would cover what lies below.
 int Difference(QRgb a, QRgb b)
 {
     a = qPremultiply(a);
@@ -71,7 +62,7 @@ int Difference(QRgb a, QRgb b)
                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
 }
 
-TEST(PictureData, DecodesToTheSizesTheViewExpects)
+TEST(PictureData, DecodeToTheirSizesAndOnlyTheBackgroundIsOpaque)
 {
     ASSERT_EQ(ExpectedPictures().size(), 50u);
     for (const Expected &expected : ExpectedPictures()) {
@@ -82,6 +73,21 @@ TEST(PictureData, DecodesToTheSizesTheViewExpects)
         EXPECT_EQ(image.width(), expected.width);
         EXPECT_EQ(image.height(), expected.height);
         EXPECT_TRUE(image.hasAlphaChannel());
+        // Every picture but the background tile shows what is below somewhere.
+        const QImage decoded = Decode(*expected.data);
+        int see_through = 0, visible = 0;
+        for (int y = 0; y < decoded.height(); ++y)
+            for (int x = 0; x < decoded.width(); ++x) {
+                see_through += qAlpha(decoded.pixel(x, y)) < 255;
+                visible += qAlpha(decoded.pixel(x, y)) > 40;
+            }
+        EXPECT_GT(visible, 0);
+        if (expected.name == "Background") {
+            EXPECT_EQ(see_through, 0);
+            EXPECT_EQ(decoded.pixel(0, 0), qRgb(0, 64, 64));
+        } else {
+            EXPECT_GT(see_through, 0);
+        }
     }
 }
 
@@ -100,55 +106,23 @@ TEST(PictureData, AreWhatTheGeneratorDraws)
     }
 }
 
-// Every picture but the background tile lets what is below show through
-// somewhere; the tile is opaque, in the default window colour.
-TEST(PictureData, OnlyTheBackgroundTileIsOpaque)
-{
-    for (const Expected &expected : ExpectedPictures()) {
-        SCOPED_TRACE(expected.name);
-        const QImage image = Decode(*expected.data);
-        int see_through = 0, visible = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const int alpha = qAlpha(image.pixel(x, y));
-                see_through += alpha < 255;
-                visible += alpha > 40;
-            }
-        }
-        EXPECT_GT(visible, 0);
-        if (expected.name == "Background") {
-            EXPECT_EQ(see_through, 0);
-            EXPECT_EQ(image.pixel(0, 0), qRgb(0, 64, 64));
-        } else {
-            EXPECT_GT(see_through, 0);
-        }
-    }
-}
-
-// The canvas stretches sides downwards and edges across, so those pieces
-// must look the same wherever they are cut.
-TEST(RegionFrame, StretchedPiecesAreUniformAlongTheStretch)
+// Pieces the canvas stretches look the same wherever they are cut.
+TEST(RegionFrame, StretchedPiecesAreUniformAndMeetWithoutSeams)
 {
     for (const char *name : {"RegionRoundLeftOpen", "RegionRoundRightOpen", "RegionRectLeft", "RegionRectRight",
                              "SelRegionRoundLeftOpen", "SelRegionRoundRightOpen", "SelRegionRectLeft",
                              "SelRegionRectRight"}) {
         SCOPED_TRACE(name);
         const QImage image = Embedded(name);
-        for (int y = 1; y < image.height(); ++y) EXPECT_TRUE(RowsEqual(image, 0, y)) << "row " << y;
+        for (int y = 1; y < image.height(); ++y) EXPECT_TRUE(LinesEqual(image, true, 0, y)) << "row " << y;
     }
     for (const char *name : {"RegionRectTopOpen", "RegionRectBottomOpen", "SelRegionRectTopOpen",
                              "SelRegionRectBottomOpen"}) {
         SCOPED_TRACE(name);
         const QImage image = Embedded(name);
-        for (int x = 1; x < image.width(); ++x) EXPECT_TRUE(ColumnsEqual(image, 0, x)) << "column " << x;
+        for (int x = 1; x < image.width(); ++x) EXPECT_TRUE(LinesEqual(image, false, 0, x)) << "column " << x;
     }
-}
-
-// Where the canvas puts pieces side by side, the edge of one continues in
-// the next: a corner's last row into its side, its inner column into the
-// top or bottom edge.
-TEST(RegionFrame, PiecesMeetWithoutSeams)
-{
+    // Pieces the canvas puts side by side meet without seams.
     constexpr int kTolerance = 24;
     struct Join {
         const char *corner, *neighbour;

@@ -56,7 +56,7 @@ struct Bevel : velm::test::RecordingCanvas {
 
 namespace {
 
-TEST_F(Bevel, WideRegionsGetRoundedPiecesAroundThem)
+TEST_F(Bevel, RoundedWideSquareNarrowAndConstrained)
 {
     EXPECT_EQ(VELMCANVAS_BevelRect(canvas, 50, 20, 100, 60), 1);
     EXPECT_EQ(rec.CallsOf("Paste"),
@@ -64,21 +64,15 @@ TEST_F(Bevel, WideRegionsGetRoundedPiecesAroundThem)
                      "PasteImage(RoundBottomLeftOpen,44,72)", "PasteImage(RoundTopRightOpen,144,17)",
                      "PasteImageScaled(RoundRightOpen,144,29,12,43)", "PasteImage(RoundBottomRightOpen,144,72)",
                      "PasteImageScaled(RectTopOpen,56,17,88,12)", "PasteImageScaled(RectBottomOpen,56,72,88,16)"}));
-}
-
-TEST_F(Bevel, NarrowRegionsGetSquarePieces)
-{
+    rec.calls.clear();
     EXPECT_EQ(VELMCANVAS_BevelRect(canvas, 50, 20, 10, 60), 1);
     EXPECT_EQ(rec.CallsOf("Paste"),
               (Calls{"PasteImage(RectTopLeft,50,17)", "PasteImageScaled(RectLeft,50,29,2,43)",
                      "PasteImage(RectBottomLeft,50,72)", "PasteImage(RectTopRight,58,17)",
                      "PasteImageScaled(RectRight,58,29,2,43)", "PasteImage(RectBottomRight,58,72)",
                      "PasteImageScaled(RectTopOpen,52,17,6,12)", "PasteImageScaled(RectBottomOpen,52,72,6,16)"}));
-}
-
-TEST_F(Bevel, TheFrameFollowsTheConstrainedRectangle)
-{
     // Cut to start 32 pixels before the left edge.
+    rec.calls.clear();
     EXPECT_EQ(VELMCANVAS_BevelRect(canvas, -100, 20, 200, 60), 1);
     EXPECT_EQ(rec.CallsOf("PasteImage(RoundTopLeftOpen"), Calls{"PasteImage(RoundTopLeftOpen,-38,17)"});
     rec.calls.clear();

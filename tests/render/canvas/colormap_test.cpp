@@ -10,23 +10,16 @@ namespace {
 
 void ExpectGrey(const VELMCOLORMAPENTRY &e, int level, int spare, int index)
 {
-    EXPECT_EQ(e.red, level) << "entry " << index;
-    EXPECT_EQ(e.green, level) << "entry " << index;
-    EXPECT_EQ(e.blue, level) << "entry " << index;
-    EXPECT_EQ(e.spare, spare) << "entry " << index;
+    EXPECT_EQ((std::vector<int>{e.red, e.green, e.blue, e.spare}), (std::vector<int>{level, level, level, spare}))
+        << "entry " << index;
 }
 
-TEST(ColorMaps, LinearGreyScalesAndTheirSpareBytes)
+TEST(ColorMaps, LinearAndGammaGreyScales)
 {
     for (int i = 0; i < 256; ++i) {
         ExpectGrey(VELMCOLORMAP_LINEARGRAYSCALE.entry[i], i, 0, i);
         ExpectGrey(VELMCOLORMAP_INVLINEARGRAYSCALE.entry[i], 255 - i, 255, i);
-    }
-}
-
-TEST(ColorMaps, GammaGreyScalesFollowThePowerRule)
-{
-    for (int i = 0; i < 256; ++i) {
+        // The gamma scales follow the power rule.
         const int level = static_cast<int>(std::floor(255.0 * std::pow(i / 255.0, 1.8)));
         ExpectGrey(VELMCOLORMAP_GRAYSCALE.entry[i], level, 0, i);
         ExpectGrey(VELMCOLORMAP_INVGRAYSCALE.entry[i], VELMCOLORMAP_GRAYSCALE.entry[255 - i].red, 0, i);

@@ -1,4 +1,6 @@
-// The exported guards: what reaches the operations table, and what never does.
+// The exported guards: what reaches the operations table, and what never does;
+// entry points that lean on the host or on the base services.
+#include "outside/base/blbase.h"
 #include "render/canvas/recording_backend.h"
 
 #include <gtest/gtest.h>
@@ -93,13 +95,11 @@ int CallEverything(VELMCANVAS canvas, VELMCANVASIMAGE image, const _VELMRECT *re
     return answered;
 }
 
-TEST_F(Guards, EveryOperationReachesTheTableOfAUsableCanvas)
+TEST_F(Guards, EveryOperationReachesTheTableOfAUsableCanvasOnly)
 {
     EXPECT_EQ(CallEverything(canvas, AsImage(image), &rect, &font, xs, ys, pixels), 59);
-}
-
-TEST_F(Guards, NullCanvasOpsOrDataAnswerFailureAndCallNothing)
-{
+    // A null canvas, or one without data or operations, answers failure and calls nothing.
+    rec.calls.clear();
     EXPECT_EQ(CallEverything(nullptr, AsImage(image), &rect, &font, xs, ys, pixels), 0);
 
     _VELMCANVAS without_data = *canvas;
@@ -181,37 +181,44 @@ TEST_F(Guards, BadArgumentsAreRefusedBeforeTheTable)
     EXPECT_TRUE(rec.calls.empty()) << rec.calls.front();
 }
 
-TEST_F(Guards, ColoursLoseTheirTopByteWhereThePartSaysSo)
+// Colours lose their top byte except in gradients.
+TEST_F(Guards, ArgumentsAsTheyReachTheTable)
 {
     VELMCANVAS_SelectColor(canvas, 0xAA123456);
     VELMCANVAS_SelectShadowColor(canvas, 0xBB654321);
     VELMCANVAS_SelectGradient(canvas, 0xCC000001, 0xDD000002);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"SelectColor(0x123456)", "SelectShadowColor(0x654321)",
                                                    "SelectGradient(0xCC000001,0xDD000002)"}));
-}
-
-TEST_F(Guards, SaveOverlayRectPassesTheFirstFourFields)
-{
+    // An overlay rectangle passes its first four fields.
+    rec.calls.clear();
     EXPECT_EQ(VELMCANVAS_SaveOverlayRect(canvas, &rect), 1);
     EXPECT_EQ(rec.calls, std::vector<std::string>{"SaveOverlay(10,10,50,40)"});
-}
-
-TEST_F(Guards, AlphaFactorOutsideZeroToOneIsRefused)
-{
+    rec.calls.clear();
+    // An alpha factor outside zero to one is refused; the previous one is answered.
     EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, 1.5f), -1.0f);
     EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, -0.1f), -1.0f);
     EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, std::numeric_limits<float>::quiet_NaN()), -1.0f);
     EXPECT_TRUE(rec.calls.empty());
     EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, 0.25f), 1.0f);
     EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, 1.0f), 0.25f);
-}
-
-TEST_F(Guards, ImageQueriesAndDestructionTakeNoBackEndData)
-{
+    // Image queries and destruction take no back-end data.
+    rec.calls.clear();
     EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, AsImage(image)), 30);
     EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, AsImage(image)), 20);
     EXPECT_EQ(VELMCANVAS_DestroyImage(canvas, AsImage(image)), 1);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"ImageWidth(img)", "ImageHeight(img)", "DestroyImage(img)"}));
+}
+
+
+TEST(EntryPoints, QtNeedsTheHostsApplicationDisplaySizeComesFromTheBase)
+{
+    // This executable never makes a QGuiApplication.
+    EXPECT_EQ(VELMCANVAS_CreateCanvasQT(nullptr, 100, 100), nullptr);
+    const unsigned char png_signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_EQ(VELMCANVAS_LoadImageQT(png_signature, sizeof png_signature), nullptr);
+    BLUTILS_SetDisplaySize(2560, 1440);
+    EXPECT_EQ(VELMCANVAS_GetDisplayWidth(), 2560);
+    EXPECT_EQ(VELMCANVAS_GetDisplayHeight(), 1440);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// The Qt back-end's behaviour, checked on the pixels it produces.
+// The Qt back-end's behaviour, checked on the pixels it produces, and its text
+// conversion (Latin-1 bytes, phonetic escapes).
 #include "outside/base/blbase.h"
+#include "render/canvas/qt/qtcanvas_internal.h"
 #include "render/canvas/qt_fixture.h"
 #include "image_compare.hpp"
 
@@ -13,6 +15,7 @@
 
 using velm::test::Opaque;
 using velm::test::QtCanvas;
+using velm::canvas::qt::_Convert2QString;
 
 namespace {
 
@@ -29,7 +32,7 @@ QByteArray PngOf(const QImage &image)
     return bytes;
 }
 
-TEST(QtCanvasLife, EveryOneOfTheFiftySevenSlotsIsFilled)
+TEST(QtCanvasLife, EverySlotIsFilledSizesAreCheckedAndFollowResizes)
 {
     VELMCANVAS canvas = VELMCANVAS_CreateCanvasQT(nullptr, 10, 10);
     ASSERT_NE(canvas, nullptr);
@@ -43,31 +46,23 @@ TEST(QtCanvasLife, EveryOneOfTheFiftySevenSlotsIsFilled)
     EXPECT_EQ(std::memcmp(&ops, canvas->ops, sizeof ops), 0);
     EXPECT_EQ(VELMcanvas_QT_Initialize(nullptr), 0);
     EXPECT_EQ(VELMCANVAS_DestroyCanvas(canvas), 1);
-}
-
-TEST(QtCanvasLife, SizesAreCheckedAndTheVisibleSizeFollowsResizes)
-{
+    // Sizes are checked; the visible size follows resizes within the allocation.
     EXPECT_EQ(VELMCANVAS_CreateCanvasQT(nullptr, 0, 10), nullptr);
     EXPECT_EQ(VELMCANVAS_CreateCanvasQT(nullptr, 10, -1), nullptr);
     EXPECT_EQ(VELMCANVAS_CreateCanvasQT(nullptr, 100000, 100000), nullptr);
-
-    VELMCANVAS canvas = VELMCANVAS_CreateCanvasQT(nullptr, 400, 200);
+    canvas = VELMCANVAS_CreateCanvasQT(nullptr, 400, 200);
     ASSERT_NE(canvas, nullptr);
     int w = -1, h = -1;
     EXPECT_EQ(VELMCANVAS_GetDimension(canvas, &w, &h), 1);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
+    EXPECT_EQ(QSize(w, h), QSize(0, 0));
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 300, 20), 1);
     VELMCANVAS_GetDimension(canvas, &w, &h);
-    EXPECT_EQ(w, 300);
-    EXPECT_EQ(h, 80);
+    EXPECT_EQ(QSize(w, h), QSize(300, 80));
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 500, 100), 1);
     VELMCANVAS_GetDimension(canvas, &w, &h);
-    EXPECT_EQ(w, 500);
-    EXPECT_EQ(h, 100);
+    EXPECT_EQ(QSize(w, h), QSize(500, 100));
     VELMCANVAS_GetMaxDimension(canvas, &w, &h);
-    EXPECT_EQ(w, 500);
-    EXPECT_EQ(h, 200);
+    EXPECT_EQ(QSize(w, h), QSize(500, 200));
     EXPECT_EQ(static_cast<QPixmap *>(VELMCANVAS_GetOutputHandle(canvas))->size(), QSize(500, 200));
     // Too big to re-create: the canvas is left inert, not broken.
     EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 100000, 100), 0);
@@ -122,7 +117,7 @@ TEST(QtCanvasLife, PaintingWithoutAPainterIsLoggedAndGrowingIsReported)
     EXPECT_EQ(messages[3], "VELMCANVAS_ResizeCanvas: Unable to create new canvas with dimensions = (20000,90)");
 }
 
-TEST(QtCanvasLife, DestroyingACanvasReleasesTheHostsPainter)
+TEST(QtCanvasLife, DestroyingACanvasReleasesTheHostsPainterOnItOnly)
 {
     VELMCANVAS canvas = VELMCANVAS_CreateCanvasQT(nullptr, 50, 80);
     QPainter painter;
@@ -131,13 +126,9 @@ TEST(QtCanvasLife, DestroyingACanvasReleasesTheHostsPainter)
     EXPECT_TRUE(painter.isActive());
     VELMCANVAS_DestroyCanvas(canvas);
     EXPECT_FALSE(painter.isActive());
-}
-
-TEST(QtCanvasLife, DestroyingACanvasLeavesThePainterOnAnotherCanvasAlone)
-{
+    // A painter on another canvas is left alone.
     VELMCANVAS first = VELMCANVAS_CreateCanvasQT(nullptr, 50, 80);
     VELMCANVAS second = VELMCANVAS_CreateCanvasQT(nullptr, 50, 80);
-    QPainter painter;
     VELMCANVAS_BeginDraw(first, &painter);
     VELMCANVAS_SelectTarget(first, VELMCANVASTARGET_OUTPUT);
     VELMCANVAS_BeginDraw(second, &painter);
@@ -163,12 +154,8 @@ TEST_F(QtCanvas, RestoringOverlappingOverlaysBringsBackTheOldestPixels)
     VELMCANVAS_FillRect(canvas, 25, 25, 30, 30, 0);
     _VELMRECT saved{};
     ASSERT_EQ(VELMCANVAS_GetOverlayRect(canvas, &saved), 1);
-    EXPECT_EQ(saved.left, 10);
-    EXPECT_EQ(saved.top, 10);
-    EXPECT_EQ(saved.width, 45);
-    EXPECT_EQ(saved.height, 45);
-    EXPECT_EQ(saved.right, 54);
-    EXPECT_EQ(saved.bottom, 54);
+    EXPECT_EQ((std::vector<int>{saved.left, saved.top, saved.width, saved.height, saved.right, saved.bottom}),
+              (std::vector<int>{10, 10, 45, 45, 54, 54}));
     EXPECT_NE(Output(), before);
 
     EXPECT_EQ(VELMCANVAS_RestoreOverlay(canvas), 1);
@@ -177,23 +164,12 @@ TEST_F(QtCanvas, RestoringOverlappingOverlaysBringsBackTheOldestPixels)
     EXPECT_EQ(VELMCANVAS_RestoreOverlay(canvas), 1);
 }
 
-// One reference sheet of primitives drawn without anti-aliased edges, each on
-// a fresh canvas, compared pixel by pixel: lines that leave out their last
-// pixel going right and start past the first going left; a path drawn only
-// while open; nested and protected draw areas that survive the overlay copy;
-// blocks moved across overlap, between targets and from past the surface;
-// absurd coordinates; a cleared target; points on and off the surface; the
-// alpha factor (fills only); an alpha rectangle; raw images counted from the
-// bottom; indexed images through the default and a selected colour map;
-// decoded, copied and pasted images; an image file fitted keeping its shape.
+// Primitives without anti-aliased edges, each on a fresh canvas, compared pixel
+// by pixel: line ends, paths, clips, moved blocks, absurd coordinates, points,
+// the alpha factor, raw, indexed, decoded and file images.
 TEST_F(QtCanvas, ReferenceSheet)
 {
     std::vector<QImage> pictures;
-    const auto next = [&] {
-        pictures.push_back(Output());
-        TearDown();
-        SetUp();
-    };
     VELMCANVAS_SelectColor(canvas, kRed);
     VELMCANVAS_DrawLine(canvas, 2, 5, 10, 5);
     VELMCANVAS_DrawLine(canvas, 10, 8, 2, 8);
@@ -211,7 +187,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 3, 84, kBlue), 1);
     EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, kWidth, 84, kBlue), 0);
     EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 3, kHeight, kBlue), 0);
-    next();
+    Next(pictures);
 
     Background(kGreen);
     const _VELMRECT area{10, 10, 50, 40, 59, 49};
@@ -227,7 +203,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     VELMCANVAS_FillRect(canvas, 20, 20, 5, 5, 0);
     VELMCANVAS_ClearDrawArea(canvas); // no clip at all
     VELMCANVAS_FillRect(canvas, 100, 80, 5, 5, 0);
-    next();
+    Next(pictures);
 
     Background(kGreen);
     VELMCANVAS_SelectColor(canvas, kRed);
@@ -239,13 +215,12 @@ TEST_F(QtCanvas, ReferenceSheet)
     Background(0x000000);
     EXPECT_EQ(VELMCANVAS_MoveBlock2(canvas, VELMCANVASTARGET_MEMORY, 15, 10, 20, 10, VELMCANVASTARGET_OUTPUT, 100, 50),
               1);
-    // Areas reaching past the surface move only the part on it, to where
-    // that part belongs.
+    // Only the part on the surface moves, to where it belongs.
     EXPECT_EQ(VELMCANVAS_MoveBlock(canvas, -10, 50, 100000, 100000, 30, 20), 1);
     // Drawing keeps going to the current target after cross-target copies.
     VELMCANVAS_SelectColor(canvas, kBlue);
     VELMCANVAS_FillRect(canvas, 0, 0, 3, 3, 0);
-    next();
+    Next(pictures);
 
     constexpr int kFar = std::numeric_limits<int>::max();
     constexpr int kNear = std::numeric_limits<int>::min();
@@ -267,7 +242,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     VELMCANVAS_ClearDrawArea(canvas);
     VELMCANVAS_ClearDrawArea(canvas);
     VELMCANVAS_RestoreOverlay(canvas);
-    next();
+    Next(pictures);
 
     Background(kRed);
     EXPECT_EQ(VELMCANVAS_Clear(canvas), 1); // transparent from here on
@@ -289,7 +264,7 @@ TEST_F(QtCanvas, ReferenceSheet)
     VELMCANVAS_PutImage(canvas, 0, 60, 4, 1, indices, 4, 1, 1, 0, 0, 4, 1);
     EXPECT_EQ(VELMCANVAS_SelectColorMap(canvas, &VELMCOLORMAP_CE2K), 1);
     VELMCANVAS_PutImage(canvas, 0, 61, 4, 1, indices, 4, 1, 1, 0, 0, 4, 1);
-    next();
+    Next(pictures);
 
     QImage source(6, 4, QImage::Format_ARGB32);
     source.fill(qRgb(10, 200, 30));
@@ -337,6 +312,27 @@ TEST_F(QtCanvas, TextIsMeasuredInTheSelectedFont)
     EXPECT_EQ(VELMCANVAS_SelectFont(canvas, &font), 0);
     font.size = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(VELMCANVAS_SelectFont(canvas, &font), 0);
+}
+
+
+TEST(TextConversion, Latin1BytesAndPhoneticEscapes)
+{
+    EXPECT_EQ(_Convert2QString("abc"), QString("abc"));
+    EXPECT_EQ(_Convert2QString("\xE9t\xE9"), QString::fromUtf8("été"));
+    EXPECT_EQ(_Convert2QString(""), QString());
+    // Escapes give phonetic symbols; unknown ones a question mark, a cut one nothing.
+    EXPECT_EQ(_Convert2QString("\\c,a"), QString::fromUtf8("ça"));
+    EXPECT_EQ(_Convert2QString("\\shi\\:f p"), QString::fromUtf8("\u0283i\u02D0 p"));
+    EXPECT_EQ(_Convert2QString("\\'1ba\\bs"), QString::fromUtf8("\u02C8ba\\"));
+    EXPECT_EQ(_Convert2QString("\\|f\\`^"), QString::fromUtf8("|\u0300"));
+    EXPECT_EQ(_Convert2QString("\\~^\\O."), QString::fromUtf8("\u0303\u0298"));
+    EXPECT_EQ(_Convert2QString("\\zz"), QString("?"));
+    EXPECT_EQ(_Convert2QString("a\\z"), QString("a?"));
+    EXPECT_EQ(_Convert2QString("a\\"), QString("a"));
+    // A backslash apostrophe before a break or the end is a modifier apostrophe.
+    EXPECT_EQ(_Convert2QString("a\\' b"), QString::fromUtf8("a\u02BC b"));
+    EXPECT_EQ(_Convert2QString("a\\'\nb"), QString::fromUtf8("a\u02BC\nb"));
+    EXPECT_EQ(_Convert2QString("a\\'"), QString::fromUtf8("a\u02BC"));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace velm::test {
 
 class QtCanvas : public ::testing::Test {
@@ -40,6 +42,14 @@ protected:
         QImage shown = static_cast<QPixmap *>(VELMCANVAS_GetOutputHandle(canvas))->toImage();
         Begin();
         return shown.convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // Keeps what the host would show and starts again on a fresh canvas.
+    void Next(std::vector<QImage> &pictures)
+    {
+        pictures.push_back(Output());
+        TearDown();
+        SetUp();
     }
 
     void Background(uint32_t color)

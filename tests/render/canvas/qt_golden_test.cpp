@@ -20,8 +20,13 @@ constexpr uint32_t kPurple = 0x802070;
 
 using Golden = QtCanvas;
 
-TEST_F(Golden, FilledAndBorderedRectangles)
+// Each drawing on a fresh canvas, stacked into one sheet: rectangles and the
+// alpha factor, gradients, shadows, alpha rectangles, lines, paths,
+// envelopes and points, raw, copied, tiled and scaled images, the low
+// profile; then text styles, vertical and phonetic text, wrapped text.
+TEST_F(Golden, Sheets)
 {
+    std::vector<QImage> pictures;
     Background(kGround);
     VELMCANVAS_SelectColor(canvas, kLight);
     VELMCANVAS_FillRect(canvas, 8, 8, 40, 30, 0);
@@ -34,11 +39,7 @@ TEST_F(Golden, FilledAndBorderedRectangles)
     VELMCANVAS_SetAlphaFactor(canvas, 0.4f);
     VELMCANVAS_FillRect(canvas, 80, 60, 76, 36, 0xA0008); // two square corners
     VELMCANVAS_SetAlphaFactor(canvas, 1.0f);
-    EXPECT_TRUE(MatchesGolden(Output(), "rectangles", kShapes));
-}
-
-TEST_F(Golden, GradientFills)
-{
+    Next(pictures);
     Background(kGround);
     VELMCANVAS_SelectGradient(canvas, kOrange, kPurple);
     VELMCANVAS_FillHorzGradientRect(canvas, 8, 8, 144, 24, 0);
@@ -46,11 +47,7 @@ TEST_F(Golden, GradientFills)
     // Alphas from the colours' top bytes: opaque orange to a faint light.
     VELMCANVAS_SelectGradient(canvas, 0xFF000000 | kOrange, 0x20000000 | kLight);
     VELMCANVAS_FillHorzGradientRect(canvas, 80, 40, 72, 52, 0x400 | 0x20000 | 24);
-    EXPECT_TRUE(MatchesGolden(Output(), "gradients", kShapes));
-}
-
-TEST_F(Golden, SoftShadows)
-{
+    Next(pictures);
     Background(kLight);
     VELMCANVAS_SelectShadowColor(canvas, 0x000000);
     VELMCANVAS_SelectColor(canvas, 0xFFFFFF);
@@ -61,21 +58,13 @@ TEST_F(Golden, SoftShadows)
     VELMCANVAS_SelectShadowColor(canvas, kPurple);
     VELMCANVAS_ShadowRect(canvas, 16, 70, 130, 1, 15, 0x3F7FF000); // bottom side only
     VELMCANVAS_ShadowRect(canvas, 80, 56, 1, 40, 12, 0x7F155010 & ~0x100000u); // every side, square left
-    EXPECT_TRUE(MatchesGolden(Output(), "shadows", kShapes));
-}
-
-TEST_F(Golden, AlphaRectangles)
-{
+    Next(pictures);
     Background(kLight);
     VELMCANVAS_DrawAlphaRect(canvas, 4, 4, 72, 44, VELMCANVASALPHA_DARKRIGHT);
     VELMCANVAS_DrawAlphaRect(canvas, 84, 4, 72, 44, VELMCANVASALPHA_DARKLEFT);
     VELMCANVAS_DrawAlphaRect(canvas, 4, 52, 72, 44, VELMCANVASALPHA_DARKTOP);
     VELMCANVAS_DrawAlphaRect(canvas, 84, 52, 72, 44, VELMCANVASALPHA_DARKBOTTOM);
-    EXPECT_TRUE(MatchesGolden(Output(), "alpha_rectangles", kShapes));
-}
-
-TEST_F(Golden, LinesPathsPolylinesAndEnvelopes)
-{
+    Next(pictures);
     Background(kGround);
     VELMCANVAS_SelectColor(canvas, kLight);
     VELMCANVAS_DrawLine(canvas, 4, 4, 60, 4);
@@ -102,11 +91,35 @@ TEST_F(Golden, LinesPathsPolylinesAndEnvelopes)
     VELMCANVAS_SelectColor(canvas, kLight);
     VELMCANVAS_DrawPolyline(canvas, px, py, 5);
     for (int i = 0; i < 10; ++i) VELMCANVAS_DrawPoint(canvas, 100 + i * 5, 40, kOrange);
-    EXPECT_TRUE(MatchesGolden(Output(), "lines", kShapes));
-}
-
-TEST_F(Golden, TextStylesDirectionsAndPhoneticSymbols)
-{
+    Next(pictures);
+    Background(kGround);
+    // A premultiplied ramp whose rows fade from opaque to clear.
+    std::vector<uint32_t> ramp(64 * 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t a = 255 - y * 8, r = x * 4 * a / 255, b = (63 - x) * 4 * a / 255;
+            ramp[y * 64 + x] = (a << 24) | (r << 16) | b;
+        }
+    }
+    VELMCANVAS_PutImage(canvas, 4, 4, 64, 32, ramp.data(), 64, 32, 0, 0, 0, 64, 32);
+    VELMCANVAS_PutImage(canvas, 72, 4, 84, 32, ramp.data(), 64, 32, 0, 16, 0, 32, 16); // upper half, scaled
+    VELMCANVASIMAGE tile = VELMCANVAS_CreateImage(canvas, 10, 8);
+    VELMCANVAS_CopyImage(canvas, 20, 8, 10, 8, tile);
+    const _VELMRECT area{4, 44, 70, 52, 73, 95};
+    VELMCANVAS_TileImage(canvas, tile, &area);
+    VELMCANVAS_PasteImageScaled(canvas, tile, 80, 44, 76, 52);
+    VELMCANVAS_DestroyImage(canvas, tile);
+    Next(pictures);
+    Background(kGround);
+    VELMCANVAS_UseLowProfile(canvas, 1);
+    VELMCANVAS_SelectColor(canvas, kLight);
+    VELMCANVAS_FillRect(canvas, 8, 8, 60, 40, 20);
+    VELMCANVAS_DrawLine(canvas, 80, 8, 152, 92);
+    VELMCANVAS_SelectShadowColor(canvas, 0x000000);
+    VELMCANVAS_ShadowRect(canvas, 20, 64, 40, 20, 8, 0xA0000008);
+    Next(pictures);
+    EXPECT_TRUE(MatchesGolden(velmtest::StackImages(pictures), "shapes_sheet", kShapes));
+    pictures.clear();
     Background(kGround);
     _VELMCANVASFONT font{"Tahoma", 9.0f, 0, {0xE0, 0xF0, 0xC0, 0}};
     VELMCANVAS_SelectFont(canvas, &font);
@@ -125,13 +138,9 @@ TEST_F(Golden, TextStylesDirectionsAndPhoneticSymbols)
     font.size = 8.0f;
     VELMCANVAS_SelectFont(canvas, &font);
     VELMCANVAS_TextOutVertical(canvas, 150, 4, "dB scale");
-    EXPECT_TRUE(MatchesGolden(Output(), "text", kText));
-}
-
-TEST_F(Golden, WrappedTextInRectangles)
-{
+    Next(pictures);
     Background(kGround);
-    _VELMCANVASFONT font{"Tahoma", 8.0f, 0, {0xE0, 0xF0, 0xC0, 0}};
+    font = _VELMCANVASFONT{"Tahoma", 8.0f, 0, {0xE0, 0xF0, 0xC0, 0}};
     VELMCANVAS_SelectFont(canvas, &font);
     const _VELMRECT boxes[] = {{4, 4, 72, 44, 0, 0}, {84, 4, 72, 44, 0, 0}, {4, 52, 72, 44, 0, 0}, {84, 52, 72, 44, 0, 0}};
     const char *texts[] = {"Region label centred", "A long comment that needs more lines than fit here",
@@ -143,41 +152,8 @@ TEST_F(Golden, WrappedTextInRectangles)
         VELMCANVAS_BorderRect(canvas, boxes[i].left, boxes[i].top, boxes[i].width, boxes[i].height, 0);
         VELMCANVAS_FillRectangleText(canvas, &boxes[i], texts[i], flags[i]);
     }
-    EXPECT_TRUE(MatchesGolden(Output(), "text_boxes", kText));
-}
-
-TEST_F(Golden, RawAndPastedImages)
-{
-    Background(kGround);
-    // A premultiplied ramp whose rows fade from opaque to clear.
-    std::vector<uint32_t> ramp(64 * 32);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            const uint32_t a = 255 - y * 8, r = x * 4 * a / 255, b = (63 - x) * 4 * a / 255;
-            ramp[y * 64 + x] = (a << 24) | (r << 16) | b;
-        }
-    }
-    VELMCANVAS_PutImage(canvas, 4, 4, 64, 32, ramp.data(), 64, 32, 0, 0, 0, 64, 32);
-    VELMCANVAS_PutImage(canvas, 72, 4, 84, 32, ramp.data(), 64, 32, 0, 16, 0, 32, 16); // upper half, scaled
-    VELMCANVASIMAGE tile = VELMCANVAS_CreateImage(canvas, 10, 8);
-    VELMCANVAS_CopyImage(canvas, 20, 8, 10, 8, tile);
-    const _VELMRECT area{4, 44, 70, 52, 73, 95};
-    VELMCANVAS_TileImage(canvas, tile, &area);
-    VELMCANVAS_PasteImageScaled(canvas, tile, 80, 44, 76, 52);
-    VELMCANVAS_DestroyImage(canvas, tile);
-    EXPECT_TRUE(MatchesGolden(Output(), "images", kShapes));
-}
-
-TEST_F(Golden, LowProfileShapes)
-{
-    Background(kGround);
-    VELMCANVAS_UseLowProfile(canvas, 1);
-    VELMCANVAS_SelectColor(canvas, kLight);
-    VELMCANVAS_FillRect(canvas, 8, 8, 60, 40, 20);
-    VELMCANVAS_DrawLine(canvas, 80, 8, 152, 92);
-    VELMCANVAS_SelectShadowColor(canvas, 0x000000);
-    VELMCANVAS_ShadowRect(canvas, 20, 64, 40, 20, 8, 0xA0000008);
-    EXPECT_TRUE(MatchesGolden(Output(), "low_profile", kShapes));
+    pictures.push_back(Output());
+    EXPECT_TRUE(MatchesGolden(velmtest::StackImages(pictures), "text_sheet", kText));
 }
 
 } // namespace

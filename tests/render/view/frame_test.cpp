@@ -60,8 +60,7 @@ protected:
     Events events;
 };
 
-// Draws the document scrolled from one window to another, and a fresh
-// document drawn straight at the second window: the pictures must agree.
+// A document scrolled from one window to another equals a fresh one drawn at the second.
 void expect_scroll_matches_full_draw(const std::string &path, uint32_t flags, int64_t from, int64_t to, int64_t length)
 {
     VELMAUDIO scrolled = VELMAUDIO_Open(path.c_str(), "AUTO");
@@ -77,19 +76,13 @@ void expect_scroll_matches_full_draw(const std::string &path, uint32_t flags, in
     EXPECT_EQ(changed.width, 700);
     ASSERT_TRUE(VELMAUDIO_Zoom(direct, to, to + length));
     ASSERT_TRUE(b.draw(direct));
-    const long differences = velmtest::CountDifferences(a.output(), b.output());
-    EXPECT_EQ(differences, 0) << "flags " << flags << " from " << from << " to " << to;
-    if (differences) {
-        a.output().save(VELM_TEST_BINARY_DIR "/scrolled.actual.png");
-        b.output().save(VELM_TEST_BINARY_DIR "/scrolled.expected.png");
-    }
+    EXPECT_TRUE(velmtest::ImagesMatch(a.output(), b.output(), "scrolled", {0, 0.0}))
+        << "flags " << flags << " from " << from << " to " << to;
     VELMAUDIO_Close(scrolled);
     VELMAUDIO_Close(direct);
 }
 
-// Waveforms left, right, a few columns and at sample level; spectrograms
-// and the navigator; a transparent view, which paints no backgrounds, so the
-// columns a scroll uncovers must be cleared.
+// Waveforms, spectrograms, the navigator, and a transparent view (uncovered columns cleared).
 TEST_F(Frame, ScrollingEqualsAFullRedraw)
 {
     const struct {
@@ -106,11 +99,13 @@ TEST_F(Frame, ScrollingEqualsAFullRedraw)
     for (const auto &s : scrolls) expect_scroll_matches_full_draw(path, s.flags, s.from, s.to, s.length);
 }
 
-TEST_F(Frame, RedrawIsNeededUntilDrawnAndAfterAResize)
+TEST_F(Frame, RedrawIsNeededUntilDrawnAfterAResizeOrAFreeing)
 {
     viewtest::Canvas canvas(500, 200);
     EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
+    const int64_t before = VELMAUDIO_SizeInMemory(doc);
     ASSERT_TRUE(canvas.draw(doc));
+    EXPECT_GT(VELMAUDIO_SizeInMemory(doc), before);
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(nullptr, doc));
     ASSERT_TRUE(VELMCANVAS_ResizeCanvas(canvas.get(), 400, 200));
@@ -119,9 +114,23 @@ TEST_F(Frame, RedrawIsNeededUntilDrawnAndAfterAResize)
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
     VELMSTATE_NotifyChanges(doc, 0);
     EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
+    // A size change is notified once per change.
+    events.codes.clear();
+    ASSERT_TRUE(VELMCANVAS_ResizeCanvas(canvas.get(), 500, 200));
+    ASSERT_TRUE(canvas.draw(doc));
+    VELMSTATE_NotifyChanges(doc, 0);
+    ASSERT_TRUE(canvas.draw(doc));
+    EXPECT_EQ(events.count(0x20031), 1);
+    ASSERT_TRUE(VELMCANVAS_ResizeCanvas(canvas.get(), 450, 200));
+    ASSERT_TRUE(canvas.draw(doc));
+    EXPECT_EQ(events.count(0x20031), 2);
+    // Freeing memory drops the renderer: the next draw renders.
+    EXPECT_TRUE(VELMAUDIO_FreeMemory(doc));
+    EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
+    EXPECT_TRUE(canvas.draw(doc));
 }
 
-TEST_F(Frame, DrawWithoutChangesTouchesNothing)
+TEST_F(Frame, UnchangedVetoedAndNewCanvasFrames)
 {
     viewtest::Canvas canvas(500, 200);
     _VELMRECT changed{};
@@ -134,11 +143,8 @@ TEST_F(Frame, DrawWithoutChangesTouchesNothing)
     EXPECT_EQ(changed.left + changed.top + changed.width + changed.height + changed.right + changed.bottom, 0);
     EXPECT_EQ(events.count(0x2001E), 0);
     EXPECT_EQ(events.count(0x2001F), 0);
-}
-
-TEST_F(Frame, VetoedDrawKeepsTheChangePending)
-{
-    viewtest::Canvas canvas(500, 200);
+    // A vetoed draw keeps the change pending.
+    VELMSTATE_NotifyChanges(doc, 0);
     events.answer = 0;
     EXPECT_FALSE(canvas.draw(doc));
     EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
@@ -146,9 +152,14 @@ TEST_F(Frame, VetoedDrawKeepsTheChangePending)
     EXPECT_TRUE(canvas.draw(doc));
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
     EXPECT_EQ(events.count(0x2001F), 1);
+    // A new canvas gets the whole picture even for a change that alone redraws nothing.
+    viewtest::Canvas second(500, 200);
+    VELMSTATE_NotifyChanges(doc, 0);
+    ASSERT_TRUE(second.draw(doc));
+    EXPECT_EQ(velmtest::CountDifferences(canvas.output(), second.output()), 0);
 }
 
-TEST_F(Frame, RecursiveDrawIsRefusedWithAWarning)
+TEST_F(Frame, RecursiveAndLockedDrawsDeclineEditsAreRedrawn)
 {
     viewtest::Canvas canvas(500, 200);
     LogCapture log;
@@ -158,23 +169,30 @@ TEST_F(Frame, RecursiveDrawIsRefusedWithAWarning)
     EXPECT_EQ(inner, 0);
     EXPECT_TRUE(log.saw("VELMAUDIO_Draw: Recursive call to VELMAUDIO_Draw!"));
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
-}
-
-TEST_F(Frame, DrawDeclinesWhileAWriterHoldsTheSignal)
-{
-    viewtest::Canvas canvas(500, 200);
+    // Edits are redrawn even when the view stays.
+    events.on_before_draw = nullptr;
+    VELMAUDIO_SetDrawProperty(doc, 2, 0x1 | 0xC);
     ASSERT_TRUE(canvas.draw(doc));
-    LogCapture log;
+    const QImage before = canvas.output();
+    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(VELMAUDIO_GetAudioSignal(doc), 0);
+    const std::vector<float> loud(2 * 4000, 0.95f);
+    ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, loud.data(), 4000), 4000);
+    AUDIOSIGNAL_ClosePipe(pipe);
+    VELMSTATE_NotifyChanges(doc, 0);
+    ASSERT_TRUE(canvas.draw(doc));
+    EXPECT_GT(velmtest::CountDifferences(before, canvas.output()), 1000);
+    // A draw declines while a writer holds the signal; the change stays pending.
+    ASSERT_TRUE(canvas.draw(doc));
     AUDIOSIGNAL *signal = VELMAUDIO_GetAudioSignal(doc);
-    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(signal, 0);
-    ASSERT_NE(pipe, nullptr);
+    AUDIOSIGNAL_PIPE *held = AUDIOSIGNAL_CreatePipe(signal, 0);
+    ASSERT_NE(held, nullptr);
     const std::vector<float> block(2 * 400000, 0.25f);
     // Appends hold the signal for writing; draw until one draw meets one.
     bool declined = false;
     for (int attempt = 0; attempt < 40 && !declined; ++attempt) {
         std::atomic<bool> done{false};
         std::thread writer([&] {
-            AUDIOSIGNAL_AppendToPipe(pipe, block.data(), 400000);
+            AUDIOSIGNAL_AppendToPipe(held, block.data(), 400000);
             done = true;
         });
         while (!done && !declined) {
@@ -186,7 +204,7 @@ TEST_F(Frame, DrawDeclinesWhileAWriterHoldsTheSignal)
         }
         writer.join();
     }
-    AUDIOSIGNAL_ClosePipe(pipe);
+    AUDIOSIGNAL_ClosePipe(held);
     ASSERT_TRUE(declined);
     // The change stays pending, and the next draw renders.
     EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
@@ -194,55 +212,7 @@ TEST_F(Frame, DrawDeclinesWhileAWriterHoldsTheSignal)
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
 }
 
-TEST_F(Frame, SizeChangesAreNotifiedOnce)
-{
-    viewtest::Canvas canvas(500, 200);
-    ASSERT_TRUE(canvas.draw(doc));
-    VELMSTATE_NotifyChanges(doc, 0);
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_EQ(events.count(0x20031), 1);
-    ASSERT_TRUE(VELMCANVAS_ResizeCanvas(canvas.get(), 450, 200));
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_EQ(events.count(0x20031), 2);
-}
-
-TEST_F(Frame, ANewCanvasGetsTheWholePicture)
-{
-    viewtest::Canvas first(500, 200), second(500, 200);
-    ASSERT_TRUE(first.draw(doc));
-    VELMSTATE_NotifyChanges(doc, 0); // a change that alone would redraw nothing
-    ASSERT_TRUE(second.draw(doc));
-    EXPECT_EQ(velmtest::CountDifferences(first.output(), second.output()), 0);
-}
-
-TEST_F(Frame, FreeingMemoryDropsTheRenderer)
-{
-    viewtest::Canvas canvas(500, 200);
-    const int64_t before = VELMAUDIO_SizeInMemory(doc);
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_GT(VELMAUDIO_SizeInMemory(doc), before);
-    EXPECT_TRUE(VELMAUDIO_FreeMemory(doc));
-    EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
-    EXPECT_TRUE(canvas.draw(doc));
-}
-
-TEST_F(Frame, EditsAreRedrawnEvenWhenTheViewStays)
-{
-    viewtest::Canvas canvas(500, 200);
-    VELMAUDIO_SetDrawProperty(doc, 2, 0x1 | 0xC);
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage before = canvas.output();
-    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(VELMAUDIO_GetAudioSignal(doc), 0);
-    const std::vector<float> loud(2 * 4000, 0.95f);
-    ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, loud.data(), 4000), 4000);
-    AUDIOSIGNAL_ClosePipe(pipe);
-    VELMSTATE_NotifyChanges(doc, 0);
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_GT(velmtest::CountDifferences(before, canvas.output()), 1000);
-}
-
-// Spectrogram columns wider than a transform, with and without averaging:
-// 20 ms bursts of 2 kHz every 200 ms over faint noise, and a rising sweep.
+// Spectrogram columns wider than a transform: 20 ms bursts of 2 kHz every 200 ms, a sweep.
 class WideColumns : public ::testing::Test {
 protected:
     void TearDown() override { BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=0"); }
@@ -273,7 +243,7 @@ protected:
     velmtest::TempDir dir;
 };
 
-TEST_F(WideColumns, ShortBurstsShowInEveryColumnOnlyWhenAveraged)
+TEST_F(WideColumns, BurstsShowInEveryColumnOnlyWhenAveraged)
 {
     const std::string path = bursts();
     for (const auto &[average, least, most] : {std::tuple{true, 1.0, 1.0}, std::tuple{false, 0.05, 0.35}}) {
@@ -283,6 +253,11 @@ TEST_F(WideColumns, ShortBurstsShowInEveryColumnOnlyWhenAveraged)
         EXPECT_GE(bright, least * (lane.width() - 1)) << "average " << average;
         EXPECT_LE(bright, most * (lane.width() - 1)) << "average " << average;
     }
+    // Narrow columns are unchanged, and scrolling equals a full redraw.
+    EXPECT_EQ(velmtest::CountDifferences(draw(path, false, 0, 8000), draw(path, true, 0, 8000)), 0);
+    BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=1");
+    expect_scroll_matches_full_draw(path, 0x2 | 0xC, 100000, 160000, 1000000);
+    expect_scroll_matches_full_draw(path, 0x3 | 0xC | 0x4000, 900000, 870000, 1000000);
 }
 
 TEST_F(WideColumns, AveragedSweepRisesWithoutGaps)
@@ -295,15 +270,6 @@ TEST_F(WideColumns, AveragedSweepRisesWithoutGaps)
         EXPECT_TRUE(row <= previous + 1 && (x == 0 || row >= previous - 3)) << "column " << x << " row " << row;
         previous = row;
     }
-}
-
-TEST_F(WideColumns, NarrowColumnsAreUnchangedAndScrollingEqualsAFullRedraw)
-{
-    const std::string path = bursts();
-    EXPECT_EQ(velmtest::CountDifferences(draw(path, false, 0, 8000), draw(path, true, 0, 8000)), 0);
-    BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=1");
-    expect_scroll_matches_full_draw(path, 0x2 | 0xC, 100000, 160000, 1000000);
-    expect_scroll_matches_full_draw(path, 0x3 | 0xC | 0x4000, 900000, 870000, 1000000);
 }
 
 } // namespace

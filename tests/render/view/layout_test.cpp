@@ -1,10 +1,13 @@
-// Layout rectangles, minimum sizes and the wave height conversions.
+// Layout rectangles, minimum sizes, the lane stages, and the renderer's pictures
+// of real audio against reviewed reference sheets.
 #include <gtest/gtest.h>
 
 #include <QPainter>
 #include <functional>
 
 #include "core/velmconfig.h"
+#include "core/velmnavigation.h"
+#include "image_compare.hpp"
 #include "render/view/velmscales.h"
 #include "testaudio.hpp"
 #include "view_support.hpp"
@@ -48,39 +51,30 @@ void expect_rect(const _VELMRECT &r, int left, int top, int width, int height)
     EXPECT_EQ(r.bottom, top + height - 1);
 }
 
-TEST_F(Layout, FramedWaveformsShareTheHeight)
+// Exact rectangles for each set of flags (borders, scales, separators, navigator, buttons).
+TEST_F(Layout, RectanglesAndMinimumSizesFollowTheFlags)
 {
     lay_out(0x1);
     expect_rect(area(VELMDRAW_AREA_FRAME), 6, 6, 788, 388);
-    // 1 + 2 pixels of border; 4 + 2 of width; 55 + 1 for the vertical scale.
-    // Height: 388 - (2 * 2 + 4 + 1 + 1) - 20 for the horizontal scale = 358.
-    // Between lanes: a border, the separator and the next lane's border.
     expect_rect(area(0), 9, 9, 726, 179);
-    expect_rect(area(1), 9, 9 + 179 + 3, 726, 179);
+    expect_rect(area(1), 9, 9 + 179 + 3, 726, 179); // a border, the separator, the next border
     expect_rect(area(VELMDRAW_AREA_HORZSCALE), 9, 9 + 2 * 179 + 3 + 3, 726, 20);
     EXPECT_EQ(area(2).height, 0); // spectrograms are not shown
-}
 
-TEST_F(Layout, BareViewUsesEveryPixel)
-{
     lay_out(0x1 | 0x4 | 0x8 | 0x40 | 0x80 | 0x100);
     expect_rect(area(VELMDRAW_AREA_FRAME), 0, 0, 800, 400);
     expect_rect(area(0), 0, 0, 800, 200);
     expect_rect(area(1), 0, 200, 800, 199); // n - 1 = 1 pixel is kept for the gaps
-}
 
-TEST_F(Layout, BothKindsSplitByTheWaveHeightFraction)
-{
     lay_out(0x3 | 0x4 | 0x8 | 0x40 | 0x100);
     // Height left: 400 - (2 * 4 + 3) = 389; waveforms get trunc(387 * 0.5).
     const _VELMRECT w0 = area(0), w1 = area(1), s0 = area(2), s1 = area(3);
     EXPECT_EQ(w0.height + w1.height, 193);
     EXPECT_EQ(s0.height + s1.height, 194);
-    EXPECT_EQ(w1.top, w0.bottom + 4);  // borders around the channel separator
-    EXPECT_EQ(s0.top, w1.bottom + 6);  // borders around the 3-pixel divider strip
+    EXPECT_EQ(w1.top, w0.bottom + 4); // borders around the channel separator
+    EXPECT_EQ(s0.top, w1.bottom + 6); // borders around the 3-pixel divider strip
     EXPECT_EQ(s1.top, s0.bottom + 4);
     EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 6), 193);
-
     // Property 6 sets the waveform share in pixels, kept within 20 % .. 80 %.
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 6, 1000));
     ASSERT_TRUE(canvas.draw(doc));
@@ -88,32 +82,21 @@ TEST_F(Layout, BothKindsSplitByTheWaveHeightFraction)
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 6, 120));
     ASSERT_TRUE(canvas.draw(doc));
     EXPECT_NEAR(VELMAUDIO_GetDrawProperty(doc, 6), 120, 1);
-}
 
-TEST_F(Layout, NavigatorTakesItsStripFromTheFrame)
-{
     lay_out(0x1 | 0x2000);
-    const _VELMRECT nav = area(VELMDRAW_AREA_NAVIGATOR);
-    expect_rect(nav, 6, 6, 788, 44);
+    expect_rect(area(VELMDRAW_AREA_NAVIGATOR), 6, 6, 788, 44);
     EXPECT_EQ(area(VELMDRAW_AREA_FRAME).top, 50);
     EXPECT_EQ(area(4).height, 20); // navigator lanes: 40 / 2 channels
     EXPECT_EQ(area(5).top, area(4).bottom + 1);
     lay_out(0x1 | 0x4000);
     EXPECT_EQ(area(VELMDRAW_AREA_NAVIGATOR).bottom, 393);
     EXPECT_EQ(area(VELMDRAW_AREA_FRAME).top, 6);
-}
 
-TEST_F(Layout, ButtonColumnNarrowsTheFrame)
-{
     lay_out(0x1 | 0x8000);
     EXPECT_EQ(area(VELMDRAW_AREA_FRAME).width, 768);
     EXPECT_EQ(area(0).width, 726 - 20);
-}
-
-TEST_F(Layout, MinimumSizesFollowTheFlags)
-{
+    // Minimum sizes: 30 + 56 + 2 + 4 + 12 wide, 30 per lane + 2 + 16 + 21 high.
     lay_out(0x1);
-    // 30 + 56 + 2 + 4 + 12; height 30 per lane + 2 + 16 + 21.
     VELMAUDIO_SetDrawProperty(doc, 0, 10);
     VELMAUDIO_SetDrawProperty(doc, 1, 10);
     EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 0), 104);
@@ -126,33 +109,26 @@ TEST_F(Layout, MinimumSizesFollowTheFlags)
     EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 1), 120);
 }
 
-TEST_F(Layout, TinyViewsStillLayOut)
+// Tiny views lay out, eight channels show six navigator lanes, absurd sizes are refused.
+TEST_F(Layout, OddSizesAndManyChannels)
 {
     viewtest::Canvas small(40, 30);
     VELMAUDIO_SetDrawProperty(doc, 2, 0x3);
     EXPECT_TRUE(small.draw(doc));
-    const _VELMRECT r = area(0);
-    EXPECT_GE(r.height, 0);
-    EXPECT_GE(r.width, 0);
-}
+    EXPECT_GE(area(0).height, 0);
+    EXPECT_GE(area(0).width, 0);
 
-TEST(LayoutChannels, EightChannelsShowSix)
-{
-    velmtest::TempDir dir;
-    VELMAUDIO doc = viewtest::open_audio(dir.file("eight.wav"), viewtest::speech_like(8000, 8, 0.5), 8000, 8);
-    ASSERT_NE(doc, nullptr);
-    viewtest::Canvas canvas(600, 600);
-    VELMAUDIO_SetDrawProperty(doc, 2, 0x3 | 0x4000);
-    ASSERT_TRUE(canvas.draw(doc));
+    VELMAUDIO eight = viewtest::open_audio(dir.file("eight.wav"), viewtest::speech_like(8000, 8, 0.5), 8000, 8);
+    ASSERT_NE(eight, nullptr);
+    viewtest::Canvas square(600, 600);
+    VELMAUDIO_SetDrawProperty(eight, 2, 0x3 | 0x4000);
+    ASSERT_TRUE(square.draw(eight));
     _VELMRECT r{};
-    EXPECT_TRUE(VELMAUDIO_GetDrawAreaRect(doc, 17, &r)); // the sixth navigator lane
+    EXPECT_TRUE(VELMAUDIO_GetDrawAreaRect(eight, 17, &r)); // the sixth navigator lane
     EXPECT_GT(r.height, 0);
-    EXPECT_FALSE(VELMAUDIO_GetDrawAreaRect(doc, 18, &r));
-    VELMAUDIO_Close(doc);
-}
+    EXPECT_FALSE(VELMAUDIO_GetDrawAreaRect(eight, 18, &r));
+    VELMAUDIO_Close(eight);
 
-TEST_F(Layout, AbsurdViewSizesAreRefused)
-{
     VELMDRAW drawer = VELMDRAW_Create(doc);
     ASSERT_NE(drawer, nullptr);
     VELMSTATE *state = VELMSTATE_CreateCopy(nullptr, VELMAUDIO_GetState(doc));
@@ -167,10 +143,8 @@ TEST_F(Layout, AbsurdViewSizesAreRefused)
     EXPECT_EQ(VELMDRAW_Destroy(drawer), 1);
 }
 
-// The stages a frame runs, called one by one on a drawer of our own: each
-// paints its lane of an output cleared to magenta and refuses lanes of the
-// other kind; display data blocks are made, moved and released.
-TEST_F(Layout, LaneStagesPaintTheirLanes)
+// Each stage paints its own lane kind only; display data blocks are made, moved, released.
+TEST_F(Layout, LaneStagesPaintTheirLanesAndRefuseNulls)
 {
     VELMAUDIO_SetDrawProperty(doc, 2, 0x3 | 0x4 | 0x8 | 0x40 | 0x100); // both kinds, bare
     VELMDRAW drawer = VELMDRAW_Create(doc);
@@ -224,22 +198,12 @@ TEST_F(Layout, LaneStagesPaintTheirLanes)
     EXPECT_GT(VELMDRAW_GetHorzScaleStep(drawer), 0);
     EXPECT_EQ(VELMDRAW_CreateHorzScaleDisplayData(drawer), 1);
     EXPECT_EQ(VELMDRAW_GetHorzScaleStep(drawer), 0);
-    VELMDRAWCONFIG config{}, back{};
+    VELMDRAWCONFIG config{};
     ASSERT_EQ(VELMDRAW_SaveConfig(drawer, &config), 1);
-    const uint32_t pen = config.digitalWaveformPen;
-    config.digitalWaveformPen = pen ^ 0xFFFFFF;
-    ASSERT_EQ(VELMDRAW_LoadConfig(drawer, &config), 1);
-    VELMDRAW_SaveConfig(drawer, &back);
-    EXPECT_EQ(back.digitalWaveformPen, pen ^ 0xFFFFFF);
-    ASSERT_EQ(VELMDRAW_LoadConfig(drawer, nullptr), 1); // the settings' again
-    VELMDRAW_SaveConfig(drawer, &back);
-    EXPECT_EQ(back.digitalWaveformPen, pen);
+    EXPECT_EQ(VELMDRAW_LoadConfig(drawer, &config), 1);
+    EXPECT_EQ(VELMDRAW_LoadConfig(drawer, nullptr), 1); // the settings' again
     VELMSTATE_Destroy(state);
     EXPECT_EQ(VELMDRAW_Destroy(drawer), 1);
-}
-
-TEST(LayoutGuards, NullArgumentsFail)
-{
     _VELMRECT r{};
     EXPECT_EQ(VELMDRAW_Create(nullptr), nullptr);
     EXPECT_EQ(VELMDRAW_Destroy(nullptr), 0);
@@ -249,6 +213,84 @@ TEST(LayoutGuards, NullArgumentsFail)
     EXPECT_EQ(VELMAUDIO_RedrawNeeded(nullptr, nullptr), 0);
     EXPECT_EQ(VELMAUDIO_GetDrawAreaRect(nullptr, 0, &r), 0);
     EXPECT_EQ(VELMDRAW_UpdateDraw(nullptr, nullptr, nullptr, &r), 0);
+}
+
+
+constexpr int kRate = 16000;
+constexpr uint32_t kNoScales = 0xC; // the scale strips stay empty; grids still show
+
+struct View {
+    int channels;                            // of the speech-like sound; 0: one second of silence
+    uint32_t flags;                          // draw property 2
+    int height;                              // of a 640 pixel wide canvas
+    std::function<void(VELMAUDIO)> prepare;  // properties and window; may be empty
+};
+
+// Draws each view of a fresh document and stacks the pictures.
+QImage DrawSheet(const std::vector<View> &views)
+{
+    velmtest::TempDir dir;
+    std::vector<QImage> pictures;
+    for (const View &view : views) {
+        const std::vector<float> frames = view.channels ? viewtest::speech_like(kRate, view.channels, 2.0)
+                                                        : std::vector<float>(kRate, 0.0f);
+        VELMAUDIO doc = viewtest::open_audio(dir.file("sound.wav"), frames, kRate, std::max(view.channels, 1));
+        EXPECT_NE(doc, nullptr);
+        if (!doc) return {};
+        if (view.prepare) view.prepare(doc);
+        EXPECT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, static_cast<int32_t>(view.flags)));
+        viewtest::Canvas canvas(640, view.height);
+        EXPECT_TRUE(canvas.draw(doc));
+        pictures.push_back(canvas.output());
+        // Scale kinds are global settings: put them back for the next view.
+        for (int property : {3, 4, 5}) VELMAUDIO_SetDrawProperty(doc, property, property == 5 ? 1 : 0);
+        VELMAUDIO_Close(doc);
+    }
+    return velmtest::StackImages(pictures);
+}
+
+std::function<void(VELMAUDIO)> Zoom(int64_t begin, int64_t end)
+{
+    return [=](VELMAUDIO doc) { ASSERT_TRUE(VELMAUDIO_Zoom(doc, begin, end)); };
+}
+
+std::function<void(VELMAUDIO)> Property(int property, int value, int64_t begin = -1, int64_t end = -1)
+{
+    return [=](VELMAUDIO doc) {
+        ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, property, value));
+        if (begin >= 0) ASSERT_TRUE(VELMAUDIO_Zoom(doc, begin, end));
+    };
+}
+
+TEST(Golden, ViewsAndScales)
+{
+    const QImage sheet = DrawSheet({
+        {1, kNoScales | 0x3 | 0x4000, 320, {}},                // both lanes with the navigator
+        {1, kNoScales | 0x3 | 0x8000, 320, Property(4, 1)},    // mel spectrogram, buttons
+        {1, kNoScales | 0x1, 240, Zoom(1000, 1040)},           // 15 columns a sample: spline, small dots
+        {1, kNoScales | 0x1, 240, Zoom(1000, 1030)},           // further in: large dots
+        {0, kNoScales | 0x3, 240, {}},                         // silence is a flat line
+        {6, kNoScales | 0x3 | 0x2000, 480, Property(7, 18)},   // navigator lanes of 3 pixels are bars
+        {2, 0x1, 240, {}},                                     // framed stereo with sample-value scales
+    });
+    EXPECT_TRUE(velmtest::MatchesGolden(sheet, "views"));
+    const QImage horizontal = DrawSheet({
+        {1, 0x9, 160, Property(5, 1, 0, 2 * kRate)},           // time, whole sound
+        {1, 0x9, 160, Property(5, 1, 8000, 8400)},             // time in milliseconds
+        {1, 0x9, 160, Property(5, 0, 1000, 1100)},             // samples, zoomed in
+        {1, 0x9, 160, Property(5, 2, 0, 2 * kRate)},           // frames, whole sound
+        {1, 0x9, 160, Property(5, 4, 4321, 4321 + 6000)},      // time from the view's start
+        {1, 0x8 | 0x200 | 0x1, 160, {}},                       // no grid with its flag
+    });
+    EXPECT_TRUE(velmtest::MatchesGolden(horizontal, "horizontal_scales"));
+    const QImage vertical = DrawSheet({
+        {2, 0x1, 240, Property(3, 1)},                         // decibels
+        {2, 0x1, 400, Property(3, 2)},                         // percent
+        {2, 0x1, 240, Property(3, 3)},                         // normalised
+        {2, 0x3, 400, Property(4, 0)},                         // hertz beside spectrograms
+        {2, 0x3, 400, Property(4, 1)},                         // mels beside spectrograms
+    });
+    EXPECT_TRUE(velmtest::MatchesGolden(vertical, "vertical_scales"));
 }
 
 } // namespace

@@ -1,6 +1,4 @@
-// What the view draws over the finished picture: cursors, selections and the
-// selection being made, the navigator's window, zoom-limit bars and the
-// quick box; drawn from real documents and checked on real pixels.
+// What the view draws over the finished picture, checked on real pixels.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,6 +16,7 @@
 #include "edit/velmselection.h"
 #include "render/view/drawer_internal.hpp"
 #include "render/view/velmoverlays.h"
+#include "sound/sound_support.hpp"
 #include "testaudio.hpp"
 #include "image_compare.hpp"
 #include "view_support.hpp"
@@ -42,8 +41,7 @@ protected:
         return doc;
     }
 
-    // Draws once to lay out, then zooms so that column c shows samples
-    // c * kStep onwards.
+    // Lays out, then zooms so that column c shows samples c * kStep onwards.
     void zoom_to_grid(viewtest::Canvas &canvas, VELMAUDIO doc, int64_t first_column = 0)
     {
         ASSERT_TRUE(canvas.draw(doc));
@@ -67,13 +65,38 @@ protected:
     {
         for (VELMAUDIO doc : docs) VELMAUDIO_Close(doc);
     }
+    // A change drawn as a partial frame must equal a full draw of the result.
+    void expect_partial_equals_full(int height, const std::function<void(VELMAUDIO)> &prepare,
+                                    const std::function<void(VELMAUDIO)> &change)
+    {
+        VELMAUDIO partial = open(kWave | 0x4000), full = open(kWave | 0x4000);
+        viewtest::Canvas a(kWidth, height), b(kWidth, height);
+        prepare(partial);
+        zoom_to_grid(a, partial);
+        change(partial);
+        ASSERT_TRUE(a.draw(partial));
+        prepare(full);
+        ASSERT_TRUE(b.draw(full));
+        ASSERT_TRUE(VELMAUDIO_Zoom(full, 0, int64_t{display.width - 1} * kStep));
+        change(full);
+        ASSERT_TRUE(b.draw(full));
+        EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0);
+    }
+    static void add_words_region(VELMAUDIO doc, int64_t begin, int64_t end)
+    {
+        ASSERT_TRUE(VELMAUDIO_AddCustomTrack(doc, "words") && VELMAUDIO_ShowCustomTrack(doc, "words"));
+        ASSERT_TRUE(VELMAUDIO_HideMainCursor(doc));
+        AUDIOREGION *region = VELMAUDIO_CreateRegionEx(doc, "words", begin, end, "word", nullptr, 0);
+        ASSERT_NE(region, nullptr);
+        ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, region));
+    }
 
     velmtest::TempDir dir;
     std::vector<VELMAUDIO> docs;
     _VELMRECT display{};
 };
 
-// Columns where two images differ, in the rows of the given rectangle.
+// Columns where two images differ.
 std::vector<int> differing_columns(const QImage &a, const QImage &b)
 {
     std::vector<int> columns;
@@ -90,21 +113,6 @@ int brightness(QRgb p)
 {
     return qRed(p) + qGreen(p) + qBlue(p);
 }
-
-// A settings value changed for one test and put back afterwards.
-class SettingOverride {
-public:
-    SettingOverride(const char *key, int value) : key_(key)
-    {
-        BLSETTINGS_ChangeEx(nullptr, "%s=%d", key, value);
-    }
-    ~SettingOverride() { BLSETTINGS_DeleteEx(nullptr, "%s", key_); }
-    SettingOverride(const SettingOverride &) = delete;
-    SettingOverride &operator=(const SettingOverride &) = delete;
-
-private:
-    const char *key_;
-};
 
 // One reference sheet: both cursors with shadow and handles, one selection,
 // adjacent and distant selections, zoom-limit bars, the navigator's window,
@@ -129,8 +137,7 @@ TEST_F(Overlays, ReferenceSheet)
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(320)));
         ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(200)));
     });
-    // One column between the first two (a separator), twenty between the
-    // second and third (soft edges).
+    // One column apart (a separator), then twenty (soft edges).
     picture(kWave, kHeight, [&](VELMAUDIO doc, viewtest::Canvas &) {
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(100), sample_at(200)));
         ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(202), sample_at(300)));
@@ -163,26 +170,8 @@ TEST_F(Overlays, ReferenceSheet)
     EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(pictures), "overlays"));
 }
 
-TEST_F(Overlays, CursorsWithoutShadowOrSlider)
-{
-    SettingOverride shadow("libvelm.draw.maincursor.drawshadow", 0);
-    SettingOverride slider("libvelm.draw.maincursor.drawslider", 0);
-    SettingOverride play_slider("libvelm.draw.playcursor.drawslider", 0);
-    VELMAUDIO doc = open(kWave);
-    viewtest::Canvas canvas(kWidth, kHeight);
-    zoom_to_grid(canvas, doc);
-    ASSERT_TRUE(VELMAUDIO_UpdateConfig(doc));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage bare = canvas.output();
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(150)));
-    set_play_cursor(doc, sample_at(400));
-    ASSERT_TRUE(canvas.draw(doc));
-    const QImage image = canvas.output();
-    // Only the cursor columns changed: the edit cursor left column 0.
-    EXPECT_EQ(differing_columns(bare, image), (std::vector<int>{x_of(0), x_of(150), x_of(400)}));
-}
-
-TEST_F(Overlays, MovingTheCursorRepaintsOnlyItsOldAndNewColumns)
+// Exactly the columns cursors repaint, and a cursor exactly at and past the view's end.
+TEST_F(Overlays, CursorColumns)
 {
     VELMAUDIO doc = open(kWave | 0x80000);
     viewtest::Canvas canvas(kWidth, kHeight);
@@ -194,33 +183,20 @@ TEST_F(Overlays, MovingTheCursorRepaintsOnlyItsOldAndNewColumns)
     _VELMRECT changed{};
     ASSERT_TRUE(canvas.draw(doc, &changed));
     const QImage after = canvas.output();
-    // Shadow (10 columns each side) and handle (11 wide) included.
     const std::vector<int> columns = differing_columns(before, after);
     ASSERT_FALSE(columns.empty());
-    for (int x : columns) {
-        const bool near_old = x >= x_of(100) - 10 && x <= x_of(100) + 10;
-        const bool near_new = x >= x_of(300) - 10 && x <= x_of(300) + 10;
-        EXPECT_TRUE(near_old || near_new) << "column " << x;
-    }
+    for (int x : columns) EXPECT_TRUE(std::abs(x - x_of(100)) <= 10 || std::abs(x - x_of(300)) <= 10) << x;
     EXPECT_NE(before.pixel(x_of(100), display.top + 5), after.pixel(x_of(100), display.top + 5));
     EXPECT_NE(before.pixel(x_of(300), display.top + 5), after.pixel(x_of(300), display.top + 5));
-    // The reported rectangle spans both cursors and no more.
-    EXPECT_EQ(changed.left, x_of(100) - 10);
+    EXPECT_EQ(changed.left, x_of(100) - 10); // shadows of 10 columns included, no more
     EXPECT_EQ(changed.right, x_of(300) + 10);
-}
 
-TEST_F(Overlays, CursorPastTheViewEndDrawsAndSavesNothing)
-{
-    VELMAUDIO doc = open(kWave);
-    viewtest::Canvas canvas(kWidth, kHeight);
-    zoom_to_grid(canvas, doc);
     const int64_t end = VELMAUDIO_ViewEnd(doc);
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, end));
     ASSERT_TRUE(canvas.draw(doc));
     _VELMRECT saved{};
     EXPECT_TRUE(VELMCANVAS_GetOverlayRect(canvas.get(), &saved));
     const QImage at_end = canvas.output();
-
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, end + 1));
     ASSERT_TRUE(canvas.draw(doc));
     EXPECT_FALSE(VELMCANVAS_GetOverlayRect(canvas.get(), &saved));
@@ -229,10 +205,24 @@ TEST_F(Overlays, CursorPastTheViewEndDrawsAndSavesNothing)
     ASSERT_TRUE(canvas.draw(doc));
     EXPECT_EQ(velmtest::CountDifferences(past, canvas.output()), 0);
     EXPECT_GT(velmtest::CountDifferences(at_end, past), 0);
+
+    // Without shadow or handles exactly the cursors' columns (the edit cursor left column 0).
+    soundtest::Setting shadow{"libvelm.draw.maincursor.drawshadow", "0"};
+    soundtest::Setting slider{"libvelm.draw.maincursor.drawslider", "0"};
+    soundtest::Setting play_slider{"libvelm.draw.playcursor.drawslider", "0"};
+    VELMAUDIO bare_doc = open(kWave);
+    viewtest::Canvas bare_canvas(kWidth, kHeight);
+    zoom_to_grid(bare_canvas, bare_doc);
+    ASSERT_TRUE(VELMAUDIO_UpdateConfig(bare_doc));
+    ASSERT_TRUE(bare_canvas.draw(bare_doc));
+    const QImage bare = bare_canvas.output();
+    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(bare_doc, sample_at(150)));
+    set_play_cursor(bare_doc, sample_at(400));
+    ASSERT_TRUE(bare_canvas.draw(bare_doc));
+    EXPECT_EQ(differing_columns(bare, bare_canvas.output()), (std::vector<int>{x_of(0), x_of(150), x_of(400)}));
 }
 
-// Drags a selection through growing, shrinking and flipping over its anchor
-// and compares each frame with a fresh full draw of the same state.
+// A selection dragged across its anchor equals a full draw at every frame.
 TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
 {
     VELMAUDIO dragged = open(kWave | 0x20000);
@@ -267,8 +257,8 @@ TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
 }
 
 // The navigator shows the whole sound, so it shows the cursor wherever it is,
-// also outside the visible window.
-TEST_F(Overlays, NavigatorShowsTheCursorOutsideTheWindow)
+// The navigator shows the cursor outside the window; the zoom button its action.
+TEST_F(Overlays, NavigatorCursorAndZoomButton)
 {
     VELMAUDIO doc = open(kWave | 0x4000);
     viewtest::Canvas canvas(kWidth, 300);
@@ -290,10 +280,24 @@ TEST_F(Overlays, NavigatorShowsTheCursorOutsideTheWindow)
     EXPECT_LE(columns.front(), x);
     EXPECT_GE(columns.back(), x);
     EXPECT_NE(hidden.pixel(x, navigator.top + navigator.height / 2), shown.pixel(x, navigator.top + navigator.height / 2));
+    ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, 0x1 | 0x4000 | 0x40000));
+    ASSERT_TRUE(VELMAUDIO_ChangeSmartZoomAction(doc, 0));
+    ASSERT_TRUE(canvas.draw(doc));
+    const _VELMRECT button = doc->renderer->zoomButton;
+    ASSERT_EQ(button.width, 20);
+    const QImage none = canvas.output().copy(button.left, button.top, button.width, button.height);
+    std::vector<QImage> faces;
+    for (int action : {2, 3, 4}) {
+        ASSERT_TRUE(VELMAUDIO_ChangeSmartZoomAction(doc, action));
+        ASSERT_TRUE(canvas.draw(doc));
+        faces.push_back(canvas.output().copy(button.left, button.top, button.width, button.height));
+        EXPECT_GT(velmtest::CountDifferences(none, faces.back()), 0) << action;
+    }
+    EXPECT_GT(velmtest::CountDifferences(faces[0], faces[1]), 0);
+    EXPECT_GT(velmtest::CountDifferences(faces[1], faces[2]), 0);
 }
 
-// The view is kept inside the limits: the bars and their shadows stand at
-// its two ends and go again with their control.
+// Zoom-limit bars stand exactly at the view's two ends and go with their control.
 TEST_F(Overlays, ZoomLimitBarsStandAtTheViewsEnds)
 {
     VELMAUDIO doc = open(kWave);
@@ -341,8 +345,7 @@ TEST_F(Overlays, QuickBoxIsOrderedAndCutToItsLane)
     const VELMQUICKBOX outside{1, 1, 50, 50, 0, 0};
     EXPECT_FALSE(VELMDRAW_AdjustQuickBox(drawer, &outside, &out, 0));
 
-    // Shown after a restore from memory: a white veil, dimmed again inside
-    // the one-pixel border.
+    // A white veil, dimmed again inside the one-pixel border.
     const QImage bare = canvas.output();
     doc->state->quickBox = box;
     VELMSTATE_NotifyChanges(doc, 0);
@@ -365,8 +368,7 @@ TEST_F(Overlays, SelectionHandlesAreRecordedInDrawingOrder)
     VELMAUDIO doc = open(kWave);
     viewtest::Canvas canvas(kWidth, kHeight);
     zoom_to_grid(canvas, doc, 100);
-    // The first begins before the view, the second follows it after one
-    // column, the third runs past the view's end.
+    // Before the view, one column after it, past the view's end.
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(60), sample_at(200)));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(202), sample_at(300)));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(400), sample_at(100 + display.width + 50)));
@@ -396,7 +398,7 @@ TEST_F(Overlays, SelectionHandlesAreRecordedInDrawingOrder)
     EXPECT_EQ(second.begin.top + second.begin.height / 2, horz.top - 1);
 }
 
-TEST_F(Overlays, ViewFlagsHideCursorsAndSelections)
+TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)
 {
     VELMAUDIO doc = open(kWave);
     viewtest::Canvas canvas(kWidth, kHeight);
@@ -418,51 +420,59 @@ TEST_F(Overlays, ViewFlagsHideCursorsAndSelections)
     ASSERT_TRUE(canvas.draw(doc));
     EXPECT_GT(velmtest::CountDifferences(bare, canvas.output()), 0);
     EXPECT_EQ(doc->renderer->overlay.selectionSliderCount, 1);
+
+    // The selection's rectangle, refused without a handle, a drawing or a selection.
+    _VELMRECT rect{1, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, nullptr));
+    EXPECT_EQ(rect.left + rect.top + rect.width + rect.height + rect.right + rect.bottom, 0);
+    VELMAUDIO fresh = open(kWave);
+    rect = _VELMRECT{1, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, fresh)); // not drawn yet
+    EXPECT_EQ(rect.width, 0);
+    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(nullptr, fresh));
+    EXPECT_FALSE(VELMDRAW_DrawSelections(nullptr, nullptr, 0, 10, 0));
+    EXPECT_FALSE(VELMDRAW_UpdateSelecting(nullptr, nullptr));
+    EXPECT_FALSE(VELMDRAW_DrawSelectionsSlider(nullptr, 0, 10));
+    EXPECT_FALSE(VELMDRAW_DrawNavigatorState(nullptr));
+    EXPECT_FALSE(VELMDRAW_ShowQuickBox(nullptr, nullptr));
+    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(nullptr, 1), 0u);
+
+    viewtest::Canvas other(kWidth, kHeight);
+    zoom_to_grid(other, fresh);
+    const VELMDRAWCONFIG &c = fresh->renderer->config;
+    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(fresh->renderer, 0), c.defaultTransparency);
+    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(fresh->renderer, 2), c.greenTransparency);
+    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(fresh->renderer, 3), c.redTransparency);
+    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, fresh)); // nothing selected
+    ASSERT_TRUE(VELMAUDIO_SelectAudio(fresh, sample_at(200), sample_at(320)));
+    ASSERT_TRUE(other.draw(fresh));
+    ASSERT_TRUE(VELMAUDIO_GetSelectionRect(&rect, fresh));
+    EXPECT_EQ(rect.left, x_of(200));
+    EXPECT_EQ(rect.right, x_of(320));
+    EXPECT_EQ(rect.top, display.top);
 }
 
-TEST_F(Overlays, ScrollingKeepsSelectionsAsAFullDrawShowsThem)
+// Scrolling, and a region edge moved under a selection.
+TEST_F(Overlays, PartialFramesEqualAFullDraw)
 {
-    VELMAUDIO scrolled = open(kWave | 0x4000);
-    VELMAUDIO direct = open(kWave | 0x4000);
-    viewtest::Canvas a(kWidth, 300), b(kWidth, 300);
-    zoom_to_grid(a, scrolled);
-    for (VELMAUDIO doc : {scrolled, direct}) {
+    expect_partial_equals_full(300, [&](VELMAUDIO doc) {
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(150), sample_at(260)));
         ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(400), sample_at(480)));
         ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, sample_at(420)));
-    }
-    ASSERT_TRUE(a.draw(scrolled));
-    const int64_t length = int64_t{display.width - 1} * kStep;
-    ASSERT_TRUE(VELMAUDIO_Zoom(scrolled, sample_at(37), sample_at(37) + length));
-    ASSERT_TRUE(a.draw(scrolled));
-    ASSERT_TRUE(b.draw(direct));
-    ASSERT_TRUE(VELMAUDIO_Zoom(direct, sample_at(37), sample_at(37) + length));
-    ASSERT_TRUE(b.draw(direct));
-    EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0);
+    }, [&](VELMAUDIO doc) {
+        ASSERT_TRUE(VELMAUDIO_Zoom(doc, sample_at(37), sample_at(37) + int64_t{display.width - 1} * kStep));
+    });
+    expect_partial_equals_full(300, [&](VELMAUDIO doc) {
+        add_words_region(doc, sample_at(100), sample_at(200));
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(150), sample_at(300)));
+    }, [&](VELMAUDIO doc) {
+        AUDIOREGION *focused = VELMAUDIO_GetRegionOnFocus(doc);
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, focused, VELMAUDIO_SampleToTime(doc, sample_at(250)), 0));
+    });
 }
 
-TEST_F(Overlays, ZoomButtonShowsTheSmartZoomAction)
-{
-    VELMAUDIO doc = open(0x1 | 0x4000 | 0x40000);
-    viewtest::Canvas canvas(kWidth, 300);
-    ASSERT_TRUE(VELMAUDIO_ChangeSmartZoomAction(doc, 0));
-    ASSERT_TRUE(canvas.draw(doc));
-    const _VELMRECT button = doc->renderer->zoomButton;
-    ASSERT_EQ(button.width, 20);
-    const QImage none = canvas.output().copy(button.left, button.top, button.width, button.height);
-    std::vector<QImage> faces;
-    for (int action : {2, 3, 4}) {
-        ASSERT_TRUE(VELMAUDIO_ChangeSmartZoomAction(doc, action));
-        ASSERT_TRUE(canvas.draw(doc));
-        faces.push_back(canvas.output().copy(button.left, button.top, button.width, button.height));
-        EXPECT_GT(velmtest::CountDifferences(none, faces.back()), 0) << action;
-    }
-    EXPECT_GT(velmtest::CountDifferences(faces[0], faces[1]), 0);
-    EXPECT_GT(velmtest::CountDifferences(faces[1], faces[2]), 0);
-}
-
-// The label's columns: where the picture with the label differs from the
-// same state drawn without it.
+// The columns the selecting label covers.
 std::pair<int, int> label_columns(viewtest::Canvas &canvas, VELMAUDIO doc, uint32_t flags)
 {
     VELMAUDIO_SetDrawProperty(doc, 2, static_cast<int32_t>(flags));
@@ -501,50 +511,13 @@ TEST_F(Overlays, SelectingLabelStandsBesideTheBeginOrLeftOfTheCursor)
     EXPECT_EQ(right3 - left3 + 1, width);
 }
 
-// A region edge moved under a selection: the columns the track redraws keep
-// the selection over them, as a full draw shows it.
-TEST_F(Overlays, SelectionStaysOverATrackWhoseRegionChanged)
-{
-    VELMAUDIO moved = open(kWave), direct = open(kWave);
-    viewtest::Canvas a(kWidth, 300), b(kWidth, 300);
-    AUDIOREGION *region = nullptr;
-    for (VELMAUDIO doc : {moved, direct}) {
-        ASSERT_TRUE(VELMAUDIO_AddCustomTrack(doc, "words"));
-        ASSERT_TRUE(VELMAUDIO_ShowCustomTrack(doc, "words"));
-        ASSERT_TRUE(VELMAUDIO_HideMainCursor(doc));
-        region = VELMAUDIO_CreateRegionEx(doc, "words", sample_at(100), sample_at(200), "word", nullptr, 0);
-        ASSERT_NE(region, nullptr);
-        ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, region));
-    }
-    zoom_to_grid(a, moved);
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(moved, sample_at(150), sample_at(300)));
-    ASSERT_TRUE(a.draw(moved));
-    AUDIOREGION *focused = VELMAUDIO_GetRegionOnFocus(moved);
-    ASSERT_NE(focused, nullptr);
-    ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(moved, focused, VELMAUDIO_SampleToTime(moved, sample_at(250)), 0));
-    ASSERT_TRUE(a.draw(moved));
-
-    ASSERT_TRUE(b.draw(direct));
-    ASSERT_TRUE(VELMAUDIO_Zoom(direct, 0, int64_t{display.width - 1} * kStep));
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(direct, sample_at(150), sample_at(300)));
-    ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(direct, region, VELMAUDIO_SampleToTime(direct, sample_at(250)), 0));
-    ASSERT_TRUE(b.draw(direct));
-    EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0);
-}
-
-// A held region moved along its track: its tint over the lanes moves with
-// it, as a full draw of the same state shows it.
+// A held region's tint over the lanes moves with the region.
 TEST_F(Overlays, HeldRegionTintFollowsTheMovedRegion)
 {
     VELMAUDIO moved = open(kWave), direct = open(kWave);
     viewtest::Canvas a(kWidth, 300), b(kWidth, 300);
     const auto prepare = [&](VELMAUDIO doc, viewtest::Canvas &canvas) {
-        ASSERT_TRUE(VELMAUDIO_AddCustomTrack(doc, "words"));
-        ASSERT_TRUE(VELMAUDIO_ShowCustomTrack(doc, "words"));
-        ASSERT_TRUE(VELMAUDIO_HideMainCursor(doc));
-        AUDIOREGION *region = VELMAUDIO_CreateRegionEx(doc, "words", sample_at(100), sample_at(200), "word", nullptr, 0);
-        ASSERT_NE(region, nullptr);
-        ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, region));
+        add_words_region(doc, sample_at(100), sample_at(200));
         zoom_to_grid(canvas, doc);
         velm::control::Interaction &control = doc->renderer->control;
         control.buttonReleased = 0;
@@ -565,38 +538,6 @@ TEST_F(Overlays, HeldRegionTintFollowsTheMovedRegion)
     ASSERT_TRUE(VELMSTATE_NotifyChanges(moved, 0x80000000u));
     ASSERT_TRUE(a.draw(moved));
     EXPECT_EQ(velmtest::CountDifferences(held, a.output()), 0);
-}
-
-TEST_F(Overlays, RefusesMissingHandlesAndRenderers)
-{
-    _VELMRECT rect{1, 2, 3, 4, 5, 6};
-    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, nullptr));
-    EXPECT_EQ(rect.left + rect.top + rect.width + rect.height + rect.right + rect.bottom, 0);
-    VELMAUDIO doc = open(kWave);
-    rect = _VELMRECT{1, 2, 3, 4, 5, 6};
-    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, doc)); // not drawn yet
-    EXPECT_EQ(rect.width, 0);
-    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(nullptr, doc));
-    EXPECT_FALSE(VELMDRAW_DrawSelections(nullptr, nullptr, 0, 10, 0));
-    EXPECT_FALSE(VELMDRAW_UpdateSelecting(nullptr, nullptr));
-    EXPECT_FALSE(VELMDRAW_DrawSelectionsSlider(nullptr, 0, 10));
-    EXPECT_FALSE(VELMDRAW_DrawNavigatorState(nullptr));
-    EXPECT_FALSE(VELMDRAW_ShowQuickBox(nullptr, nullptr));
-    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(nullptr, 1), 0u);
-
-    viewtest::Canvas canvas(kWidth, kHeight);
-    zoom_to_grid(canvas, doc);
-    const VELMDRAWCONFIG &c = doc->renderer->config;
-    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(doc->renderer, 0), c.defaultTransparency);
-    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(doc->renderer, 2), c.greenTransparency);
-    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(doc->renderer, 3), c.redTransparency);
-    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, doc)); // nothing selected
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(200), sample_at(320)));
-    ASSERT_TRUE(canvas.draw(doc));
-    ASSERT_TRUE(VELMAUDIO_GetSelectionRect(&rect, doc));
-    EXPECT_EQ(rect.left, x_of(200));
-    EXPECT_EQ(rect.right, x_of(320));
-    EXPECT_EQ(rect.top, display.top);
 }
 
 } // namespace

@@ -1,6 +1,4 @@
-// Regions and custom tracks in the audio view: reviewed pictures, the
-// pixels of narrow and selected regions, the region rectangle, the redraw
-// of a moved region and the layers drawn while a region is held.
+// Regions and custom tracks in the audio view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,8 +20,7 @@ namespace {
 
 constexpr int kRate = 16000;
 constexpr int kWidth = 640, kHeight = 240;
-// Waveform lanes, vertical scales (the tracks' labels stand there), no
-// horizontal scale strip.
+// Waveform lanes and vertical scales (the tracks' labels stand there).
 constexpr uint32_t kView = 0x1 | 0x4;
 // The same without grid lines, for exact background pixels.
 constexpr uint32_t kPlainView = kView | 0x200 | 0x400;
@@ -103,11 +100,7 @@ protected:
     int words = -1;
 };
 
-// One reference sheet: two tracks with nested regions, labels and comments;
-// square and round selected regions with cut text; the default track's
-// regions over the lanes, also with the track hidden; regions of 4 and 6
-// columns (a bar, a shadow when selected) beside wide ones; three track
-// backgrounds (the block's outer edges shaded); a label marked hidden.
+// Nested, labelled, selected, narrow and hidden-text regions, tracks shown and hidden.
 TEST_F(RegionView, ReferenceSheet)
 {
     std::vector<QImage> pictures;
@@ -201,11 +194,18 @@ TEST_F(RegionView, DrawRectIsWhereTheRegionsPixelsAre)
     draw(canvas, kPlainView);
     EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, later, &r));
     EXPECT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, region, &r));
+    // A hidden default track's region has a rectangle over the lanes only.
+    AUDIOREGION *hidden = add("default", 6000, 12000);
+    ASSERT_TRUE(VELMAUDIO_HideCustomTrack(doc, "default"));
+    draw(canvas, kPlainView);
+    EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, hidden, &r));
+    draw(canvas, kPlainView | 0x2000000);
+    ASSERT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, hidden, &r));
+    EXPECT_EQ(r.top, doc->renderer->lanesArea.top);
+    EXPECT_EQ(r.height, doc->renderer->lanesArea.height);
 }
 
-// Moving or resizing a region redraws only the tracks' band over its
-// columns, unless it shows over the lanes; either way the result is the
-// picture a full redraw gives.
+// A region change redraws the tracks' band or everything, as a full redraw would.
 class ChangedRegion : public RegionView {
 protected:
     void SetUp() override
@@ -216,7 +216,6 @@ protected:
         still = add("words", 20000, 24000, "still");
         below = add("default", 9000, 15000, "below");
         ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, moving));
-        // The cursor is an overlay that every frame draws again over the lanes.
         ASSERT_TRUE(VELMAUDIO_HideMainCursor(doc));
     }
     // The output pixels the frame after the change touched.
@@ -243,29 +242,44 @@ protected:
     AUDIOREGION *moving = nullptr, *still = nullptr, *below = nullptr;
 };
 
-TEST_F(ChangedRegion, OffsetFocusedRegion)
+// Only the band, unless the samples changed just before or the region shows over the lanes.
+TEST_F(ChangedRegion, RedrawsTheBandOrEverything)
 {
-    const int64_t end = AUDIOREGION_EndSample(moving);
-    expect_partial(redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, 2500)); }));
-    EXPECT_EQ(AUDIOREGION_EndSample(moving), end + 2500);
-}
-
-TEST_F(ChangedRegion, LongerFocusedRegion)
-{
-    expect_partial(redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 1.0, 0)); }));
-}
-
-TEST_F(ChangedRegion, EdgeOfAnotherRegion)
-{
-    expect_partial(redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionBegin(doc, still, 1.0, 0)); }));
-    EXPECT_EQ(AUDIOREGION_BeginSample(still), kRate);
-}
-
-// The selections lie over the tracks too; the redrawn columns keep them.
-TEST_F(ChangedRegion, SelectionOverTheTracksStays)
-{
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 6000, 16000));
-    expect_partial(redraw_after(kView, [&] { ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, 2500)); }));
+    struct Case {
+        uint32_t flags;
+        bool whole;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {kView, false, [&] {
+             ASSERT_TRUE(VELMAUDIO_OffsetRegions(doc, 2500));
+             EXPECT_EQ(AUDIOREGION_EndSample(moving), 12000 + 2500);
+         }},
+        {kView, false, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 1.0, 0)); }},
+        {kView, false, [&] {
+             ASSERT_TRUE(VELMAUDIO_ChangeRegionBegin(doc, still, 1.0, 0));
+             EXPECT_EQ(AUDIOREGION_BeginSample(still), kRate);
+         }},
+        {kView | 0x1000000, false, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 0.5, 0)); }},
+        {kView, true, [&] {
+             ASSERT_TRUE(VELMAUDIO_SetSampleRate(doc, 2 * kRate, nullptr));
+             ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, still, 2.0, 0));
+         }},
+        {kView | 0x2000000, true, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, below, 1.5, 0)); }},
+    };
+    for (size_t i = 0; i <= std::size(cases); ++i) {
+        if (i) renew();
+        // The selections lie over the tracks too; the redrawn columns keep them.
+        if (i == std::size(cases)) ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 6000, 16000));
+        const Case &c = i < std::size(cases) ? cases[i] : cases[0];
+        const _VELMRECT dirty = redraw_after(c.flags, c.change);
+        if (c.whole) {
+            EXPECT_EQ(dirty.top, 0) << i;
+            EXPECT_EQ(dirty.height, kHeight) << i;
+        } else {
+            expect_partial(dirty);
+        }
+    }
 }
 
 // A held region's tint over the lanes follows it as it is dragged.
@@ -282,42 +296,14 @@ TEST_F(ChangedRegion, TintOfTheHeldRegionFollowsIt)
     control = velm::control::Interaction{};
 }
 
-// A transparent view still paints the tracks' backgrounds: a moved region
-// leaves nothing behind.
-TEST_F(ChangedRegion, MovedRegionInATransparentView)
-{
-    expect_partial(redraw_after(kView | 0x1000000, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, moving, 0.5, 0)); }));
-}
-
-// A change of the samples that asked for no redraw of its own, then a region
-// change: the frame must not take the regions-only path.
-TEST_F(ChangedRegion, SamplesChangedJustBeforeAreRedrawnToo)
-{
-    const _VELMRECT dirty = redraw_after(kView, [&] {
-        ASSERT_TRUE(VELMAUDIO_SetSampleRate(doc, 2 * kRate, nullptr));
-        ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, still, 2.0, 0));
-    });
-    EXPECT_EQ(dirty.top, 0);
-    EXPECT_EQ(dirty.height, kHeight);
-}
-
-TEST_F(ChangedRegion, RegionOverTheLanesRedrawsEverything)
-{
-    const _VELMRECT dirty =
-        redraw_after(kView | 0x2000000, [&] { ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, below, 1.5, 0)); });
-    EXPECT_EQ(dirty.top, 0);
-    EXPECT_EQ(dirty.height, kHeight);
-}
-
-TEST_F(RegionView, ScrollingRegionsEqualsAFullRedraw)
+TEST_F(RegionView, ScrollingRegionsAndAHeldRegionsTint)
 {
     track_options("words", "SHOWRGNLABEL");
     add("default", 3000, 9000, "left");
     add("words", 7000, 15000, "crossing");
     add("default", 14000, 20000, "right");
     const uint32_t flags = kView | 0x2000000;
-    // The renderer measures text on the canvas it drew last: the canvases
-    // live as long as the document is drawn.
+    // Text is measured on the canvas drawn last: the canvases outlive the draws.
     viewtest::Canvas left(kWidth, kHeight), right(kWidth, kHeight), direct(kWidth, kHeight);
     for (int64_t start : {3100, 1900}) {
         viewtest::Canvas &scrolled = start > 2500 ? left : right;
@@ -328,42 +314,8 @@ TEST_F(RegionView, ScrollingRegionsEqualsAFullRedraw)
         VELMSTATE_NotifyChanges(doc, 0);
         EXPECT_EQ(velmtest::CountDifferences(image, draw(direct, flags)), 0) << start;
     }
-}
-
-// A long recording zoomed in to a few samples: its one region reaches
-// millions of columns beyond both sides of the display.
-class LongRegionView : public RegionView {
-protected:
-    double seconds() const override { return 20.0; }
-};
-
-TEST_F(LongRegionView, TextOfARegionFarWiderThanTheViewScrollsWithIt)
-{
-    track_options("words", "SHOWRGNLABEL");
-    add("words", 0, 20 * kRate, "whole recording");
-    const int64_t middle = 10 * kRate;
-    viewtest::Canvas scrolled(kWidth, kHeight), direct(kWidth, kHeight);
-    ASSERT_TRUE(VELMAUDIO_Zoom(doc, middle - 2, middle + 2));
-    const QImage centred = draw(scrolled, kView);
-    ASSERT_TRUE(VELMAUDIO_Zoom(doc, middle - 1, middle + 3));
-    const QImage image = draw(scrolled, kView);
-    VELMSTATE_NotifyChanges(doc, 0);
-    const QImage full = draw(direct, kView);
-    // The label moved with the region, and the scrolled picture of the
-    // track is the one a full redraw gives.
-    const _VELMRECT &a = track_area(words);
-    long moved = 0, differences = 0;
-    for (int y = a.top; y <= a.bottom; ++y)
-        for (int x = a.left; x <= a.right; ++x) {
-            if (centred.pixel(x, y) != image.pixel(x, y)) ++moved;
-            if (image.pixel(x, y) != full.pixel(x, y)) ++differences;
-        }
-    EXPECT_GT(moved, 0);
-    EXPECT_EQ(differences, 0);
-}
-
-TEST_F(RegionView, HeldRegionTintsItsColumnsOverTheLanes)
-{
+    // A held region tints exactly its columns over the lanes, not the tracks.
+    renew();
     AUDIOREGION *held = add("words", 8000, 16000);
     viewtest::Canvas canvas(kWidth, kHeight);
     ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, held));
@@ -381,32 +333,43 @@ TEST_F(RegionView, HeldRegionTintsItsColumnsOverTheLanes)
     const int row = lane.top + lane.height / 4;
     for (int x = r.left - 1; x <= r.right + 1; ++x) EXPECT_NE(grabbed.pixel(x, row), resting.pixel(x, row)) << x;
     for (int x : {r.left - 3, r.right + 3}) EXPECT_EQ(grabbed.pixel(x, row), resting.pixel(x, row)) << x;
-    // The tracks are unchanged: the tint is over the lanes only.
     const int track_row = track_area(words).top + 2;
     for (int x = r.left; x <= r.right; ++x) EXPECT_EQ(grabbed.pixel(x, track_row), resting.pixel(x, track_row));
-
-    // Released, the next frame takes the tint away again.
-    ASSERT_TRUE(VELMAUDIO_EventOverFocusedRegion(doc));
+    ASSERT_TRUE(VELMAUDIO_EventOverFocusedRegion(doc)); // released: the tint goes
     EXPECT_EQ(velmtest::CountDifferences(draw(canvas, kView), resting), 0);
 }
 
-// Track heights are measured on the canvas of the last frame; once the host
-// destroys that canvas, they are not measured at all instead of on freed memory.
-TEST_F(RegionView, TrackHeightsAreNotMeasuredOnADestroyedCanvas)
+// A region reaching millions of columns beyond both sides of the display.
+class LongRegionView : public RegionView {
+protected:
+    double seconds() const override { return 20.0; }
+};
+
+TEST_F(LongRegionView, TextOfARegionFarWiderThanTheViewScrollsWithIt)
 {
-    {
-        viewtest::Canvas canvas(kWidth, kHeight);
-        draw(canvas, kView);
-        EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
-    }
-    EXPECT_EQ(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
-    EXPECT_TRUE(VELMAUDIO_SetDrawProperty(doc, 1, kHeight + 40));
-    viewtest::Canvas again(kWidth, kHeight + 40);
-    draw(again, kView);
-    EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
+    track_options("words", "SHOWRGNLABEL");
+    add("words", 0, 20 * kRate, "whole recording");
+    const int64_t middle = 10 * kRate;
+    viewtest::Canvas scrolled(kWidth, kHeight), direct(kWidth, kHeight);
+    ASSERT_TRUE(VELMAUDIO_Zoom(doc, middle - 2, middle + 2));
+    const QImage centred = draw(scrolled, kView);
+    ASSERT_TRUE(VELMAUDIO_Zoom(doc, middle - 1, middle + 3));
+    const QImage image = draw(scrolled, kView);
+    VELMSTATE_NotifyChanges(doc, 0);
+    const QImage full = draw(direct, kView);
+    // The label moved with the region, as a full redraw shows it.
+    const _VELMRECT &a = track_area(words);
+    long moved = 0, differences = 0;
+    for (int y = a.top; y <= a.bottom; ++y)
+        for (int x = a.left; x <= a.right; ++x) {
+            if (centred.pixel(x, y) != image.pixel(x, y)) ++moved;
+            if (image.pixel(x, y) != full.pixel(x, y)) ++differences;
+        }
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(differences, 0);
 }
 
-TEST_F(RegionView, TrackFontFollowsTheTrackSettings)
+TEST_F(RegionView, TrackFontAndHeights)
 {
     VELMCONFIGFONT font{};
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(doc, words, &font), nullptr); // nothing drawn yet
@@ -423,20 +386,18 @@ TEST_F(RegionView, TrackFontFollowsTheTrackSettings)
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(nullptr, words, &font), nullptr);
     // The larger font makes its track taller than the default one.
     EXPECT_GT(track_area(words).height, track_area(0).height);
-}
-
-TEST_F(RegionView, HiddenDefaultTrackHasARectangleOverTheLanesOnly)
-{
-    AUDIOREGION *r = add("default", 6000, 12000);
-    ASSERT_TRUE(VELMAUDIO_HideCustomTrack(doc, "default"));
-    viewtest::Canvas canvas(kWidth, kHeight);
-    draw(canvas, kPlainView);
-    _VELMRECT rect{};
-    EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, r, &rect));
-    draw(canvas, kPlainView | 0x2000000);
-    ASSERT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, r, &rect));
-    EXPECT_EQ(rect.top, doc->renderer->lanesArea.top);
-    EXPECT_EQ(rect.height, doc->renderer->lanesArea.height);
+    // Heights are not measured on a destroyed canvas (it was freed memory).
+    {
+        viewtest::Canvas last(kWidth, kHeight);
+        VELMSTATE_NotifyChanges(doc, 0);
+        draw(last, kView);
+        EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
+    }
+    EXPECT_EQ(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
+    EXPECT_TRUE(VELMAUDIO_SetDrawProperty(doc, 1, kHeight + 40));
+    viewtest::Canvas again(kWidth, kHeight + 40);
+    draw(again, kView);
+    EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
 }
 
 TEST(RegionCalls, RefuseMissingArguments)

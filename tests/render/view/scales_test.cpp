@@ -1,6 +1,4 @@
-// The scales: horizontal steps chosen at several zooms and rates, tick
-// layout, labels and the column of a sample; vertical steps and rows of the
-// value and spectral scales.
+// The horizontal and vertical scales: steps, ticks, labels, rows and columns.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -38,8 +36,7 @@ protected:
         EXPECT_TRUE(canvas.draw(doc));
         return doc->renderer;
     }
-    // Half of the width of the label of the view end, plus 12: the closest
-    // two ticks may stand.
+    // The closest two ticks may stand: half the view end's label width plus 12.
     double min_spacing()
     {
         VELMDRAWCONFIG config{};
@@ -77,9 +74,10 @@ protected:
     VELMAUDIO doc = nullptr;
 };
 
-TEST_F(HorzScale, TimeTicksOneSecondApartAt44100Hz)
+TEST_F(HorzScale, TimeTicksOneSecondApartAndPositionSteps)
 {
     open(44100, 20.0);
+    EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 100), 0); // nothing drawn yet
     VELMDRAW d = draw(VELMDRAW_HORZ_TIME, 0, 17 * 44100);
     // One second spans about 33 columns, half a second too few for a label.
     const double pps = pixels_per_sample(), spacing = min_spacing();
@@ -100,6 +98,18 @@ TEST_F(HorzScale, TimeTicksOneSecondApartAt44100Hz)
     const velm::view::HorzTick &sentinel = h.ticks[static_cast<size_t>(h.count)];
     EXPECT_EQ(sentinel.x, h.ticks[static_cast<size_t>(h.count - 1)].x + h.spacing);
     EXPECT_EQ(sentinel.major, 0);
+    // Fine steps are a tenth of the scale step; tick steps two of them.
+    EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 100), 4410);
+    EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 4410), 8820);
+    EXPECT_EQ(VELMAUDIO_GetPrevPosition(doc, 4410), 0);
+    EXPECT_EQ(VELMAUDIO_GetPrevPosition(doc, 5000), 4410);
+    EXPECT_EQ(VELMAUDIO_GetNextTickPosition(doc, 1), 88200);
+    EXPECT_EQ(VELMAUDIO_GetPrevTickPosition(doc, 88200), 0);
+    // Keeping the cursor in sight leaves one scale step beside it.
+    ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 10 * 44100));
+    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 12 * 44100));
+    ASSERT_TRUE(VELMAUDIO_ScrollToKeepCursorVisible(doc));
+    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 13 * 44100);
 }
 
 TEST_F(HorzScale, TimeStepsFollowTheZoom)
@@ -115,9 +125,18 @@ TEST_F(HorzScale, TimeStepsFollowTheZoom)
     d = draw(VELMDRAW_HORZ_TIME, 0, 12 * 44100);
     EXPECT_EQ(VELMDRAW_GetHorzScaleStep(d) % 22050, 0); // whole half seconds
     EXPECT_GE(VELMDRAW_GetHorzScaleStep(d) * pixels_per_sample(), min_spacing());
+    // The display position between ticks, and none outside them.
+    d = draw(VELMDRAW_HORZ_TIME, 0, 441000);
+    const velm::view::HorzScale &h = d->horzTicks;
+    ASSERT_GE(h.count, 3);
+    const velm::view::HorzTick &tick = h.ticks[1];
+    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(d, tick.sample), tick.x);
+    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(d, tick.sample + h.step / 2), tick.x + h.spacing / 2);
+    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(d, h.ticks[0].sample - 1), -1);
+    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(d, h.ticks[static_cast<size_t>(h.count - 1)].sample + 1), -1);
 }
 
-TEST_F(HorzScale, SampleStepsComeFromTheTableByDecades)
+TEST_F(HorzScale, SampleFrameAndViewSteps)
 {
     open(8000, 4.0);
     // 100 samples over the lanes: about 5.7 columns per sample.
@@ -133,14 +152,10 @@ TEST_F(HorzScale, SampleStepsComeFromTheTableByDecades)
     ASSERT_GT(spacing, 500 * pps);
     ASSERT_LE(spacing, 1000 * pps);
     EXPECT_EQ(VELMDRAW_GetHorzScaleStep(d), 1000);
-}
-
-TEST_F(HorzScale, FrameStepsAreWholeFramesOrHalves)
-{
-    open(8000, 4.0);
+    // Frame steps are whole frames or halves.
     const int64_t frame = VELMAUDIO_ScaleFrameLength(doc); // 20 ms
     ASSERT_EQ(frame, 160);
-    VELMDRAW d = draw(VELMDRAW_HORZ_FRAME, 0, 32000);
+    d = draw(VELMDRAW_HORZ_FRAME, 0, 32000);
     const int64_t step = VELMDRAW_GetHorzScaleStep(d);
     EXPECT_EQ((2 * step) % frame, 0) << step;
     EXPECT_GE(step * pixels_per_sample(), min_spacing());
@@ -148,16 +163,11 @@ TEST_F(HorzScale, FrameStepsAreWholeFramesOrHalves)
     char text[64] = "";
     ASSERT_TRUE(VELMAUDIO_SampleToTimeString(doc, 3 * frame + 7, text, sizeof text));
     EXPECT_STREQ(text, "3/0007");
-}
-
-TEST_F(HorzScale, ViewKindsCountFromTheViewStart)
-{
-    open(8000, 4.0);
-    VELMDRAW d = draw(VELMDRAW_HORZ_SAMPLE_VIEW, 1234, 1234 + 600);
+    // View kinds count from the view start, which is labelled.
+    d = draw(VELMDRAW_HORZ_SAMPLE_VIEW, 1234, 1234 + 600);
     const velm::view::HorzScale &h = d->horzTicks;
     EXPECT_EQ(h.origin, 1234);
     ASSERT_GE(h.count, 2);
-    // The tick at the view start is labelled.
     int64_t labelled = -1;
     for (int64_t i = 0; i < h.count; ++i)
         if (h.ticks[static_cast<size_t>(i)].sample == 1234) labelled = i;
@@ -167,30 +177,7 @@ TEST_F(HorzScale, ViewKindsCountFromTheViewStart)
     EXPECT_EQ(VELMDRAW_GetHorzScaleStep(d) % 5, 0);
 }
 
-TEST_F(HorzScale, DisplayPositionBetweenTicks)
-{
-    open(44100, 12.0);
-    VELMDRAW d = draw(VELMDRAW_HORZ_TIME, 0, 441000);
-    const velm::view::HorzScale &h = d->horzTicks;
-    ASSERT_GE(h.count, 3);
-    const velm::view::HorzTick &tick = h.ticks[1];
-    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(d, tick.sample), tick.x);
-    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(d, tick.sample + h.step / 2), tick.x + h.spacing / 2);
-    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(d, h.ticks[0].sample - 1), -1);
-    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(d, h.ticks[static_cast<size_t>(h.count - 1)].sample + 1), -1);
-}
-
-TEST_F(HorzScale, NullDrawerAnswersFailure)
-{
-    EXPECT_EQ(VELMDRAW_HorzScalePrepareDisplayData(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_GetHorzScaleStep(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(nullptr, 0), -1);
-    EXPECT_EQ(VELMDRAW_DrawHorzScale(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_DrawHorzScaleGrid(nullptr, 0, 10), 0);
-}
-
-// A mono 16-bit sound at 16000 Hz drawn with waveform and spectrogram
-// lanes 300 pixels high each, showing amplitudes -1 .. +1.
+// Mono 16-bit 16000 Hz, waveform and spectrogram lanes of exactly 300 pixels.
 class VertScale : public ::testing::Test {
 protected:
     void SetUp() override
@@ -198,8 +185,7 @@ protected:
         doc = viewtest::open_audio(dir.file("sound.wav"), viewtest::speech_like(16000, 1, 1.0), 16000, 1);
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, 0x3));
-        // The layout takes a fixed amount around the lanes, and the two
-        // lanes share the rest: measure it and grow by twice what is missing.
+        // Grow by twice what the lanes miss: they share what the frame leaves.
         int height = 700;
         for (int attempt = 0; attempt < 3; ++attempt) {
             canvas = std::make_unique<viewtest::Canvas>(kWidth, height);
@@ -229,7 +215,7 @@ protected:
     _VELMRECT wave{}, spectral{};
 };
 
-TEST_F(VertScale, StepsPutGridLinesAbout30PixelsApart)
+TEST_F(VertScale, StepsAndRowsOfValues)
 {
     // 1.5 pixels per percent: 20 % spans exactly 30 pixels.
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateVertScaleStep(d, 0, VELMDRAW_VERT_PERCENT, 16), 20.0);
@@ -241,9 +227,18 @@ TEST_F(VertScale, StepsPutGridLinesAbout30PixelsApart)
     // 24-bit values are 256 times finer: the decade grows.
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateVertScaleStep(d, 0, VELMDRAW_VERT_SAMPLE, 24), 2000000.0);
     EXPECT_EQ(VELMDRAW_CalculateVertScaleStep(d, 0, 7, 16), 0.0);
+    // Rows of values in each kind.
+    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_PERCENT, 100.0), 0);
+    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_PERCENT, 0.0), 150);
+    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_NORMALIZED, -1.0), 300);
+    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_SAMPLE, 16384.0), 75);
+    // 4000 Hz is half way up the hertz scale.
+    EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 4000.0), 150);
+    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, 9, 1.0), -1);
+    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 1, VELMDRAW_VERT_PERCENT, 1.0), -1);
 }
 
-TEST_F(VertScale, SpectralStepsInHertzAndMels)
+TEST_F(VertScale, SpectralStepsAndKindChanges)
 {
     // 8000 Hz over 300 pixels: 1000 Hz span 37.5 pixels, 500 Hz 18.75.
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateSpecScaleStep(d, 1, VELMDRAW_SPEC_HERTZ), 1000.0);
@@ -257,22 +252,7 @@ TEST_F(VertScale, SpectralStepsInHertzAndMels)
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateSpecScaleStep(d, 1, VELMDRAW_SPEC_MELS), 250.0);
     EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 8000.0), 0);
     EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 0.0), 300);
-}
-
-TEST_F(VertScale, RowsOfValuesInEachKind)
-{
-    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_PERCENT, 100.0), 0);
-    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_PERCENT, 0.0), 150);
-    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_NORMALIZED, -1.0), 300);
-    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_SAMPLE, 16384.0), 75);
-    // 4000 Hz is half way up the hertz scale.
-    EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 4000.0), 150);
-    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, 9, 1.0), -1);
-    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 1, VELMDRAW_VERT_PERCENT, 1.0), -1);
-}
-
-TEST_F(VertScale, ChangingKindsRedrawsLikeAFreshView)
-{
+    // Changing kinds redraws like a fresh view.
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 3, VELMDRAW_VERT_PERCENT));
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 4, VELMDRAW_SPEC_MELS));
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 5, VELMDRAW_HORZ_SAMPLE));
@@ -291,7 +271,7 @@ TEST_F(VertScale, ChangingKindsRedrawsLikeAFreshView)
     VELMAUDIO_SetDrawProperty(doc, 5, VELMDRAW_HORZ_TIME);
 }
 
-TEST(VertScaleArguments, NullDrawerAndBadLanesAnswerFailure)
+TEST(ScaleArguments, NullDrawerAnswersFailure)
 {
     EXPECT_EQ(VELMDRAW_DrawVertScale(nullptr), 0);
     EXPECT_EQ(VELMDRAW_DrawVertScaleGrid(nullptr, 0, 10), 0);
@@ -299,26 +279,11 @@ TEST(VertScaleArguments, NullDrawerAndBadLanesAnswerFailure)
     EXPECT_EQ(VELMDRAW_CalculateSpecScaleStep(nullptr, 0, 0), 0.0);
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(nullptr, 0, 0, 0.0), -1);
     EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(nullptr, 0, 0, 0.0), -1);
+    EXPECT_EQ(VELMDRAW_HorzScalePrepareDisplayData(nullptr), 0);
+    EXPECT_EQ(VELMDRAW_GetHorzScaleStep(nullptr), 0);
+    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(nullptr, 0), -1);
+    EXPECT_EQ(VELMDRAW_DrawHorzScale(nullptr, 0, 10), 0);
+    EXPECT_EQ(VELMDRAW_DrawHorzScaleGrid(nullptr, 0, 10), 0);
 }
 
 } // namespace
-
-TEST_F(HorzScale, PositionsStepAlongTheScale)
-{
-    open(44100, 20.0);
-    EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 100), 0); // nothing drawn yet
-    draw(VELMDRAW_HORZ_TIME, 0, 17 * 44100);
-    ASSERT_EQ(VELMDRAW_GetHorzScaleStep(doc->renderer), 44100);
-    // Fine steps are a tenth of the scale step; tick steps two of them.
-    EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 100), 4410);
-    EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 4410), 8820);
-    EXPECT_EQ(VELMAUDIO_GetPrevPosition(doc, 4410), 0);
-    EXPECT_EQ(VELMAUDIO_GetPrevPosition(doc, 5000), 4410);
-    EXPECT_EQ(VELMAUDIO_GetNextTickPosition(doc, 1), 88200);
-    EXPECT_EQ(VELMAUDIO_GetPrevTickPosition(doc, 88200), 0);
-    // Keeping the cursor in sight leaves one scale step beside it.
-    ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 10 * 44100));
-    ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 12 * 44100));
-    ASSERT_TRUE(VELMAUDIO_ScrollToKeepCursorVisible(doc));
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 13 * 44100);
-}

@@ -1,46 +1,26 @@
-// The graph drawn on a real Qt canvas and driven by the mouse: golden
-// pictures, rubber-band zoom, pans, resets, keys and the graph's events.
+// The graph drawn on a real Qt canvas and driven by the mouse.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "image_compare.hpp"
 #include "view_support.hpp"
 #include "../guiapp.h"
-#include "widgets/graph/velmgraph.h"
+#include "graph_support.hpp"
 
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-// Plot area of the default layout without a title: margins 5, scale
-// column 40 wide, scale row 20 high.
+// Plot area without a title: margins 5, scale column 40 wide, scale row 20 high.
 constexpr int kLeft = 45, kRight = 314, kTop = 5, kBottom = 174;
 
-struct GraphDeleter {
-    void operator()(_VELMGRAPH *g) const { VELMGRAPH_Destroy(g); }
-};
-using Graph = std::unique_ptr<_VELMGRAPH, GraphDeleter>;
 
-const VELMGRAPHSTATE &state(const Graph &g) { return *VELMGRAPH_GetState(g.get()); }
 
-// y = x - 5 over [0, 10], both axes auto-scaled and the view reset.
-Graph ramp_graph()
-{
-    Graph g(VELMGRAPH_Create());
-    const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 11);
-    float y[11];
-    for (int i = 0; i < 11; ++i) y[i] = static_cast<float>(i - 5);
-    VELMGRAPH_SetRealData(g.get(), id, 0.0, 10.0, y, 11);
-    VELMGRAPH_SetAutoScale(g.get(), 1, 1);
-    VELMGRAPH_ResetZoom(g.get());
-    return g;
-}
 
 QImage draw(VELMGRAPH graph)
 {
@@ -63,6 +43,18 @@ struct Recorder {
     static int handler(const BLNotifyEvent *e, void *user)
     {
         static_cast<Recorder *>(user)->events.emplace_back(e->event, reinterpret_cast<intptr_t>(e->data1));
+        return 1;
+    }
+};
+
+// A handler that calls back into the graph while an input call runs.
+struct Reentrant {
+    VELMGRAPH graph;
+    int answer = -1;
+    static int handler(const BLNotifyEvent *e, void *user)
+    {
+        auto *self = static_cast<Reentrant *>(user);
+        if (e->event == VELMGRAPH_EVENT_MOUSEDOWN) self->answer = VELMGRAPH_MouseMove(self->graph, 10, 10, 0);
         return 1;
     }
 };
@@ -104,10 +96,8 @@ TEST(GraphControl, RubberBandSelectionZoomsToItAndClears)
     ASSERT_EQ(VELMGRAPH_MouseDown(g.get(), column_of(2), row_of(-2), VELMGRAPH_BUTTON_LEFT), 1);
     ASSERT_EQ(VELMGRAPH_MouseMove(g.get(), column_of(6), row_of(3), VELMGRAPH_BUTTON_LEFT), 1);
     // During the drag the selection follows the mouse.
-    EXPECT_NEAR(state(g).selection[0], 2, kPixelX);
-    EXPECT_NEAR(state(g).selection[2], 6, kPixelX);
-    EXPECT_NEAR(state(g).selection[1], -2, kPixelY);
-    EXPECT_NEAR(state(g).selection[3], 3, kPixelY);
+    for (int i : {0, 2}) EXPECT_NEAR(state(g).selection[i], i ? 6 : 2, kPixelX);
+    for (int i : {1, 3}) EXPECT_NEAR(state(g).selection[i], i == 1 ? -2 : 3, kPixelY);
     ASSERT_EQ(VELMGRAPH_MouseUp(g.get(), column_of(6), row_of(3), 0), 1);
     EXPECT_NEAR(state(g).viewXMin, 2, kPixelX);
     EXPECT_NEAR(state(g).viewXMax, 6, kPixelX);
@@ -202,24 +192,7 @@ TEST(GraphControl, HoverKindsTrackAndKeysAreAnnounced)
     ASSERT_EQ(rec.events.size(), 1u);
     EXPECT_EQ(rec.events[0].first, VELMGRAPH_EVENT_MOUSEOVER);
     VELMGRAPH_DelEventHandler(g.get(), &Recorder::handler, &rec);
-}
-
-// A handler that calls back into the graph while an input call runs.
-struct Reentrant {
-    VELMGRAPH graph;
-    int answer = -1;
-    static int handler(const BLNotifyEvent *e, void *user)
-    {
-        auto *self = static_cast<Reentrant *>(user);
-        if (e->event == VELMGRAPH_EVENT_MOUSEDOWN) self->answer = VELMGRAPH_MouseMove(self->graph, 10, 10, 0);
-        return 1;
-    }
-};
-
-TEST(GraphControl, InputFromAnEventHandlerIsRefused)
-{
-    Graph g = ramp_graph();
-    draw(g.get());
+    // Input from an event handler is refused.
     Reentrant re{g.get()};
     ASSERT_EQ(VELMGRAPH_AddEventHandler(g.get(), &Reentrant::handler, &re), 1);
     ASSERT_EQ(VELMGRAPH_MouseDown(g.get(), 150, 100, 0), 1);
@@ -227,7 +200,8 @@ TEST(GraphControl, InputFromAnEventHandlerIsRefused)
     VELMGRAPH_DelEventHandler(g.get(), &Reentrant::handler, &re);
 }
 
-TEST(GraphPicture, TwoSetsTitleUnitsSelectionAndTrack)
+
+TEST(GraphPicture, TwoSetsAndGraphsWithoutData)
 {
     Graph g(VELMGRAPH_Create());
     const int a = VELMGRAPH_CreateDataSet(g.get(), 0, 64);
@@ -251,19 +225,14 @@ TEST(GraphPicture, TwoSetsTitleUnitsSelectionAndTrack)
     VELMGRAPH_UpdatePositionTrack(g.get(), 230, 70);
     EXPECT_TRUE(velmtest::MatchesGolden(draw(g.get()), "graph_two_sets"));
     EXPECT_EQ(state(g).changed, 0); // drawn
-}
-
-TEST(GraphPicture, EmptyAndFlatGraphsDrawWithoutData)
-{
-    Graph g(VELMGRAPH_Create());
-    const QImage empty = draw(g.get()); // zero-width view
-    EXPECT_EQ(empty.width(), kWidth);
-    const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 1);
+    // Empty and flat graphs draw only the background and frame: no fill colour.
+    Graph none(VELMGRAPH_Create());
+    EXPECT_EQ(draw(none.get()).width(), kWidth); // zero-width view
+    const int id = VELMGRAPH_CreateDataSet(none.get(), 0, 1);
     const float one = 2.0f;
-    ASSERT_EQ(VELMGRAPH_SetRealData(g.get(), id, 3.0, 3.0, &one, 1), 1);
-    VELMGRAPH_ResetZoom(g.get());
-    const QImage flat = draw(g.get());
-    // Only the background and frame: no fill colour anywhere.
+    ASSERT_EQ(VELMGRAPH_SetRealData(none.get(), id, 3.0, 3.0, &one, 1), 1);
+    VELMGRAPH_ResetZoom(none.get());
+    const QImage flat = draw(none.get());
     int filled = 0;
     for (int y = 0; y < flat.height(); ++y)
         for (int x = 0; x < flat.width(); ++x) {
