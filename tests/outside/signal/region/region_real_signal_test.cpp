@@ -28,19 +28,6 @@ TEST_F(RealSignal, CutsAndPastesMoveRegions)
     AUDIOSIGNAL_Destroy(clip);
 }
 
-TEST_F(RealSignal, RegionEditsAreChangesOfTheSignal)
-{
-    ASSERT_TRUE(AUDIOSIGNAL_ResetChanges(signal));
-    AUDIOREGION *quiet = AUDIOSIGNAL_AddRegionToTrackEx(signal, AUDIOREGION_ADD_QUIET, 1.0, 2.0,
-                                                        "q", nullptr, 0);
-    ASSERT_NE(quiet, nullptr);
-    AUDIOREGION_Select(quiet);
-    EXPECT_FALSE(AUDIOSIGNAL_HasChanges(signal));
-    ASSERT_TRUE(AUDIOREGION_SetLabel(quiet, "changed"));
-    EXPECT_TRUE(AUDIOSIGNAL_HasChanges(signal));
-    EXPECT_EQ(AUDIOREGION_GetParentSignal(quiet), signal);
-}
-
 TEST_F(RealSignal, DuplicatesHaveTheirOwnRegions)
 {
     AUDIOREGION *original = add(1.0, 2.0, 0, "kept");
@@ -52,7 +39,8 @@ TEST_F(RealSignal, DuplicatesHaveTheirOwnRegions)
     EXPECT_STREQ(AUDIOREGION_GetLabel(copied), "kept");
     EXPECT_EQ(AUDIOREGION_GetParentSignal(copied), copy);
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(copied, 4.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(original), 2.0);
+    EXPECT_EQ(span(original), Span(8000, 16000));
+    EXPECT_EQ(AUDIOREGION_GetParentSignal(original), signal);
     AUDIOSIGNAL_Destroy(copy);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "outside/signal/region/region_internal.hpp"
@@ -53,6 +54,18 @@ inline std::pair<int64_t, int64_t> span(const AUDIOREGION *r)
 }
 
 using Span = std::pair<int64_t, int64_t>;
+using Cues = std::vector<std::tuple<int64_t, int64_t, std::string>>;
+
+// Each live region of a set as begin and end sample and label.
+inline Cues cues_of(const velmsig::RegionSet &set)
+{
+    Cues out;
+    for (const velmsig::Region *r : set.track_regions(-1)) {
+        const char *label = AUDIOREGION_GetLabel(r);
+        out.emplace_back(span(r).first, span(r).second, label ? label : "");
+    }
+    return out;
+}
 
 // A folder of its own under the test binary folder, removed afterwards.
 class ScratchDir {

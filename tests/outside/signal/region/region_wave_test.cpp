@@ -21,11 +21,7 @@ void put32(std::string &out, uint32_t v)
     for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 
-void put16(std::string &out, uint16_t v)
-{
-    out += char(v & 0xFF);
-    out += char(v >> 8);
-}
+void put16(std::string &out, uint16_t v) { out += {char(v & 0xFF), char(v >> 8)}; }
 
 std::string chunk(const std::string &id, const std::string &body)
 {
@@ -46,13 +42,10 @@ std::string text_entry(const std::string &id, uint32_t cue, const std::string &t
 // One second of a 440 Hz sine, 16-bit mono at 8000 Hz.
 std::string audio_chunks()
 {
-    std::string fmt;
-    put16(fmt, 1);
-    put16(fmt, 1);
+    std::string fmt("\1\0\1\0", 4);   // PCM, mono
     put32(fmt, 8000);
     put32(fmt, 16000);
-    put16(fmt, 2);
-    put16(fmt, 16);
+    fmt += std::string("\2\0\x10\0", 4);   // 2 bytes a frame, 16 bits
     std::string data;
     for (int i = 0; i < 8000; ++i)
         put16(data, uint16_t(int16_t(std::lround(12000 * std::sin(2 * M_PI * 440 * i / 8000.0)))));
@@ -66,9 +59,7 @@ std::string cue_chunk(const std::vector<std::pair<uint32_t, uint32_t>> &points, 
     for (const auto &[id, offset] : points) {
         put32(body, id);
         put32(body, offset);
-        body += "data";
-        put32(body, 0);
-        put32(body, 0);
+        body += "data" + std::string(8, '\0');
         put32(body, offset);
     }
     return chunk("cue ", body);
@@ -129,53 +120,31 @@ protected:
     }
 };
 
-TEST_F(WaveCues, ReadsPointsAndRanges)
+TEST_F(WaveCues, ReadsPointsAndRangesAndRewritesKeepingTheAudioAndOtherChunks)
 {
     write_bytes(path, marked_file());
     ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), "AUTO", &problems), AUDIO_ERROR_NONE);
     EXPECT_TRUE(problems.empty());
-    const auto regions = set.track_regions(-1);
-    ASSERT_EQ(regions.size(), 2u);
-    EXPECT_EQ(AUDIOREGION_BeginSample(regions[0]), 2000);
-    EXPECT_EQ(AUDIOREGION_NumSamples(regions[0]), 0);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[0]), "start");
-    EXPECT_EQ(AUDIOREGION_GetComment(regions[0]), nullptr);
-    EXPECT_EQ(AUDIOREGION_BeginSample(regions[1]), 4000);
-    EXPECT_EQ(AUDIOREGION_EndSample(regions[1]), 5000);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[1]), "range");
-    EXPECT_STREQ(AUDIOREGION_GetComment(regions[1]), "a note");
-}
+    EXPECT_EQ(cues_of(set), Cues({{2000, 2000, "start"}, {4000, 5000, "range"}}));
+    EXPECT_EQ(AUDIOREGION_GetComment(set.track_regions(-1)[0]), nullptr);
+    EXPECT_STREQ(AUDIOREGION_GetComment(set.track_regions(-1)[1]), "a note");
 
-TEST_F(WaveCues, RewritingKeepsTheAudioAndOtherChunks)
-{
-    write_bytes(path, marked_file());
     const std::vector<short> before = samples_of(path);
     ASSERT_EQ(before.size(), 8000u);
-
+    set.delete_all();
     set.add(0.1, 0.1, 0, 0, "first", nullptr);
     set.add(0.3, 0.7, 0, 0, "odd", "comment");   // odd text lengths need pad bytes
     set.add(2.0, 3.0, 0, 0, "clamped away", nullptr);
     ASSERT_EQ(velmsig::write_region_file(set, path.c_str(), nullptr), AUDIO_ERROR_NONE);
-
     EXPECT_EQ(samples_of(path), before);
     const std::string bytes = read_bytes(path);
     EXPECT_NE(bytes.find("Take one"), std::string::npos);
     EXPECT_EQ(bytes.find("start"), std::string::npos);   // the old cues are gone
-
-    TestHost other_host;
-    other_host.frames = 8000;
-    RegionSet other(&other_host);
-    ASSERT_EQ(velmsig::read_region_file(other, path.c_str(), "WAVE", &problems),
-              AUDIO_ERROR_NONE);
+    set.delete_all();
+    ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems), AUDIO_ERROR_NONE);
     EXPECT_TRUE(problems.empty());
-    const auto regions = other.track_regions(-1);
-    ASSERT_EQ(regions.size(), 3u);
-    EXPECT_EQ(AUDIOREGION_BeginSample(regions[0]), 800);
-    EXPECT_EQ(AUDIOREGION_NumSamples(regions[0]), 0);
-    EXPECT_EQ(AUDIOREGION_BeginSample(regions[1]), 2400);
-    EXPECT_EQ(AUDIOREGION_EndSample(regions[1]), 5600);
-    EXPECT_STREQ(AUDIOREGION_GetComment(regions[1]), "comment");
-    EXPECT_EQ(AUDIOREGION_BeginSample(regions[2]), 8000);
+    EXPECT_EQ(cues_of(set), Cues({{800, 800, "first"}, {2400, 5600, "odd"}, {8000, 8000, "clamped away"}}));
+    EXPECT_STREQ(AUDIOREGION_GetComment(set.track_regions(-1)[1]), "comment");
     EXPECT_EQ(dir.names().size(), 1u);
 }
 
@@ -246,37 +215,28 @@ TEST_F(WaveCues, DamagedChunksLoadWhatTheyCan)
     EXPECT_STREQ(AUDIOREGION_GetLabel(regions[0]), "kept");
 }
 
-TEST_F(WaveCues, SizesBeyondTheFileAreNotTrusted)
+TEST_F(WaveCues, SizesBeyondTheFileAndOtherFilesAreRefused)
 {
     std::string file = riff(audio_chunks() + cue_chunk({{1, 100}}, 1));
     file.resize(file.size() - 10);   // the cue chunk is cut short
-    write_bytes(path, file);
-    EXPECT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems),
-              AUDIO_ERROR_CORRUPT_DATA);
-    EXPECT_FALSE(problems.empty());
-    EXPECT_TRUE(set.track_regions(-1).empty());
-
-    // No format chunk: cue positions mean nothing.
-    write_bytes(path, riff(cue_chunk({{1, 100}}, 1)));
-    EXPECT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems),
-              AUDIO_ERROR_CORRUPT_DATA);
-}
-
-TEST_F(WaveCues, OtherFilesAreRefused)
-{
-    write_bytes(path, "RIFX....WAVE");
-    EXPECT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems),
-              AUDIO_ERROR_UNSUPPORTED_FORMAT);
-    write_bytes(path, "RIF");
-    EXPECT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems),
-              AUDIO_ERROR_UNSUPPORTED_FORMAT);
+    const struct {
+        std::string bytes;
+        int error;
+    } refused[] = {{file, AUDIO_ERROR_CORRUPT_DATA},
+                   {riff(cue_chunk({{1, 100}}, 1)), AUDIO_ERROR_CORRUPT_DATA},   // no format chunk
+                   {"RIFX....WAVE", AUDIO_ERROR_UNSUPPORTED_FORMAT}, {"RIF", AUDIO_ERROR_UNSUPPORTED_FORMAT}};
+    for (const auto &r : refused) {
+        write_bytes(path, r.bytes);
+        problems.clear();
+        EXPECT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems), r.error) << r.bytes.size();
+        if (&r == refused) EXPECT_FALSE(problems.empty());   // the cut chunk is reported
+        EXPECT_TRUE(set.track_regions(-1).empty());
+    }
     const std::string text = dir.file("plain.txt");
     write_bytes(text, "1\t2\tx\n");
-    EXPECT_EQ(velmsig::write_region_file(set, text.c_str(), "WAVE"),
-              AUDIO_ERROR_UNSUPPORTED_FORMAT);
+    EXPECT_EQ(velmsig::write_region_file(set, text.c_str(), "WAVE"), AUDIO_ERROR_UNSUPPORTED_FORMAT);
     EXPECT_EQ(read_bytes(text), "1\t2\tx\n");
-    EXPECT_EQ(velmsig::write_region_file(set, dir.file("missing.wav").c_str(), nullptr),
-              AUDIO_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(velmsig::write_region_file(set, dir.file("missing.wav").c_str(), nullptr), AUDIO_ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace
