@@ -82,15 +82,13 @@ TEST_F(Lua, TypesModulesAndStatusAnswers)
     EXPECT_TRUE(lua_istable(L, -1)) << "the module table is returned";
     lua_settop(L, top);
 
-    EXPECT_EQ(Run("local c = counter.new(2); local ok = c:add(3); return tostring(ok) .. c:value()"),
-              "true5");
+    EXPECT_EQ(Run("local c = counter.new(2); local ok = c:add(3); return tostring(ok) .. c:value()"), "true5");
     EXPECT_EQ(Run("local c = counter.new(); local ok, why = c:add(-1); return tostring(ok) .. ' ' .. why"),
               "nil Unable to count down");
     EXPECT_EQ(Run("return getmetatable(counter.new()).__index == getmetatable(counter.new()) and 'same' or 'no'"),
               "same");
     // A method called on something else raises Lua's argument error.
-    EXPECT_NE(Run("local c = counter.new(); return c.value({})").find("TEST.Counter expected"),
-              std::string::npos);
+    EXPECT_NE(Run("local c = counter.new(); return c.value({})").find("TEST.Counter expected"), std::string::npos);
 }
 
 TEST_F(Lua, HelpersRefuseNullArguments)

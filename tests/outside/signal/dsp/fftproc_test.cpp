@@ -88,11 +88,9 @@ TEST(SignalDspFFTProc, RefusesLengthsThatAreNotPowersOfTwoOrAbsurd)
         SCOPED_TRACE(n);
         EXPECT_EQ(DSPB_FFTProcCreate(n), nullptr);
     }
-    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 1000 is not a power of two"),
-              std::string::npos)
+    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 1000 is not a power of two"), std::string::npos)
         << log.text();
-    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 2097152 is out of range"),
-              std::string::npos)
+    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 2097152 is out of range"), std::string::npos)
         << log.text();
 
     Proc proc(DSPB_FFTProcCreate(16));
@@ -110,8 +108,7 @@ TEST(SignalDspFFTProc, ThreadsComputingAtOnceGetIdenticalSpectra)
     auto spectra_of = [&](DSPB_FFTPROC *proc, std::vector<float> &out) {
         out.assign(size_t(frames) * (n / 2 + 1), -1.0f);
         for (int f = 0; f < frames; ++f)
-            DSPB_FFTProcExecutePSD(proc, signal.data() + size_t(f) * n,
-                                   out.data() + size_t(f) * (n / 2 + 1));
+            DSPB_FFTProcExecutePSD(proc, signal.data() + size_t(f) * n, out.data() + size_t(f) * (n / 2 + 1));
     };
     std::vector<float> reference;
     {

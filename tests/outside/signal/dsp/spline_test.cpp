@@ -39,8 +39,7 @@ TEST(SignalDspSpline, CubicIsReproducedWithItsEndSecondDerivatives)
     for (size_t i = 0; i < p.d2.size(); ++i)
         EXPECT_NEAR(p.d2[i], cubic_d2(kKnots[i]), 1e-4) << i;
     for (double x = -2.0; x <= 3.0; x += 0.01)
-        EXPECT_NEAR(DSPBSPLINE_Interpolate(p.x.data(), p.y.data(), p.d2.data(), n, x), cubic(x),
-                    1e-4)
+        EXPECT_NEAR(DSPBSPLINE_Interpolate(p.x.data(), p.y.data(), p.d2.data(), n, x), cubic(x), 1e-4)
             << x;
 }
 
@@ -54,18 +53,14 @@ TEST(SignalDspSpline, NaturalEndsHaveNoCurvature)
     EXPECT_EQ(p.d2.front(), 0.0f);
     EXPECT_EQ(p.d2.back(), 0.0f);
     for (size_t i = 0; i < kKnots.size(); ++i)
-        EXPECT_NEAR(DSPBSPLINE_Interpolate(p.x.data(), p.y.data(), p.d2.data(), n, kKnots[i]),
-                    p.y[i], 1e-5);
+        EXPECT_NEAR(DSPBSPLINE_Interpolate(p.x.data(), p.y.data(), p.d2.data(), n, kKnots[i]), p.y[i], 1e-5);
     // Not the cubic itself: the ends were bent straight.
-    EXPECT_GT(std::fabs(DSPBSPLINE_Interpolate(p.x.data(), p.y.data(), p.d2.data(), n, -1.75) -
-                        cubic(-1.75)),
-              1e-3);
+    EXPECT_GT(std::fabs(DSPBSPLINE_Interpolate(p.x.data(), p.y.data(), p.d2.data(), n, -1.75) - cubic(-1.75)), 1e-3);
 
     auto line = sample(kKnots, [](double x) { return 3.0 - 1.25 * x; });
     ASSERT_EQ(DSPBSPLINE_Estimate(line.x.data(), line.y.data(), n, 0, 0, line.d2.data()), 1);
     for (double x = -2.0; x <= 3.0; x += 0.05)
-        EXPECT_NEAR(DSPBSPLINE_Interpolate(line.x.data(), line.y.data(), line.d2.data(), n, x),
-                    3.0 - 1.25 * x, 1e-5);
+        EXPECT_NEAR(DSPBSPLINE_Interpolate(line.x.data(), line.y.data(), line.d2.data(), n, x), 3.0 - 1.25 * x, 1e-5);
 }
 
 TEST(SignalDspSpline, BeyondTheEndsTheCurveGoesOnStraight)

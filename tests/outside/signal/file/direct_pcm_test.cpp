@@ -35,10 +35,7 @@ TEST(DirectPcm, MatchesLibsndfileInBothByteOrders) {
         for (int order : {SF_ENDIAN_LITTLE, SF_ENDIAN_BIG}) {
             std::string path = dir.file("x.raw");
             ASSERT_TRUE(write_sndfile(path, SF_FORMAT_RAW | c.sf | order, 8000, 3, samples));
-            SF_INFO info{};
-            info.samplerate = 8000;
-            info.channels = 3;
-            info.format = SF_FORMAT_RAW | c.sf | order;
+            SF_INFO info{0, 8000, 3, SF_FORMAT_RAW | c.sf | order, 0, 0};
             SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
             ASSERT_NE(f, nullptr);
             std::vector<float> theirs(samples.size());

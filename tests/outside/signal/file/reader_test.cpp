@@ -35,11 +35,9 @@ TEST_P(PcmRead, SamplesComeBackExactlyAndInPlace) {
 
     auto reader = open_reader(path.c_str(), "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->format().sampleRate, 22050);
-    EXPECT_EQ(reader->format().numChannels, 2);
-    EXPECT_EQ(reader->format().bitsPerSample, c.bits);
-    EXPECT_EQ(reader->format().containerKind, c.container);
-    EXPECT_EQ(reader->format().audioFormatKind, c.coding);
+    const auto &f = reader->format();
+    EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.bitsPerSample, f.containerKind, f.audioFormatKind}),
+              std::vector<int>({22050, 2, c.bits, c.container, c.coding}));
     EXPECT_STREQ(reader->format_name(), c.format_name);
     EXPECT_TRUE(reader->random_access());
     EXPECT_EQ(reader->frames(), 5000);
@@ -48,14 +46,13 @@ TEST_P(PcmRead, SamplesComeBackExactlyAndInPlace) {
     // Random access in the middle, and a short read at the end.
     std::vector<float> part(2 * 100);
     EXPECT_EQ(reader->read(4321, part.data(), 100), 100);
-    EXPECT_EQ(part[0], samples[2 * 4321]);
-    EXPECT_EQ(part[199], samples[2 * 4420 + 1]);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), samples.begin() + 2 * 4321));
     EXPECT_EQ(reader->read(4950, part.data(), 100), 50);
+    EXPECT_TRUE(std::equal(part.begin(), part.begin() + 100, samples.end() - 100));
     EXPECT_EQ(reader->read(5000, part.data(), 100), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, PcmRead,
+INSTANTIATE_TEST_SUITE_P(Formats, PcmRead,
     ::testing::Values(PcmCase{"wav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, "WAVE"},
                       PcmCase{"wav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, "WAVE"},
                       PcmCase{"wav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, "WAVE"},
@@ -146,54 +143,30 @@ static void write_wrapped_wave(const std::string &path, uint16_t channels, uint1
     ASSERT_EQ(std::fclose(f), 0);
 }
 
-TEST(Reader, PlainWaveBeyondFourGigabytesOpensWithItsWholeLength) {
+// Past 4 GB: the size wrapped to more than a frame; six-byte frames that do
+// not divide 4 GB (the wrapped size is no whole number of frames); exactly
+// 4 GB, whose wrapped size claims no frame at all. Every frame is there.
+TEST(Reader, WrappedWaveOpensWithItsWholeLength) {
+    const struct {
+        uint16_t bits;
+        int64_t frames;
+        std::vector<uint8_t> last;  // one stereo frame
+        float left, right;
+    } cases[] = {{16, ((int64_t{1} << 32) + 4000) / 4, {0xE8, 0x03, 0x18, 0xFC}, 1000 / 32768.0f, -1000 / 32768.0f},
+                 {24, ((int64_t{1} << 32) / 6) + 1000, {0x00, 0x00, 0x10, 0x00, 0x00, 0xF0}, 0.125f, -0.125f},
+                 {16, int64_t{1} << 30, {0xB8, 0x0B, 0x48, 0xF4}, 3000 / 32768.0f, -3000 / 32768.0f}};
     TempDir dir;
-    const std::string path = dir.file("long.wav");
-    const int64_t data_bytes = (int64_t{1} << 32) + 4000;  // stereo 16-bit frames
-    const int16_t last[4] = {1000, -1000, 2000, -2000};
-    const auto *bytes = reinterpret_cast<const uint8_t *>(last);
-    write_wrapped_wave(path, 2, 16, data_bytes, std::vector<uint8_t>(bytes, bytes + sizeof last));
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    ASSERT_EQ(reader->frames(), data_bytes / 4);
-    float got[4] = {};
-    ASSERT_EQ(reader->read(reader->frames() - 2, got, 2), 2);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(got[i], last[i] / 32768.0f) << i;
-    EXPECT_EQ(reader->read(reader->frames(), got, 1), 0);
-}
-
-// Six-byte frames do not divide 4 GB: the wrapped size is not a whole number
-// of frames, yet every frame of the file is still there.
-TEST(Reader, WrappedWaveWithFramesThatDoNotDivideFourGigabytesKeepsItsLastFrame) {
-    TempDir dir;
-    const std::string path = dir.file("long24.wav");
-    const int64_t frames = ((int64_t{1} << 32) / 6) + 1000;  // stereo 24-bit frames
-    const std::vector<uint8_t> last = {0x00, 0x00, 0x10, 0x00, 0x00, 0xF0};  // 0x100000, -0x100000
-    write_wrapped_wave(path, 2, 24, frames * 6, last);
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    ASSERT_EQ(reader->frames(), frames);
-    float got[2] = {};
-    ASSERT_EQ(reader->read(frames - 1, got, 1), 1);
-    EXPECT_FLOAT_EQ(got[0], 0.125f);
-    EXPECT_FLOAT_EQ(got[1], -0.125f);
-}
-
-// Exactly 4 GB of samples: the wrapped size claims no frame at all.
-TEST(Reader, WrappedWaveThatClaimsNoFrameOpensWithItsWholeLength) {
-    TempDir dir;
-    const std::string path = dir.file("exact.wav");
-    const int64_t frames = int64_t{1} << 30;  // stereo 16-bit frames
-    const int16_t last[2] = {3000, -3000};
-    const auto *bytes = reinterpret_cast<const uint8_t *>(last);
-    write_wrapped_wave(path, 2, 16, frames * 4, std::vector<uint8_t>(bytes, bytes + sizeof last));
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    ASSERT_EQ(reader->frames(), frames);
-    float got[2] = {};
-    ASSERT_EQ(reader->read(frames - 1, got, 1), 1);
-    EXPECT_FLOAT_EQ(got[0], 3000 / 32768.0f);
-    EXPECT_FLOAT_EQ(got[1], -3000 / 32768.0f);
+    for (const auto &c : cases) {
+        const std::string path = dir.file("long.wav");
+        write_wrapped_wave(path, 2, c.bits, c.frames * c.bits / 4, c.last);
+        auto reader = open_reader(path.c_str(), "AUTO");
+        ASSERT_NE(reader, nullptr);
+        ASSERT_EQ(reader->frames(), c.frames);
+        float got[2] = {};
+        ASSERT_EQ(reader->read(c.frames - 1, got, 1), 1);
+        EXPECT_EQ(std::make_pair(got[0], got[1]), std::make_pair(c.left, c.right)) << c.frames;
+        EXPECT_EQ(reader->read(c.frames, got, 1), 0);
+    }
 }
 
 TEST(Reader, ReadsHeadlessFilesAsTheFormatStringSays) {
@@ -209,7 +182,6 @@ TEST(Reader, ReadsHeadlessFilesAsTheFormatStringSays) {
     EXPECT_EQ(read_all(*reader), samples);
 
     // A header to skip, then the same samples little-endian.
-    std::string body;
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_RAW | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 16000, 2, samples));
     write_text(path, "HEADER!!" + slurp(path));
     reader = open_reader(path.c_str(), "RAW[sr=16000,nc=2,offset=8]");
@@ -243,10 +215,7 @@ class CompressedRead : public ::testing::TestWithParam<CompressedCase> {};
 
 TEST_P(CompressedRead, DecodesSequentially) {
     const CompressedCase &c = GetParam();
-    SF_INFO probe{};
-    probe.samplerate = c.rate;
-    probe.channels = 2;
-    probe.format = c.sf_format;
+    SF_INFO probe{0, c.rate, 2, c.sf_format, 0, 0};
     if (!sf_format_check(&probe)) GTEST_SKIP() << "the installed libsndfile does not write " << c.name;
     TempDir dir;
     std::string path = dir.file(std::string("in.") + c.name);
@@ -258,10 +227,9 @@ TEST_P(CompressedRead, DecodesSequentially) {
 
     auto reader = open_reader(path.c_str(), "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->format().containerKind, c.container);
-    EXPECT_EQ(reader->format().audioFormatKind, c.coding);
-    EXPECT_EQ(reader->format().sampleRate, c.rate);
-    EXPECT_EQ(reader->format().numChannels, 2);
+    const auto &f = reader->format();
+    EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.containerKind, f.audioFormatKind}),
+              std::vector<int>({c.rate, 2, c.container, c.coding}));
     EXPECT_STREQ(reader->format_name(), c.format_name);
     EXPECT_FALSE(reader->random_access());
     auto got = read_all(*reader, 4096);
@@ -274,8 +242,7 @@ TEST_P(CompressedRead, DecodesSequentially) {
     EXPECT_LE(worst, c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, CompressedRead,
+INSTANTIATE_TEST_SUITE_P(Formats, CompressedRead,
     ::testing::Values(CompressedCase{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, "FLAC", 1.0 / 32768},
                       CompressedCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, "OGG", 0.1},
                       CompressedCase{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, "OPUS", 0.1},
@@ -301,9 +268,8 @@ TEST_P(SoxRead, OpensWithRateChannelsAndLength) {
         GTEST_SKIP() << "sox cannot write " << c.extension;
     auto reader = open_reader(path.c_str(), "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->format().sampleRate, 32000);
-    EXPECT_EQ(reader->format().numChannels, 2);
-    EXPECT_EQ(reader->format().containerKind, c.container);
+    const auto &f = reader->format();
+    EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.containerKind}), std::vector<int>({32000, 2, c.container}));
     auto samples = read_all(*reader, 1000);
     if (c.exact_length)
         EXPECT_EQ(samples.size(), 2u * 16000);
@@ -315,8 +281,7 @@ TEST_P(SoxRead, OpensWithRateChannelsAndLength) {
     EXPECT_NEAR(peak, 0.5, 0.06);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SoxRead,
-                         ::testing::Values(SoxCase{"wav", "-b 16", AUDIO_CONTAINER_WAVE, true},
+INSTANTIATE_TEST_SUITE_P(Formats, SoxRead, ::testing::Values(SoxCase{"wav", "-b 16", AUDIO_CONTAINER_WAVE, true},
                                            SoxCase{"aiff", "-b 24", AUDIO_CONTAINER_AIFF, true},
                                            SoxCase{"caf", "-b 16", AUDIO_CONTAINER_CAF, true},
                                            SoxCase{"w64", "-b 32 -e floating-point", AUDIO_CONTAINER_W64, true},

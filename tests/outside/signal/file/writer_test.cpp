@@ -63,10 +63,9 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
 
     auto reader = open_reader(path.c_str(), c.container == AUDIO_CONTAINER_RAW ? "RAW[sr=44100,nc=2]" : "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->format().containerKind, c.container);
-    EXPECT_EQ(reader->format().audioFormatKind, c.coding);
-    EXPECT_EQ(reader->format().bitsPerSample, c.bits);
-    EXPECT_EQ(reader->format().sampleRate, rate);
+    const auto &f = reader->format();
+    EXPECT_EQ(std::vector<int>({f.containerKind, f.audioFormatKind, f.bitsPerSample, f.sampleRate}),
+              std::vector<int>({c.container, c.coding, c.bits, rate}));
     if (c.container != AUDIO_CONTAINER_RAW) {
         // The detected name, as a document keeps it, opens the file again.
         auto again = open_reader(path.c_str(), reader->format_name());
@@ -110,8 +109,7 @@ TEST_P(SaveRoundTrip, NoSamplesReopenEmptyOrFailClearly) {
     EXPECT_EQ(reader->frames(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SaveRoundTrip,
+INSTANTIATE_TEST_SUITE_P(Formats, SaveRoundTrip,
     ::testing::Values(SaveCase{"wav", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false},
                       SaveCase{"wav24", "WAVE[nbits=24]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, false},
                       SaveCase{"wav32", "WAVPCM[nbits=32]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, false},
@@ -168,8 +166,7 @@ TEST_P(WaveHeader, IsPlainPcmUpToTwoChannelsOf16Bits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, WaveHeader,
+INSTANTIATE_TEST_SUITE_P(Layouts, WaveHeader,
     ::testing::Values(WaveHeaderCase{"stereo16", 2, 16, "WAVE", 1}, WaveHeaderCase{"mono8", 1, 8, "WAVE[nbits=8]", 1},
                       WaveHeaderCase{"stereo24", 2, 24, "WAVE[nbits=24]", 0xFFFE},
                       WaveHeaderCase{"float", 2, 32, "WAVFLOAT", 0xFFFE},
@@ -206,20 +203,15 @@ TEST(Save, AutoPicksTheTypeFromTheExtensionAndKeepsFloatSignalsFloat) {
     auto opus = open_reader(dir.file("f.opus").c_str(), "AUTO");
     ASSERT_NE(opus, nullptr);
     EXPECT_EQ(opus->format().audioFormatKind, AUDIO_FORMAT_OPUS);
-}
 
-// A document opened with "AUTO[sr=8000,nc=1]" keeps that text with the
-// detected name; saving writes the signal as it is, whatever the keys say.
-TEST(Save, WritesTheSignalsOwnRateAndChannels) {
-    TempDir dir;
-    std::string path = dir.file("doc.wav");
-    auto samples = test_signal(2, 1000);
-    ASSERT_TRUE(save(path, pcm_format(44100, 2, 16), "WAVE[sr=8000,nc=1]", samples));
-    auto reader = open_reader(path.c_str(), "WAVE[sr=8000,nc=1]");
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->format().sampleRate, 44100);
-    EXPECT_EQ(reader->format().numChannels, 2);
-    EXPECT_EQ(read_all(*reader), samples);
+    // A document opened with "AUTO[sr=8000,nc=1]" keeps that text with the
+    // detected name; saving writes the signal as it is, whatever the keys say.
+    auto stereo = test_signal(2, 1000);
+    ASSERT_TRUE(save(dir.file("g.wav"), pcm_format(44100, 2, 16), "WAVE[sr=8000,nc=1]", stereo));
+    auto g = open_reader(dir.file("g.wav").c_str(), "WAVE[sr=8000,nc=1]");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(std::make_pair(g->format().sampleRate, int(g->format().numChannels)), std::make_pair(44100, 2));
+    EXPECT_EQ(read_all(*g), stereo);
 }
 
 TEST(Save, RefusesWhatTheTypeCannotHold) {
@@ -277,7 +269,7 @@ protected:
     int expected_error_ = AUDIO_ERROR_WRITE;
 };
 
-TEST_F(FailedSave, FullDiskLeavesTheOldFile) {
+TEST_F(FailedSave, FullDiskReadOnlyFolderOrAbandonedWriterLeaveTheOldFile) {
     EXPECT_EQ(save_in_child([] {
                   signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead of killing
                   struct rlimit limit = {64 * 1024, 64 * 1024};
@@ -285,9 +277,7 @@ TEST_F(FailedSave, FullDiskLeavesTheOldFile) {
               }),
               0);
     expect_old_file_intact();
-}
 
-TEST_F(FailedSave, ReadOnlyFolderLeavesTheOldFile) {
     ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
     expected_error_ = AUDIO_ERROR_ACCESS_DENIED;
     EXPECT_EQ(save_in_child([] {
@@ -297,55 +287,41 @@ TEST_F(FailedSave, ReadOnlyFolderLeavesTheOldFile) {
               0);
     chmod(dir_.path().c_str(), 0755);
     expect_old_file_intact();
-}
 
-TEST_F(FailedSave, AbandonedWriterLeavesTheOldFile) {
     {
         auto writer = create_writer(path_.c_str(), pcm_format(8000, 1, 16), "WAVE", nullptr);
         ASSERT_NE(writer, nullptr);
-        auto samples = test_signal(1, 100);
-        ASSERT_TRUE(writer->write(samples.data(), 100));
+        ASSERT_TRUE(writer->write(test_signal(1, 100).data(), 100));
         EXPECT_EQ(dir_.entries().size(), 2u);  // the temporary file beside it
     }
     expect_old_file_intact();
 }
 
-TEST(Save, ReplacesTheOldFileKeepingItsPermissions) {
+// A save replaces the old file keeping its permissions, goes through a
+// symbolic link to the file it names, and takes the longest file names
+// (its temporary name stays within the limit).
+TEST(Save, ReplacesTheOldFileKeepingItsPermissionsAndLinks) {
     TempDir dir;
-    std::string path = dir.file("keep.wav");
+    std::string path = dir.file("keep.wav"), link = dir.file("link.wav");
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test_signal(1, 10)));
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("keep.wav", link.c_str()), 0);
     auto samples = test_signal(1, 3000);
-    ASSERT_TRUE(save(path, pcm_format(8000, 1, 16), "WAVE", samples));
-    struct stat st{};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(read_all(*reader), samples);
-}
-
-TEST(Save, TakesTheLongestFileNames) {
-    TempDir dir;
-    std::string path = dir.file(std::string(251, 'n') + ".wav");  // 255 bytes, the most a name holds
-    auto samples = test_signal(1, 100);
-    ASSERT_TRUE(save(path, pcm_format(8000, 1, 16), "AUTO", samples)) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(dir.entries().size(), 1u);
-}
-
-TEST(Save, ThroughASymbolicLinkReplacesTheFileItNames) {
-    TempDir dir;
-    std::string real = dir.file("real.wav"), link = dir.file("link.wav");
-    ASSERT_TRUE(write_sndfile(real, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test_signal(1, 10)));
-    ASSERT_EQ(symlink("real.wav", link.c_str()), 0);
-    auto samples = test_signal(1, 700);
-    ASSERT_TRUE(save(link, pcm_format(8000, 1, 16), "WAVE", samples));
-    struct stat st{};
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    auto reader = open_reader(real.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(read_all(*reader), samples);
+    for (const std::string &target : {path, link}) {
+        ASSERT_TRUE(save(target, pcm_format(8000, 1, 16), "WAVE", samples));
+        struct stat st{};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        auto reader = open_reader(path.c_str(), "AUTO");
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(read_all(*reader), samples);
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        samples = test_signal(1, 700);
+    }
+    std::string longest = dir.file(std::string(251, 'n') + ".wav");  // 255 bytes, the most a name holds
+    ASSERT_TRUE(save(longest, pcm_format(8000, 1, 16), "AUTO", samples)) << AUDIOSIGNAL_GetLastError();
+    EXPECT_EQ(dir.entries().size(), 3u);
 }
 
 // Which metadata fields each type carries (libsndfile's strings).

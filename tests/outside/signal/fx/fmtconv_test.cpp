@@ -57,8 +57,7 @@ TEST(Fmtconv, LengthFollowsTheRateRatioAfterDrain)
 TEST(Fmtconv, OddBlocksGiveTheSameOutputAsOneCall)
 {
     const auto in = sine(997, 44100, 2, 30011);
-    expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=48000,nc=1]", in,
-                                      {1, 7, 333, 4099, 64, 2});
+    expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=48000,nc=1]", in, {1, 7, 333, 4099, 64, 2});
     expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=22050,nc=3]", in, {5000, 1, 13});
 }
 

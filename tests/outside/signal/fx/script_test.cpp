@@ -134,8 +134,7 @@ TEST(Reconfigure, UnchangedLeadingStagesKeepTheirState)
     const int64_t p1 = AUDIOFX_ProcessSamples(path, in.data(), half, out.data(), 20000);
     ASSERT_EQ(r1, p1);
     ASSERT_EQ(AUDIOFX_ReconfigurePath(path, "fmtconv[sr=48000]:amplify[factor=2]"), 1);
-    const int64_t r2 =
-        AUDIOFX_ProcessSamples(reference, in.data() + half, half, expected.data() + r1, 20000 - r1);
+    const int64_t r2 = AUDIOFX_ProcessSamples(reference, in.data() + half, half, expected.data() + r1, 20000 - r1);
     const int64_t p2 = AUDIOFX_ProcessSamples(path, in.data() + half, half, out.data() + p1, 20000 - p1);
     ASSERT_EQ(r2, p2);
     ASSERT_GT(r2, 4000);
@@ -204,8 +203,7 @@ TEST(ProcessSamples, EmptyInputHandsOutWhatWaits)
 
 TEST(Script, AbsurdLengthAndBlockHintsAreHarmless)
 {
-    AUDIOFX *path =
-        AUDIOFX_CreatePathEx(format(44100, 2), INT64_MAX, INT64_MAX, "fmtconv[sr=48000,nc=8]:fadeout");
+    AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 2), INT64_MAX, INT64_MAX, "fmtconv[sr=48000,nc=8]:fadeout");
     ASSERT_NE(path, nullptr);
     const auto out = run_path(path, std::vector<float>(2 * 4410, 0.5f), 2);
     EXPECT_NEAR(static_cast<double>(out.size()), 8 * 4800, 8 * 3);

@@ -71,8 +71,7 @@ TEST(DamagedRegionFiles, ReadingNeverLeavesRegionsOutsideTheSignal)
             host.frames = 8000;
             RegionSet set(&host);
             std::vector<std::string> problems;
-            const int error =
-                velmsig::read_region_file(set, path.c_str(), format.c_str(), &problems);
+            const int error = velmsig::read_region_file(set, path.c_str(), format.c_str(), &problems);
             if (error) {
                 EXPECT_EQ(set.size(), 0u) << format << " round " << round;
             }

@@ -30,8 +30,7 @@ protected:
 
 TEST_F(LabelFiles, ReadsWhatOtherEditorsWriteSkippingAndReportingBadLines)
 {
-    const std::string text =
-        "0.000000\t1.500000\tintro\r\n"
+    const std::string text = "0.000000\t1.500000\tintro\r\n"
         "2.250000\t2.250000\tpoint \r\n"       // point label, trailing blank
         "\\\t100.000000\t2000.000000\r\n"      // frequency range of the label above
         "3\t4.5\tspaced label here\r\n"
@@ -148,11 +147,9 @@ TEST_F(LabelFiles, SubtitlesRoundTripKeepingMillisecondsAndLineBreaks)
 TEST_F(LabelFiles, ReadsSubtitlesOtherProgramsWrite)
 {
     const std::pair<const char *, const char *> files[] = {
-        {"crlf.srt",
-         "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nthere\r\n\r\n"
+        {"crlf.srt", "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nthere\r\n\r\n"
          "2\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20 Y1:5 Y2:9\r\n<i>World</i>\r\n\r\n\r\n"},
-        {"tool.vtt",
-         "WEBVTT - made by a tool\nKind: captions\nLanguage: en\n\n"
+        {"tool.vtt", "WEBVTT - made by a tool\nKind: captions\nLanguage: en\n\n"
          "NOTE a comment\nthat spans lines\n\nSTYLE\n::cue { color: red }\n\n"
          "intro\n00:00:01.000 --> 00:00:02.500 align:start position:10%\nHello\nthere\n\n"
          "00:03.000 --> 00:04.000\n<v Roger>World &amp; &lt;all&gt;</v>\n"},

@@ -146,8 +146,7 @@ TEST_F(Regions, CutsMoveShortenOrRemoveRegions)
 
 TEST_F(Regions, InsertionsShiftOrLengthenRegions)
 {
-    Region *before = add(0.5, 1.0), *at_begin = add(2.0, 3.0), *around = add(1.5, 2.5),
-           *at_end = add(1.0, 2.0);
+    Region *before = add(0.5, 1.0), *at_begin = add(2.0, 3.0), *around = add(1.5, 2.5), *at_end = add(1.0, 2.0);
     set.on_insert(16000, 4000);   // half a second at 2 s
     EXPECT_EQ(span(before), Span(4000, 8000));
     EXPECT_EQ(span(at_begin), Span(20000, 28000));
@@ -157,8 +156,7 @@ TEST_F(Regions, InsertionsShiftOrLengthenRegions)
 
 TEST_F(Regions, QueriesFilterByTimeTrackFlagsAndFunction)
 {
-    Region *a = add(1.0, 2.0, 0), *b = add(0.5, 0.6, 1), *c = add(5.0, 6.0, 1),
-           *d = add(5.0, 5.5, 2);
+    Region *a = add(1.0, 2.0, 0), *b = add(0.5, 0.6, 1), *c = add(5.0, 6.0, 1), *d = add(5.0, 5.5, 2);
     AUDIOREGION_Select(c);
     AUDIOREGION_DeleteEx(d, 0);
 

@@ -42,8 +42,7 @@ TEST_F(OwnFiles, EverythingComesBack)
     TestHost other_host;
     other_host.tracks = {{"default", 0}, {"phones", 1}};
     RegionSet other(&other_host);
-    ASSERT_EQ(velmsig::read_region_file(other, path.c_str(), "VRGN", &problems),
-              AUDIO_ERROR_NONE);
+    ASSERT_EQ(velmsig::read_region_file(other, path.c_str(), "VRGN", &problems), AUDIO_ERROR_NONE);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(other_host.tracks["words"], 2);
 
@@ -78,8 +77,7 @@ TEST_F(OwnFiles, EverythingComesBack)
 
 TEST_F(OwnFiles, BadLinesAreSkippedAndTrackLabelsAnnounced)
 {
-    const std::string text =
-        "VELM-REGIONS\t1\r\n"
+    const std::string text = "VELM-REGIONS\t1\r\n"
         "# written by hand\n"
         "track\t1\tnotes\tMy notes\n"
         "track\t99\tbad\t\\N\n"

@@ -9,8 +9,7 @@ using RealSignal = SignalTest;
 
 TEST_F(RealSignal, CutsAndPastesMoveRegions)
 {
-    AUDIOREGION *before = add(0.5, 1.0), *through = add(1.5, 3.0), *inside = add(2.2, 2.4),
-                *after = add(5.0, 6.0);
+    AUDIOREGION *before = add(0.5, 1.0), *through = add(1.5, 3.0), *inside = add(2.2, 2.4), *after = add(5.0, 6.0);
     AUDIOSIGNAL *clip = AUDIOSIGNAL_CutEx(signal, nullptr, 0, 16000, 24000);   // [2 s, 3 s)
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(span(before), Span(4000, 8000));
@@ -47,8 +46,7 @@ TEST_F(RealSignal, DuplicatesHaveTheirOwnRegions)
 TEST_F(RealSignal, TrackNamesComeFromTheParent)
 {
     const std::string path = dir.file("tracks.vrgn");
-    write_bytes(path,
-                "VELM-REGIONS\t1\n"
+    write_bytes(path, "VELM-REGIONS\t1\n"
                 "track\t4\tspeaker\tSpeaker turns\n"
                 "region\t0\t-\t4\t0\t1\t2\tAnna\t\\N\n");
     ASSERT_EQ(AUDIOSIGNAL_ReadRegions(signal, path.c_str(), "VRGN"), 1);

@@ -115,8 +115,7 @@ protected:
         const std::string adtl = "adtl" + text_entry("labl", 1, "start") +
                                  text_entry("labl", 2, "range") + ltxt(2, 1000, "") +
                                  text_entry("note", 2, "a note");
-        return riff(audio_chunks() + info_chunk() + cue_chunk({{1, 2000}, {2, 4000}}, 2) +
-                    chunk("LIST", adtl));
+        return riff(audio_chunks() + info_chunk() + cue_chunk({{1, 2000}, {2, 4000}}, 2) + chunk("LIST", adtl));
     }
 };
 
@@ -206,8 +205,7 @@ TEST_F(WaveCues, DamagedChunksLoadWhatTheyCan)
     std::string broken = "labl";
     put32(broken, 5000);
     adtl += broken + "xx";
-    write_bytes(path, riff(audio_chunks() + cue_chunk({{1, 100}, {2, 200}}, 5) +
-                           chunk("LIST", adtl)));
+    write_bytes(path, riff(audio_chunks() + cue_chunk({{1, 100}, {2, 200}}, 5) + chunk("LIST", adtl)));
     ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems), AUDIO_ERROR_NONE);
     EXPECT_EQ(problems.size(), 2u);
     const auto regions = set.track_regions(-1);

@@ -247,9 +247,8 @@ TEST(SignalStoreBlocks, EditsShareTheUntouchedPages)
     edit.append_range(*sequence, 12803, sequence->length());
     SegmentsPtr edited = edit.build();
     size_t shared = 0;
-    for (const PagePtr &page : edited->pages()) {
+    for (const PagePtr &page : edited->pages())
         shared += std::count(sequence->pages().begin(), sequence->pages().end(), page);
-    }
     EXPECT_GE(shared + 3, sequence->pages().size());
     std::vector<float> reference(samples.begin(), samples.begin() + 12800);
     reference.insert(reference.end(), samples.begin() + 12803, samples.end());

@@ -29,9 +29,8 @@ struct Reference {
     void each_active(F f)
     {
         int index = 0;
-        for (size_t c = 0; c < ch.size(); ++c) {
+        for (size_t c = 0; c < ch.size(); ++c)
             if (mask >> c & 1u) f(ch[c], index++);
-        }
     }
     void replace(int64_t b, int64_t e, const Channels &source)
     {
@@ -47,9 +46,8 @@ struct Reference {
     {
         clamp(b, e);
         Channels out;
-        for (size_t c = 0; c < ch.size(); ++c) {
+        for (size_t c = 0; c < ch.size(); ++c)
             if (mask >> c & 1u) out.emplace_back(ch[c].begin() + b, ch[c].begin() + e);
-        }
         return out;
     }
 };
@@ -96,9 +94,8 @@ TEST_F(SignalStoreEdit, SumsFollowEditsThatShareBlocks)
         const int64_t ranges[][2] = {{0, n},           {block, block},     {block - 1, block + 2}, {block + 1, block - 2},
                                      {1, n - 2},       {entry, 3 * entry}, {entry - 1, 3 * entry + 2},
                                      {entry + 1, 3 * entry - 2}};
-        for (const auto &r : ranges) {
+        for (const auto &r : ranges)
             for (int c = 0; c < 2; ++c) expect_sums(signal, c, ref.ch[size_t(c)], r[0], r[1]);
-        }
     };
     check("as made");
     AUDIOSIGNAL *cut = AUDIOSIGNAL_CutEx(signal, nullptr, AUDIOSIGNAL_FLAG_SERIES, 70000, 200001);
@@ -139,9 +136,8 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
         ref.mask = mask;
         AUDIOSIGNAL_EnableChannel(signal, 0);
         AUDIOSIGNAL_EnableChannel(signal, 1);
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < 2; ++c)
             if (!(mask >> c & 1u)) AUDIOSIGNAL_DisableChannel(signal, c);
-        }
         int64_t b = position(), e = position();
         const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
         switch (rng() % 7) {

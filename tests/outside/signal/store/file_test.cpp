@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "outside/base/blbase.h"
@@ -22,26 +22,21 @@ std::string temp_path(const char *name)
 // Writes the samples with libsndfile; returns the values as it reads them back in one pass.
 Channels write_file(const std::string &path, const Channels &channels, int format, int rate = 44100)
 {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = int(channels.size());
-    info.format = format;
+    SF_INFO info{0, rate, int(channels.size()), format, 0, 0};
     SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
     EXPECT_NE(file, nullptr);
     const size_t frames = channels[0].size();
     std::vector<float> interleaved;
-    for (size_t i = 0; i < frames; ++i) {
+    for (size_t i = 0; i < frames; ++i)
         for (const auto &channel : channels) interleaved.push_back(channel[i] * 0.9f);
-    }
     sf_writef_float(file, interleaved.data(), sf_count_t(frames));
     sf_close(file);
     file = sf_open(path.c_str(), SFM_READ, &info);
     sf_readf_float(file, interleaved.data(), sf_count_t(frames));
     sf_close(file);
     Channels result(channels.size(), std::vector<float>(frames));
-    for (size_t i = 0; i < frames; ++i) {
+    for (size_t i = 0; i < frames; ++i)
         for (size_t c = 0; c < channels.size(); ++c) result[c][i] = interleaved[i * channels.size() + c];
-    }
     return result;
 }
 
@@ -131,21 +126,10 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
     unlink(path.c_str());
 }
 
-TEST(SignalStoreFile, CompressedFilesAreDecodedOnceOutOfMemory)
-{
-    const std::string path = temp_path("coded.flac");
-    const Channels expected = write_file(path, random_channels(1, 100000, 42), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
-    ASSERT_NE(signal, nullptr);
-    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 10000);
-    EXPECT_EQ(read_all(signal), expected);
-    AUDIOSIGNAL_Destroy(signal);
-    unlink(path.c_str());
-}
-
-// Spans decoded at once join to the one-pass decode, sample for sample and
-// summary for summary, at the length the writer was given (MP3's encoder
-// delay and padding taken out through its gapless header).
+// Compressed files are decoded once, out of memory. Spans decoded at once
+// join to the one-pass decode, sample for sample and summary for summary, at
+// the length the writer was given (MP3's encoder delay and padding taken out
+// through its gapless header).
 TEST(SignalStoreFile, CompressedSpansDecodedAtOnceJoinExactly)
 {
     const struct {
@@ -165,6 +149,7 @@ TEST(SignalStoreFile, CompressedSpansDecodedAtOnceJoinExactly)
         AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
         ASSERT_NE(signal, nullptr);
         EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), frames);
+        EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), frames);   // summaries only
         EXPECT_TRUE(read_all(signal) == expected);
         expect_sums(signal, 1, expected[1], 0, frames);
         AUDIOSIGNAL_Destroy(signal);
@@ -240,9 +225,8 @@ TEST(SignalStoreFile, SaveAndOpenAgainKeepsTheSamples)
     const Channels read = read_all(back);
     ASSERT_EQ(read.size(), 2u);
     ASSERT_EQ(read[0].size(), samples[0].size());
-    for (size_t c = 0; c < 2; ++c) {
+    for (size_t c = 0; c < 2; ++c)
         for (size_t i = 0; i < read[c].size(); i += 97) EXPECT_NEAR(read[c][i], samples[c][i], 1.0 / 32768);
-    }
     // Saving over the file the signal reads from in place.
     AUDIOSIGNAL_ReverseEx(back, 0, 0, AUDIOSIGNAL_END);
     const Channels reversed = read_all(back);
@@ -261,10 +245,7 @@ TEST(SignalStoreFile, BadFilesFailCleanly)
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
 
     const std::string path = temp_path("garbage.wav");
-    FILE *file = fopen(path.c_str(), "wb");
-    const char bytes[] = "RIFF\xff\xff\xff\x7fWAVEfmt garbage that is no header at all";
-    fwrite(bytes, 1, sizeof bytes, file);
-    fclose(file);
+    std::ofstream(path) << "RIFF\xff\xff\xff\x7fWAVEfmt garbage that is no header at all";
     EXPECT_EQ(AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr), nullptr);
     EXPECT_NE(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_NONE);
     unlink(path.c_str());
@@ -296,8 +277,8 @@ TEST(SignalStoreFile, AnEditWithNoActiveChannelMovesNoRegion)
     AUDIOSIGNAL_EnableChannel(signal, 0);
     AUDIOSIGNAL_EnableChannel(signal, 1);
     ASSERT_EQ(AUDIOSIGNAL_ClearEx(signal, 0, 0, 44100), 1);
-    EXPECT_EQ(AUDIOREGION_BeginSample(region), 3 * 44100);
-    EXPECT_EQ(AUDIOREGION_EndSample(region), 4 * 44100);
+    EXPECT_EQ(std::make_pair(AUDIOREGION_BeginSample(region), AUDIOREGION_EndSample(region)),
+              std::make_pair(int64_t(3 * 44100), int64_t(4 * 44100)));
     AUDIOSIGNAL_Destroy(signal);
 }
 

@@ -19,9 +19,8 @@ TEST(SignalStorePipe, FramesAreInsertedAtThePosition)
     for (int64_t at = 0, n = 0; at < 150000; at += n) {
         n = std::min<int64_t>(4410, 150000 - at);
         interleaved.clear();
-        for (int64_t i = 0; i < n; ++i) {
+        for (int64_t i = 0; i < n; ++i)
             for (int c = 0; c < 2; ++c) interleaved.push_back(recorded[size_t(c)][size_t(at + i)]);
-        }
         ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, interleaved.data(), n), n);
         ASSERT_EQ(AUDIOSIGNAL_NumSamples(signal), 10000 + at + n);
     }

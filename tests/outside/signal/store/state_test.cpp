@@ -26,9 +26,8 @@ void revert(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
 void record(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
 {
     ASSERT_EQ(AUDIOSIGNAL_SaveState(signal, &state), 1);
-    for (int c = 0; c < AUDIOSIGNAL_NumChannels(signal); ++c) {
+    for (int c = 0; c < AUDIOSIGNAL_NumChannels(signal); ++c)
         EXPECT_EQ(AUDIOBLOCKSLIST_Desactive(AUDIOSIGNAL_GetChannelBlocksList(signal, c)), 1);
-    }
 }
 
 TEST(SignalStoreState, UndoRestoresEveryEarlierState)
@@ -93,9 +92,8 @@ TEST(SignalStoreState, ManyCutsAndPastesShareTheUntouchedBlocks)
         AUDIOSIGNAL_Destroy(cut);
     }
     int64_t held = AUDIOSIGNAL_SizeInMemory(signal);
-    for (const auto &state : states) {
+    for (const auto &state : states)
         for (int c = 0; c < 2; ++c) held += AUDIOBLOCKSLIST_SizeInMemory(state.blocksList[c]);
-    }
     // Only block tables grow (about 1 MB): one copy of the samples is 7 MB.
     EXPECT_LT(held - before, 2 << 20);
     for (auto &state : states) AUDIOSIGNAL_ClearState(&state);

@@ -28,9 +28,8 @@ inline Channels random_channels(int channels, int64_t frames, uint32_t seed)
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
     Channels result(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
-    for (auto &channel : result) {
+    for (auto &channel : result)
         for (float &x : channel) x = dist(rng);
-    }
     return result;
 }
 
@@ -45,9 +44,8 @@ inline AUDIOSIGNAL *make_signal(const Channels &channels, int rate = 44100)
     for (int64_t at = 0, piece = 1000; at < frames; at += piece, piece = piece * 3 + 7) {
         const int64_t n = std::min(piece, frames - at);
         interleaved.clear();
-        for (int64_t i = 0; i < n; ++i) {
+        for (int64_t i = 0; i < n; ++i)
             for (const auto &channel : channels) interleaved.push_back(channel[size_t(at + i)]);
-        }
         AUDIOSIGNAL_AppendToPipe(pipe, interleaved.data(), n);
     }
     AUDIOSIGNAL_ClosePipe(pipe);
