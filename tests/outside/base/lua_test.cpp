@@ -74,7 +74,7 @@ int OpenCounter(lua_State *L)
 
 } // namespace
 
-TEST_F(Lua, TypesModulesAndStatusAnswers)
+TEST_F(Lua, TypesModulesStatusAnswersAndNullArguments)
 {
     const int top = lua_gettop(L);
     lua_pushcfunction(L, OpenCounter);
@@ -89,10 +89,9 @@ TEST_F(Lua, TypesModulesAndStatusAnswers)
               "same");
     // A method called on something else raises Lua's argument error.
     EXPECT_NE(Run("local c = counter.new(); return c.value({})").find("TEST.Counter expected"), std::string::npos);
-}
 
-TEST_F(Lua, HelpersRefuseNullArguments)
-{
+    // The helpers refuse null arguments.
+    lua_settop(L, 0);
     EXPECT_EQ(L_RegisterType(nullptr, "x", counter_methods), 0);
     EXPECT_EQ(L_RegisterType(L, nullptr, counter_methods), 0);
     EXPECT_EQ(L_OpenModule(L, nullptr, counter_module), 0);

@@ -7,7 +7,7 @@
 
 using MemoryPool = BaseTest;
 
-TEST_F(MemoryPool, BlocksAreZeroFilledAndCounted)
+TEST_F(MemoryPool, BlocksAreZeroFilledCountedAndOwned)
 {
     BLMEM pool = BLMEM_CreateMemDescrEx("Test Memory", 0, 0);
     ASSERT_NE(pool, nullptr);
@@ -21,10 +21,8 @@ TEST_F(MemoryPool, BlocksAreZeroFilledAndCounted)
     EXPECT_EQ(BLMEM_Delete(pool, bytes), 1);
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 24);
     EXPECT_EQ(BLMEM_DisposeMemDescr(pool), 1);
-}
 
-TEST_F(MemoryPool, DeleteRefusesBlocksItDoesNotOwn)
-{
+    // Delete refuses blocks it does not own.
     BLMEM a = BLMEM_CreateMemDescrEx("A", 0, 0);
     BLMEM b = BLMEM_CreateMemDescrEx("B", 0, 0);
     void *from_a = BLMEM_New(a, 64);
@@ -55,7 +53,7 @@ TEST_F(MemoryPool, DisposeAndResetReleaseEveryBlock)
     EXPECT_EQ(BLMEM_DisposeMemDescr(pool), 1);
 }
 
-TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFail)
+TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFailAndOverlapCopy)
 {
     BLMEM pool = BLMEM_CreateMemDescrEx(nullptr, 0, 0);
     ASSERT_NE(pool, nullptr);
@@ -64,9 +62,7 @@ TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFail)
     EXPECT_EQ(BLMEM_New(pool, BLMEM_MAX_BLOCK_SIZE + 1), nullptr);
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 0);
     void *empty = BLMEM_New(pool, 0);
-    void *other = BLMEM_New(pool, 0);
-    EXPECT_NE(empty, nullptr);
-    EXPECT_NE(empty, other);
+    EXPECT_TRUE(empty != nullptr && empty != BLMEM_New(pool, 0));
     BLMEM_DisposeMemDescr(pool);
 
     EXPECT_EQ(BLMEM_New(nullptr, 8), nullptr);
@@ -94,10 +90,8 @@ TEST_F(MemoryPool, ThreadSafePoolTakesBlocksFromManyThreads)
     for (auto &w : workers) w.join();
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 4 * 500 * 8);
     BLMEM_DisposeMemDescr(pool);
-}
 
-TEST_F(MemoryPool, OverlapCopyMovesInsideOneBuffer)
-{
+    // Overlapping copies move inside one buffer.
     char text[] = "abcdefgh";
     EXPECT_EQ(BLMEM_OverlapMemCopy(text + 2, text, 5), text + 2);
     EXPECT_STREQ(text, "ababcdeh");
