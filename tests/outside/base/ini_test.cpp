@@ -51,12 +51,10 @@ TEST_F(IniFile, ValuesSurviveARoundTrip)
     ASSERT_EQ(BLSETTINGS_SetConfigFileEx(s, path.c_str(), "ini"), 1);
     EXPECT_FALSE(fs::exists(path)) << "nothing is written before a change";
     BLSETTINGS_SetDefaultEx(s, "libvelm.draw.hovertime=500");
-    BLSETTINGS_ChangeEx(s, "libvelm.Draw.Color=%d", -16777216);
-    BLSETTINGS_ChangeEx(s, "libvelm.playback.devicename=%s", "hw:0,0");
-    BLSETTINGS_ChangeEx(s, "dspb.fftw.prepare_plans=1");
-    BLSETTINGS_ChangeEx(s, "toplevel=yes");
-    BLSETTINGS_ChangeEx(s, "text.multiline=%s", "one\ntwo \\ three");
-    BLSETTINGS_ChangeEx(s, "text.brace=%s", "{obscured}00");
+    const std::pair<const char *, const char *> values[] = {
+        {"libvelm.Draw.Color", "-16777216"}, {"libvelm.playback.devicename", "hw:0,0"}, {"dspb.fftw.prepare_plans", "1"},
+        {"toplevel", "yes"}, {"text.multiline", "one\ntwo \\ three"}, {"text.brace", "{obscured}00"}};
+    for (const auto &[key, value] : values) BLSETTINGS_ChangeEx(s, "%s=%s", key, value);
     BLSETTINGS_ChangeSecretEx(s, "net.password=%s", "hunter2");
     BLSETTINGS_Destroy(s);
 
@@ -69,12 +67,9 @@ TEST_F(IniFile, ValuesSurviveARoundTrip)
 
     BLSETTINGS t = BLSETTINGS_Create();
     ASSERT_EQ(BLSETTINGS_SetConfigFileEx(t, path.c_str(), "INI"), 1);
+    for (const auto &[key, value] : values) EXPECT_STREQ(BLSETTINGS_GetStringEx(t, key), value) << key;
     EXPECT_EQ(BLSETTINGS_GetIntEx(t, "libvelm.draw.color"), -16777216);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(t, "libvelm.playback.devicename"), "hw:0,0");
-    EXPECT_EQ(BLSETTINGS_GetBoolEx(t, "dspb.fftw.prepare_plans"), 1);
     EXPECT_EQ(BLSETTINGS_GetBoolEx(t, "toplevel"), 1);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(t, "text.multiline"), "one\ntwo \\ three");
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(t, "text.brace"), "{obscured}00");
     EXPECT_STREQ(BLSETTINGS_GetSecretStringEx(t, "net.password"), "hunter2");
     EXPECT_EQ(BLSETTINGS_ExistsEx(t, "libvelm.draw.hovertime"), 0);
 

@@ -99,14 +99,12 @@ namespace {
 // Handlers that change the registrations while an event is delivered.
 struct Reentrant {
     BLNOTIFY dispatcher = nullptr;
-    Listener added{"added"};
-    Listener removed{"removed"};
+    Listener added{"added"}, removed{"removed"};
     int calls = 0;
 
     static int RemoveItself(const BLNotifyEvent *event, void *user)
     {
-        auto *self = static_cast<Reentrant *>(user);
-        ++self->calls;
+        ++static_cast<Reentrant *>(user)->calls;
         BLNOTIFY_DelHandler(event->dispatcher, RemoveItself, user);
         return 1;
     }
@@ -120,8 +118,7 @@ struct Reentrant {
     }
     static int DestroyDispatcher(const BLNotifyEvent *event, void *user)
     {
-        auto *self = static_cast<Reentrant *>(user);
-        ++self->calls;
+        ++static_cast<Reentrant *>(user)->calls;
         BLNOTIFY_DestroyDispatcher(event->dispatcher);
         return 0;
     }

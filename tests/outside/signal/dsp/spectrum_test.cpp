@@ -137,18 +137,17 @@ TEST(SignalDspSpectrum, DecibelsFollowTheLogarithmOverTheWholeRange)
         for (float db : out)
             ASSERT_EQ(db, expected) << v;
     }
-}
 
-TEST(SignalDspSpectrum, DecibelsRefuseBadArguments)
-{
-    float in[5] = {1, 1, 1, 1, 1}, out[5] = {7, 7, 7, 7, 7};
-    EXPECT_EQ(DSPB_PSDtoDB(6, in, out, nullptr, 1.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, nullptr, out, nullptr, 1.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, nullptr, nullptr, 1.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, out, nullptr, 0.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, out, nullptr, 1.0, -5.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, out, nullptr, NAN, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, out, nullptr, 1.0, INFINITY), 0);
+    // Bad arguments are refused.
+    in.assign(5, 1.0f);
+    out.assign(5, 7.0f);
+    EXPECT_EQ(DSPB_PSDtoDB(6, in.data(), out.data(), nullptr, 1.0, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, nullptr, out.data(), nullptr, 1.0, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), nullptr, nullptr, 1.0, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), out.data(), nullptr, 0.0, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), out.data(), nullptr, 1.0, -5.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), out.data(), nullptr, NAN, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), out.data(), nullptr, 1.0, INFINITY), 0);
     EXPECT_EQ(out[0], 7.0f);
 }
 

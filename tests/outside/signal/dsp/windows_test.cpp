@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(SignalDspWindows, ShortWindowsHaveTheirTextbookValues)
@@ -48,19 +49,15 @@ TEST(SignalDspWindows, NormFactorIsTheCoherentSum)
     EXPECT_EQ(DSPB_GetWindowNormFactor(&one, 1), 1.0);
 }
 
-TEST(SignalDspWindows, ApplyMultipliesOnlyTheWindowLength)
+TEST(SignalDspWindows, ApplyMultipliesOnlyTheWindowLengthAndBadArgumentsAreRefused)
 {
     float w[4] = {0.0f, 0.5f, 1.0f, 0.25f};
     float frame[6] = {2, 2, 2, 2, 2, 2};
     ASSERT_EQ(DSPB_ApplyWindow(w, frame, 4), 1);
-    const float expected[6] = {0, 1, 2, 0.5f, 2, 2};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(frame[i], expected[i]) << i;
-}
+    EXPECT_EQ(std::vector<float>(frame, frame + 6), std::vector<float>({0, 1, 2, 0.5f, 2, 2}));
 
-TEST(SignalDspWindows, BadArgumentsAreRefusedAndLeaveTheBuffer)
-{
-    float w[4] = {9, 9, 9, 9};
+    // Bad arguments are refused and leave the buffer.
+    std::fill(w, w + 4, 9.0f);
     EXPECT_EQ(DSPB_CreateWindow(2, w, 4), 0);  // the unused kind
     EXPECT_EQ(DSPB_CreateWindow(8, w, 4), 0);
     EXPECT_EQ(DSPB_CreateWindow(-1, w, 4), 0);
@@ -68,8 +65,7 @@ TEST(SignalDspWindows, BadArgumentsAreRefusedAndLeaveTheBuffer)
     EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, w, -4), 0);
     EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, w, DSPB_MAX_WINDOW_LENGTH + 1), 0);
     EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, nullptr, 4), 0);
-    for (float v : w)
-        EXPECT_EQ(v, 9.0f);
+    EXPECT_EQ(std::vector<float>(w, w + 4), std::vector<float>(4, 9.0f));
     EXPECT_EQ(DSPB_ApplyWindow(nullptr, w, 4), 0);
     EXPECT_EQ(DSPB_ApplyWindow(w, nullptr, 4), 0);
     EXPECT_EQ(DSPB_ApplyWindow(w, w, 0), 0);

@@ -78,7 +78,7 @@ TEST_F(Corrupt, EmptyMissingRandomAndOverclaimingFiles) {
         expect_refused(header + data, AUDIO_ERROR_CORRUPT_DATA);
 }
 
-TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHold) {
+TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHoldAndReadsAreChecked) {
     auto samples = test_signal(2, 10000);
     std::string path = dir_.file("t.wav");
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, samples));
@@ -97,15 +97,20 @@ TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHold) {
     EXPECT_EQ(got, std::vector<float>(samples.begin(), samples.end() - 4000 / 2));
 
     // Data sizes of 2^32 bytes and 2^40 frames on small files: bounded by the file.
+    std::vector<float> out(4000);
     for (const std::string &header : {wave_header(1, 8000, 16, 0xFFFFFFF0u), rf64_header(uint64_t{1} << 40)}) {
         write_text(path, header + std::string(2000, '\0'));
         reader = open_reader(path.c_str(), "AUTO");
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->frames(), 1000);  // exactly what is there
-        std::vector<float> out(4000);
         EXPECT_EQ(reader->read(0, out.data(), 4000), 1000);
         EXPECT_EQ(reader->read(5000, out.data(), 1), 0);
     }
+    // Read arguments are checked.
+    EXPECT_EQ(reader->read(-1, out.data(), 1), -1);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(reader->read(0, nullptr, 1), -1);
+    EXPECT_EQ(reader->read(0, out.data(), INT64_MAX), -1);  // more samples than positions hold
 }
 
 // Valid files with bytes of their headers changed at random: each opens or
@@ -132,7 +137,7 @@ TEST_F(Corrupt, MutatedHeadersNeverCrash) {
             std::vector<float> part(static_cast<size_t>(4096 * reader->format().numChannels));
             int64_t total = 0;
             for (int64_t n; (n = reader->read(total, part.data(), 4096)) > 0;) total += n;
-            if (reader->random_access()) EXPECT_LE(total, static_cast<int64_t>(bytes.size()));
+            if (reader->random_access()) { EXPECT_LE(total, static_cast<int64_t>(bytes.size())); }
         }
     }
 }
@@ -165,17 +170,5 @@ TEST_F(Corrupt, HostileHeadersNeedLittleMemory) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 #endif
-
-TEST_F(Corrupt, ReadArgumentsAreChecked) {
-    std::string path = dir_.file("ok.wav");
-    ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, test_signal(2, 100)));
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    float out[8];
-    EXPECT_EQ(reader->read(-1, out, 1), -1);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
-    EXPECT_EQ(reader->read(0, nullptr, 1), -1);
-    EXPECT_EQ(reader->read(0, out, INT64_MAX), -1);  // more samples than positions hold
-}
 
 }  // namespace

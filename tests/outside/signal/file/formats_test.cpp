@@ -44,7 +44,8 @@ TEST(Descriptor, FindsTheTypeAndTheEntryOfTheCoding) {
         ASSERT_NE(d, nullptr) << c.entry;
         ASSERT_TRUE(index >= 0 && index < d->numEntries) << c.entry;
         EXPECT_STREQ(d->entries[index].name, c.entry);
-        if (c.container != AUDIO_CONTAINER_LINK) EXPECT_EQ(d->entries[index].audioFormatKind, c.coding);  // links take any
+        // A link's entry takes any coding.
+        if (c.container != AUDIO_CONTAINER_LINK) { EXPECT_EQ(d->entries[index].audioFormatKind, c.coding); }
         EXPECT_EQ(bool(d->flags & AUDIO_DESCR_LOSSY), c.coding == AUDIO_FORMAT_OPUS) << c.entry;
     }
     _audio_format memory = AUDIO_InitFormat(8000, 1, 16);
@@ -88,7 +89,7 @@ TEST(FilterMask, UsesTheSoundDeviceBitsAndFitsFileTypes) {
     EXPECT_FALSE(AUDIO_IsCompatible(nullptr, AUDIO_FILTER_ALL));
 }
 
-TEST(Time, SamplesAndSecondsConvertBothWaysAndLabelsName) {
+TEST(Time, SamplesAndSecondsConvertBothWaysLabelsNameAndStartUpsCount) {
     EXPECT_STREQ(AUDIODEF_ContainerString(AUDIO_CONTAINER_WAVE), "Microsoft WAVE");
     EXPECT_STREQ(AUDIODEF_AudioFormatString(AUDIO_FORMAT_VORBIS), "Vorbis");
     EXPECT_EQ(AUDIODEF_ContainerString(999), nullptr);
@@ -106,9 +107,8 @@ TEST(Time, SamplesAndSecondsConvertBothWaysAndLabelsName) {
     _audio_format null = AUDIO_NullFormat();
     EXPECT_EQ(AUDIO_Time2Sample(&null, 1.0), -1);
     EXPECT_DOUBLE_EQ(AUDIO_Sample2Time(nullptr, 5), -1.0);
-}
 
-TEST(Library, StartUpsAreCounted) {
+    // The library's start-ups are counted.
     EXPECT_EQ(AUDIO_Initialize() + AUDIO_Initialize() + AUDIO_Finalize() + AUDIO_Finalize(), 4);
     EXPECT_EQ(AUDIO_Finalize(), 0);  // more shut-downs than start-ups
 }

@@ -8,7 +8,7 @@ using namespace velmsig;
 
 namespace {
 
-TEST(FormatString, ParsesNamesKeysAndConversions) {
+TEST(FormatString, ParsesNamesKeysAndConversionsAndComposesThemBack) {
     ParsedFormat f;
     ASSERT_TRUE(parse_format_string("AUTO[sr=8000,nc=1]", &f));
     EXPECT_EQ(f.name, "AUTO");
@@ -27,12 +27,11 @@ TEST(FormatString, ParsesNamesKeysAndConversions) {
         ASSERT_TRUE(parse_format_string(automatic, &f));
         EXPECT_EQ(f.name, "AUTO");
     }
-}
 
-TEST(FormatString, ComposesWhatItParses) {
+    // What parses composes back.
     for (const char *text : {"AUTO", "WAVE[nbits=24]", "RAW[sr=8000,nc=1,nbits=16,endian=little,offset=44]",
                              "OGG[quality=0.5]", "AUTO:FMTCONV[sr=16000,nc=1,nbits=16]", "FLAC[sr=96000,nc=6]"}) {
-        ParsedFormat f;
+        f = ParsedFormat{};
         ASSERT_TRUE(parse_format_string(text, &f)) << text;
         EXPECT_EQ(compose_format_string(f), text);
     }

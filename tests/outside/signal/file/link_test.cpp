@@ -21,7 +21,7 @@ protected:
     std::vector<float> samples_;
 };
 
-TEST_F(Link, OpensTheNamedAudioRelativeToTheLinkFolder) {
+TEST_F(Link, OpensTheNamedAudioRelativeToTheLinkFolderOrByWholeKeys) {
     write_text(dir_.file("take.velmlink"), "; a comment\n[velm]\nlink.file = take.wav\nlink.options=NOEDITABLE\n");
     for (const char *text : {"AUTO", "LINK"}) {
         auto reader = open_reader(dir_.file("take.velmlink").c_str(), text);
@@ -33,17 +33,15 @@ TEST_F(Link, OpensTheNamedAudioRelativeToTheLinkFolder) {
         EXPECT_TRUE(reader->random_access());
         EXPECT_EQ(read_all(*reader), samples_);
     }
-}
-
-TEST_F(Link, TakesWholeKeysAndAFormatString) {
+    // Whole keys and a format string.
     ASSERT_TRUE(write_sndfile(dir_.file("take.pcm"), SF_FORMAT_RAW | SF_FORMAT_PCM_16, 8000, 2, samples_));
-    write_text(dir_.file("raw.ini"), "velm.link.file=" + dir_.file("take.pcm") +
-                                         "\nvelm.link.format=RAW[sr=8000,nc=2]\n");
+    write_text(dir_.file("raw.ini"), "velm.link.file=" + dir_.file("take.pcm") + "\nvelm.link.format=RAW[sr=8000,nc=2]\n");
     auto reader = open_reader(dir_.file("raw.ini").c_str(), "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
     EXPECT_EQ(reader->format().sampleRate, 8000);
     EXPECT_EQ(read_all(*reader), samples_);
 }
+
 
 TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormats) {
     const struct {

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Sample16, FloatScaleIs32768AndConversionsRoundClampAndRoundTrip) {
+TEST(Sample16, ConversionsRoundClampRoundTripAndCountFrames) {
     const int16_t in[] = {0, 1, -1, 16384, -32768, 32767};
     float out[6];
     ASSERT_EQ(AUDIO_Word16ToFloatIEEE(in, out, 6), 6);
@@ -28,14 +28,11 @@ TEST(Sample16, FloatScaleIs32768AndConversionsRoundClampAndRoundTrip) {
     AUDIO_Word16ToFloatIEEE(all, f, 65536);
     AUDIO_IEEEFloatToWord16(f, back, 65536);
     EXPECT_EQ(std::memcmp(all, back, sizeof all), 0);
-}
 
-TEST(Sample16, BadArgumentsAndFrameCounts) {
-    float f[1];
-    int16_t s[1];
+    // Bad arguments and frame counts.
     EXPECT_EQ(AUDIO_Word16ToFloatIEEE(nullptr, f, 1), 0);
     EXPECT_EQ(AUDIO_IEEEFloatToWord16(f, nullptr, 1), 0);
-    EXPECT_EQ(AUDIO_IEEEFloatToWord16(f, s, -1), 0);
+    EXPECT_EQ(AUDIO_IEEEFloatToWord16(f, back, -1), 0);
     _audio_format stereo = AUDIO_InitFormat(44100, 2, 16);
     EXPECT_EQ(AUDIO_SamplesSize16(&stereo, 4096), 1024);
     EXPECT_EQ(AUDIO_SamplesSize16(&stereo, 4095), 1023);

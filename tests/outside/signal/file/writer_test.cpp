@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
 
 #include "tests/outside/signal/file/reader_helpers.hpp"
 
@@ -45,7 +44,7 @@ struct SaveCase {
 
 class SaveRoundTrip : public ::testing::TestWithParam<SaveCase> {};
 
-TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
+TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
     const SaveCase &c = GetParam();
     TempDir dir;
     std::string path = dir.file(std::string("out.") + c.name);
@@ -82,6 +81,21 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
             worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
         EXPECT_LT(worst, 0.1);
     }
+    // No samples: the file opens again empty, or the save fails clearly
+    // where the type cannot say "no samples" (FLAC, Opus).
+    const std::string empty = dir.file(std::string("empty.") + c.name);
+    AUDIOSIGNAL_ResetLastError();
+    auto writer = create_writer(empty.c_str(), pcm_format(48000, 2, 16), c.format_text, nullptr);
+    ASSERT_NE(writer, nullptr);
+    if (writer->commit()) {
+        auto none = open_reader(empty.c_str(), c.container == AUDIO_CONTAINER_RAW ? "RAW[sr=48000,nc=2]" : "AUTO");
+        ASSERT_NE(none, nullptr) << AUDIOSIGNAL_GetLastError();
+        EXPECT_EQ(none->frames(), 0);
+    } else {
+        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
+        writer.reset();
+        EXPECT_EQ(dir.entries().size(), 1u);
+    }
     if (c.container == AUDIO_CONTAINER_RAW || c.coding == AUDIO_FORMAT_OPUS || c.coding == AUDIO_FORMAT_MP3 ||
         c.container == AUDIO_CONTAINER_RF64)
         return;  // sox reads neither headerless files without options nor these codecs
@@ -89,24 +103,6 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
     EXPECT_NE(info.find(std::to_string(rate)), std::string::npos) << info;
     EXPECT_NE(info.find("\n2"), std::string::npos) << info;
     EXPECT_EQ(run("sox " + path + " -n stat"), 0);
-}
-
-TEST_P(SaveRoundTrip, NoSamplesReopenEmptyOrFailClearly) {
-    const SaveCase &c = GetParam();
-    TempDir dir;
-    std::string path = dir.file(std::string("empty.") + c.name);
-    AUDIOSIGNAL_ResetLastError();
-    auto writer = create_writer(path.c_str(), pcm_format(48000, 2, 16), c.format_text, nullptr);
-    ASSERT_NE(writer, nullptr);
-    if (!writer->commit()) {  // FLAC and Opus cannot say "no samples"
-        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
-        writer.reset();
-        EXPECT_TRUE(dir.entries().empty());
-        return;
-    }
-    auto reader = open_reader(path.c_str(), c.container == AUDIO_CONTAINER_RAW ? "RAW[sr=48000,nc=2]" : "AUTO");
-    ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->frames(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveRoundTrip,
@@ -144,15 +140,11 @@ TEST_P(WaveHeader, IsPlainPcmUpToTwoChannelsOf16Bits) {
     std::string path = dir.file(std::string(c.name) + ".wav");
     auto samples = test_signal(c.channels, 3001);
     ASSERT_TRUE(save(path, pcm_format(22050, c.channels, c.bits), c.format_text, samples));
-    std::ifstream file(path, std::ios::binary);
-    std::string head(512, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const std::string head = slurp(path).substr(0, 512);
     size_t fmt = head.find("fmt ");
     ASSERT_NE(fmt, std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(head[fmt + 8]) | static_cast<unsigned char>(head[fmt + 9]) << 8, c.tag);
-    if (c.tag == 1) {
-        EXPECT_EQ(fmt, 12u);  // the canonical place: the tag at byte 20
-    }
+    if (c.tag == 1) { EXPECT_EQ(fmt, 12u); }  // the canonical place: the tag at byte 20
     auto reader = open_reader(path.c_str(), "AUTO");
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->format().bitsPerSample, c.bits);
@@ -173,62 +165,56 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WaveHeader,
                       WaveHeaderCase{"three16", 3, 16, "WAVE", 0xFFFE}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// AUTO picks the type from the extension (WAVE for unknown ones); float
+// signals stay float; FLAC takes 16 bits for an unspecified depth and its
+// deepest, 24, for floats. A document opened with "AUTO[sr=8000,nc=1]" keeps
+// that text: saving writes the signal as it is, whatever the keys say.
 TEST(Save, AutoPicksTheTypeFromTheExtensionAndKeepsFloatSignalsFloat) {
+    const _audio_format floating = AUDIO_InitFormat(8000, 1, 32);  // 32 bits: float samples
+    const struct {
+        const char *name, *text;
+        _audio_format format;
+        int container, coding, bits;
+    } cases[] = {{"a.aif", "AUTO", pcm_format(8000, 1, 16), AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16},
+                 {"b.unknown", "", pcm_format(8000, 1, 24), AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24},
+                 {"c.wav", "WAVE", floating, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32},
+                 {"d.flac", "AUTO", AUDIO_InitFormat(8000, 1, 0), AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 16},
+                 {"e.flac", "AUTO", floating, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 24},
+                 {"f.opus", "AUTO", pcm_format(48000, 1, 16), AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16},
+                 {"g.wav", "WAVE[sr=8000,nc=1]", pcm_format(44100, 2, 16), AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16}};
     TempDir dir;
-    auto samples = test_signal(1, 500);
-    ASSERT_TRUE(save(dir.file("a.aif"), pcm_format(8000, 1, 16), "AUTO", samples));
-    ASSERT_TRUE(save(dir.file("b.unknown"), pcm_format(8000, 1, 24), "", samples));
-    _audio_format floating = AUDIO_InitFormat(8000, 1, 32);  // 32 bits: float samples
-    ASSERT_TRUE(save(dir.file("c.wav"), floating, "WAVE", samples));
-    ASSERT_TRUE(save(dir.file("d.flac"), AUDIO_InitFormat(8000, 1, 0), "AUTO", samples));  // depth unspecified
-    ASSERT_TRUE(save(dir.file("e.flac"), floating, "AUTO", samples));  // floats: FLAC's deepest
-    ASSERT_TRUE(save(dir.file("f.opus"), pcm_format(48000, 1, 16), "AUTO", test_signal(1, 4800)));
-
-    auto a = open_reader(dir.file("a.aif").c_str(), "AUTO");
-    auto b = open_reader(dir.file("b.unknown").c_str(), "AUTO");
-    auto c = open_reader(dir.file("c.wav").c_str(), "AUTO");
-    ASSERT_TRUE(a && b && c);
-    EXPECT_EQ(a->format().containerKind, AUDIO_CONTAINER_AIFF);
-    EXPECT_EQ(b->format().containerKind, AUDIO_CONTAINER_WAVE);
-    EXPECT_EQ(b->format().audioFormatKind, AUDIO_FORMAT_PCM_24);
-    EXPECT_EQ(c->format().audioFormatKind, AUDIO_FORMAT_FLOAT);
-    EXPECT_STREQ(c->format_name(), "WAVFLOAT");
-    auto d = open_reader(dir.file("d.flac").c_str(), "AUTO");
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->format().bitsPerSample, 16);
-    EXPECT_EQ(read_all(*d), samples);
-    auto e = open_reader(dir.file("e.flac").c_str(), "AUTO");
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->format().bitsPerSample, 24);
-    auto opus = open_reader(dir.file("f.opus").c_str(), "AUTO");
-    ASSERT_NE(opus, nullptr);
-    EXPECT_EQ(opus->format().audioFormatKind, AUDIO_FORMAT_OPUS);
-
-    // A document opened with "AUTO[sr=8000,nc=1]" keeps that text with the
-    // detected name; saving writes the signal as it is, whatever the keys say.
-    auto stereo = test_signal(2, 1000);
-    ASSERT_TRUE(save(dir.file("g.wav"), pcm_format(44100, 2, 16), "WAVE[sr=8000,nc=1]", stereo));
-    auto g = open_reader(dir.file("g.wav").c_str(), "WAVE[sr=8000,nc=1]");
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(std::make_pair(g->format().sampleRate, int(g->format().numChannels)), std::make_pair(44100, 2));
-    EXPECT_EQ(read_all(*g), stereo);
+    for (const auto &c : cases) {
+        const auto samples = test_signal(c.format.numChannels, c.coding == AUDIO_FORMAT_OPUS ? 4800 : 500);
+        ASSERT_TRUE(save(dir.file(c.name), c.format, c.text, samples)) << c.name;
+        auto reader = open_reader(dir.file(c.name).c_str(), c.text[0] ? c.text : "AUTO");
+        ASSERT_NE(reader, nullptr) << c.name;
+        const auto &f = reader->format();
+        EXPECT_EQ(std::vector<int>({f.containerKind, f.audioFormatKind, f.bitsPerSample, f.sampleRate, f.numChannels}),
+                  std::vector<int>({c.container, c.coding, c.bits, c.format.sampleRate, c.format.numChannels})) << c.name;
+        if (c.coding != AUDIO_FORMAT_OPUS) { EXPECT_EQ(read_all(*reader), samples) << c.name; }
+    }
+    EXPECT_STREQ(open_reader(dir.file("c.wav").c_str(), "AUTO")->format_name(), "WAVFLOAT");
 }
 
 TEST(Save, RefusesWhatTheTypeCannotHold) {
     TempDir dir;
     std::string path = dir.file("x.flac");
     _audio_format f = pcm_format(8000, 2, 16);
-    EXPECT_EQ(create_writer(path.c_str(), f, "FLAC[nbits=32]", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
-    EXPECT_EQ(create_writer(path.c_str(), f, "WAVE:FMTCONV[sr=8000]", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
-    EXPECT_EQ(create_writer(path.c_str(), f, "WAVE[", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
-    EXPECT_EQ(create_writer(path.c_str(), AUDIO_NullFormat(), "WAVE", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
-    EXPECT_EQ(create_writer(dir.path().c_str(), f, "WAVE", nullptr), nullptr);  // a folder
-    EXPECT_EQ(create_writer(dir.file("missing/x.wav").c_str(), f, "WAVE", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
+    const struct {
+        std::string path;
+        _audio_format format;
+        const char *text;
+        int error;  // 0: any
+    } refused[] = {{path, f, "FLAC[nbits=32]", AUDIO_ERROR_UNSUPPORTED_FORMAT},
+                   {path, f, "WAVE:FMTCONV[sr=8000]", AUDIO_ERROR_BAD_FORMAT_STRING},
+                   {path, f, "WAVE[", AUDIO_ERROR_BAD_FORMAT_STRING},
+                   {path, AUDIO_NullFormat(), "WAVE", AUDIO_ERROR_BAD_ARGUMENT},
+                   {dir.path(), f, "WAVE", 0},  // a folder
+                   {dir.file("missing/x.wav"), f, "WAVE", AUDIO_ERROR_FILE_NOT_FOUND}};
+    for (const auto &r : refused) {
+        EXPECT_EQ(create_writer(r.path.c_str(), r.format, r.text, nullptr), nullptr) << r.text;
+        if (r.error) { EXPECT_EQ(AUDIOSIGNAL_GetLastError(), r.error) << r.text; }
+    }
     EXPECT_TRUE(dir.entries().empty());
 }
 

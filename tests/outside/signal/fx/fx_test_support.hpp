@@ -3,7 +3,7 @@
 #ifndef TESTS_SIGNAL_FX_SUPPORT_HPP
 #define TESTS_SIGNAL_FX_SUPPORT_HPP
 
-#include "outside/base/blbase.h"
+#include "tests/outside/base/base_test_support.h"
 #include "outside/signal/audiofx.h"
 #include "outside/signal/audiosignal.h"
 
@@ -107,32 +107,6 @@ inline double channel_mean(const std::vector<float> &x, int channels, int channe
         sum += x[i];
     return sum / static_cast<double>(x.size() / channels);
 }
-
-// Collects the error log while alive.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        previous_level_ = BLDEBUG_GetLevel();
-        BLDEBUG_SetLevel(BLDEBUG_LEVEL_ALL);
-        BLDEBUG_SetSink(&LogCapture::sink, this);
-    }
-    ~LogCapture()
-    {
-        BLDEBUG_SetSink(nullptr, nullptr);
-        BLDEBUG_SetLevel(previous_level_);
-    }
-    const std::vector<std::string> &errors() const { return errors_; }
-
-private:
-    static void sink(int kind, int, const char *message, void *user)
-    {
-        if (kind == BLDEBUG_KIND_ERROR)
-            static_cast<LogCapture *>(user)->errors_.emplace_back(message);
-    }
-    std::vector<std::string> errors_;
-    int previous_level_;
-};
 
 }  // namespace fxtest
 

@@ -70,7 +70,7 @@ TEST_F(LabelFiles, AFileOfOnlyBadLinesFails)
     EXPECT_EQ(write("no/such/dir.txt"), AUDIO_ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(LabelFiles, RoundTripThroughAFileAndANamedTrack)
+TEST_F(LabelFiles, RoundTripThroughAFileANamedTrackAndFormatTexts)
 {
     Region *a = set.add(0.125, 1.0, 0, 0, "a\tb", "comments are not kept");
     set.add(2.0, 2.0, 3, 0, "point", nullptr);
@@ -91,10 +91,8 @@ TEST_F(LabelFiles, RoundTripThroughAFileAndANamedTrack)
     set.add(5.0, 6.0, 0, 0, "other track", nullptr);
     ASSERT_EQ(write("words.txt", "LABELS[track=words]"), AUDIO_ERROR_NONE);
     EXPECT_EQ(read_bytes(dir.file("words.txt")), "1.000000\t2.000000\tx\n3.000000\t4.000000\ty\n");
-}
 
-TEST_F(LabelFiles, FormatTexts)
-{
+    // Format texts.
     velmsig::RegionFormatText f;
     ASSERT_TRUE(velmsig::parse_region_format(" Wave [ track = a b ] ", &f));
     EXPECT_EQ(f.kind, velmsig::RegionFormat::Wave);

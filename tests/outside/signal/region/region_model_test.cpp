@@ -60,23 +60,16 @@ TEST_F(Regions, NullAndZeroedRecordsGiveFailureValues)
     AUDIOREGION zero{};
     for (const AUDIOREGION *r : {static_cast<const AUDIOREGION *>(nullptr),
                                  static_cast<const AUDIOREGION *>(&zero)}) {
-        EXPECT_EQ(AUDIOREGION_Begin(r), -1.0);
-        EXPECT_EQ(AUDIOREGION_Length(r), -1.0);
-        EXPECT_EQ(AUDIOREGION_BeginSample(r), -1);
-        EXPECT_EQ(AUDIOREGION_NumSamples(r), -1);
-        EXPECT_EQ(AUDIOREGION_GetTrackId(r), -1);
-        EXPECT_EQ(AUDIOREGION_GetLabel(r), nullptr);
-        EXPECT_EQ(AUDIOREGION_TopParent(r), nullptr);
-        EXPECT_EQ(AUDIOREGION_GetParentSignal(r), nullptr);
-        EXPECT_EQ(AUDIOREGION_IsSelected(r), 0);
-        EXPECT_EQ(AUDIOREGION_CanDelete(r), 0);
-        EXPECT_EQ(AUDIOREGION_GetNumDescendents(r), 0);
+        EXPECT_EQ(std::vector<double>({AUDIOREGION_Begin(r), AUDIOREGION_Length(r), double(AUDIOREGION_BeginSample(r)),
+                                       double(AUDIOREGION_NumSamples(r)), double(AUDIOREGION_GetTrackId(r))}),
+                  std::vector<double>(5, -1.0));
+        EXPECT_TRUE(!AUDIOREGION_GetLabel(r) && !AUDIOREGION_TopParent(r) && !AUDIOREGION_GetParentSignal(r));
+        EXPECT_EQ(std::vector<int>({AUDIOREGION_IsSelected(r), AUDIOREGION_CanDelete(r), AUDIOREGION_GetNumDescendents(r)}),
+                  std::vector<int>(3, 0));
     }
-    EXPECT_EQ(AUDIOREGION_SetLabel(&zero, "x"), 0);
-    EXPECT_EQ(AUDIOREGION_ChangeEnd(&zero, 1.0, 0), 0);
-    EXPECT_EQ(AUDIOREGION_Offset(nullptr, 5), 0);
-    EXPECT_EQ(AUDIOREGION_Select(&zero), 0);
-    EXPECT_EQ(AUDIOREGION_DeleteEx(nullptr, 0), 0);
+    EXPECT_EQ(std::vector<int>({AUDIOREGION_SetLabel(&zero, "x"), AUDIOREGION_ChangeEnd(&zero, 1.0, 0),
+                                AUDIOREGION_Offset(nullptr, 5), AUDIOREGION_Select(&zero), AUDIOREGION_DeleteEx(nullptr, 0)}),
+              std::vector<int>(5, 0));
 }
 
 TEST_F(Regions, ACopyAnswersWithItsOwnTimesAndEditsReachTheRegion)
@@ -87,8 +80,7 @@ TEST_F(Regions, ACopyAnswersWithItsOwnTimesAndEditsReachTheRegion)
 
     // The copy remembers the old edge, so a caller can compare them.
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(r, 3.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(&copy), 2.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(r), 3.0);
+    EXPECT_EQ(std::make_pair(AUDIOREGION_End(&copy), AUDIOREGION_End(r)), std::make_pair(2.0, 3.0));
 
     // Edits through a copy change the region and refresh the copy.
     ASSERT_TRUE(AUDIOREGION_ChangeBegin(&copy, 0.5, 0));
@@ -97,8 +89,7 @@ TEST_F(Regions, ACopyAnswersWithItsOwnTimesAndEditsReachTheRegion)
     ASSERT_TRUE(AUDIOREGION_SetLabel(&copy, "other"));
     EXPECT_STREQ(AUDIOREGION_GetLabel(r), "other");
     ASSERT_TRUE(AUDIOREGION_Offset(&copy, 8000));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(r), 1.5);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(&copy), 1.5);
+    EXPECT_EQ(std::make_pair(AUDIOREGION_Begin(r), AUDIOREGION_Begin(&copy)), std::make_pair(1.5, 1.5));
 }
 
 TEST_F(Regions, EdgesAndMovesStayInsideTheSignalAndInOrder)
@@ -121,11 +112,10 @@ TEST_F(Regions, EdgesAndMovesStayInsideTheSignalAndInOrder)
 
     Region *a = add(1.0, 2.0), *b = add(8.0, 9.5);
     ASSERT_TRUE(set.offset({a, b}, 4 * 8000));   // b can move only half a second: both keep their spacing
-    EXPECT_EQ(span(a), Span(12000, 20000));
-    EXPECT_EQ(span(b), Span(68000, 80000));
+    EXPECT_EQ(std::make_pair(span(a), span(b)), std::make_pair(Span(12000, 20000), Span(68000, 80000)));
 }
 
-TEST_F(Regions, CutsMoveShortenOrRemoveRegions)
+TEST_F(Regions, CutsMoveShortenOrRemoveRegionsAndInsertionsShiftOrLengthenThem)
 {
     // Cut [2 s, 3 s) = frames [16000, 24000).
     Region *before = add(0.5, 1.5), *touching = add(1.0, 2.0), *through_begin = add(1.5, 2.5),
@@ -133,25 +123,19 @@ TEST_F(Regions, CutsMoveShortenOrRemoveRegions)
            *after = add(6.0, 7.0), *point_at_cut = add(2.0, 2.0), *point_in_cut = add(2.5, 2.5);
     set.on_remove(16000, 8000);
 
-    EXPECT_EQ(span(before), Span(4000, 12000));
-    EXPECT_EQ(span(touching), Span(8000, 16000));
-    EXPECT_EQ(span(through_begin), Span(12000, 16000));
-    EXPECT_EQ(span(through_end), Span(16000, 24000));
-    EXPECT_EQ(span(over), Span(8000, 32000));
-    EXPECT_EQ(span(after), Span(40000, 48000));
-    EXPECT_EQ(span(point_at_cut), Span(16000, 16000));
+    EXPECT_EQ(std::vector<Span>({span(before), span(touching), span(through_begin), span(through_end), span(over),
+                                 span(after), span(point_at_cut)}),
+              std::vector<Span>({{4000, 12000}, {8000, 16000}, {12000, 16000}, {16000, 24000}, {8000, 32000},
+                                 {40000, 48000}, {16000, 16000}}));
     EXPECT_TRUE(AUDIOREGION_IsDeleted(inside) && AUDIOREGION_IsDeleted(point_in_cut));
     EXPECT_FALSE(AUDIOREGION_IsDeleted(through_end) || AUDIOREGION_IsDeleted(point_at_cut));
-}
 
-TEST_F(Regions, InsertionsShiftOrLengthenRegions)
-{
-    Region *before = add(0.5, 1.0), *at_begin = add(2.0, 3.0), *around = add(1.5, 2.5), *at_end = add(1.0, 2.0);
+    // Insertions shift or lengthen regions.
+    set.delete_all();
+    Region *early = add(0.5, 1.0), *at_begin = add(2.0, 3.0), *around = add(1.5, 2.5), *at_end = add(1.0, 2.0);
     set.on_insert(16000, 4000);   // half a second at 2 s
-    EXPECT_EQ(span(before), Span(4000, 8000));
-    EXPECT_EQ(span(at_begin), Span(20000, 28000));
-    EXPECT_EQ(span(around), Span(12000, 24000));
-    EXPECT_EQ(span(at_end), Span(8000, 16000));
+    EXPECT_EQ(std::vector<Span>({span(early), span(at_begin), span(around), span(at_end)}),
+              std::vector<Span>({{4000, 8000}, {20000, 28000}, {12000, 24000}, {8000, 16000}}));
 }
 
 TEST_F(Regions, QueriesFilterByTimeTrackFlagsAndFunction)

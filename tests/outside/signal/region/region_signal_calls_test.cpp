@@ -1,5 +1,5 @@
 // The AUDIOSIGNAL_ region calls on the library's signals.
-#include "outside/base/blbase.h"
+#include "tests/outside/base/base_test_support.h"
 #include "tests/outside/signal/region/region_signal_support.hpp"
 
 namespace {
@@ -140,40 +140,28 @@ TEST_F(SignalRegions, WritingSavedStatesBackRestoresRegions)
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(parent, 9.0, AUDIOREGION_CHANGE_SCALE));
     AUDIOREGION *later = add(7.0, 8.0, 0);
     ASSERT_TRUE(AUDIOSIGNAL_DeleteAllRegions(signal));
-    for (size_t i = 0; i < handles.size(); ++i) {
-        handles[i]->flags = saved[i].flags;
-        handles[i]->begin = saved[i].begin;
-        handles[i]->length = saved[i].length;
-    }
+    for (size_t i = 0; i < handles.size(); ++i)
+        std::tie(handles[i]->flags, handles[i]->begin, handles[i]->length) =
+            std::tie(saved[i].flags, saved[i].begin, saved[i].length);
     ASSERT_TRUE(AUDIOSIGNAL_AdjustRegionChildShares(signal));
 
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(later));
-    EXPECT_FALSE(AUDIOREGION_IsDeleted(parent));
-    EXPECT_EQ(span(parent), Span(8000, 40000));
-    EXPECT_EQ(span(child), Span(8000, 24000));
+    EXPECT_TRUE(AUDIOREGION_IsDeleted(later) && !AUDIOREGION_IsDeleted(parent));
+    EXPECT_EQ(std::make_pair(span(parent), span(child)), std::make_pair(Span(8000, 40000), Span(8000, 24000)));
     double begin = 0, length = 0;
     ASSERT_TRUE(AUDIOREGION_GetChildShare(child, &begin, &length));
     EXPECT_DOUBLE_EQ(length, 0.5);
 }
 
-struct Captured {
-    std::vector<std::string> messages;
-    static void sink(int kind, int level, const char *message, void *user)
-    {
-        static_cast<Captured *>(user)->messages.emplace_back(message);
-    }
-};
-
 TEST_F(SignalRegions, RegionFilesThroughTheSignal)
 {
     const std::string labels = dir.file("in.txt");
     write_bytes(labels, "1\t2\tgood\nbroken line\n3\t4\talso good\n");
-    Captured log;
-    BLDEBUG_SetSink(Captured::sink, &log);
-    EXPECT_EQ(AUDIOSIGNAL_ReadRegions(signal, labels.c_str(), "LABELS[track=words]"), 1);
-    BLDEBUG_SetSink(nullptr, nullptr);
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_NE(log.messages[0].find("line 2"), std::string::npos);
+    {
+        LogCapture log;
+        EXPECT_EQ(AUDIOSIGNAL_ReadRegions(signal, labels.c_str(), "LABELS[track=words]"), 1);
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_NE(log.messages[0].text.find("line 2"), std::string::npos);
+    }
     EXPECT_EQ(AUDIOSIGNAL_CountRegions(signal, 0, 0, AUDIOREGION_TRACK_BIT(doc.tracks["words"]), 0, nullptr), 2);
 
     const std::string own = dir.file("out.vrgn");

@@ -16,71 +16,45 @@ using velmsig::RegionSet;
 
 namespace {
 
-void put32(std::string &out, uint32_t v)
+// `v` as `n` little-endian bytes.
+std::string le(uint32_t v, int n = 4)
 {
-    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+    std::string out;
+    for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xFF);
+    return out;
 }
-
-void put16(std::string &out, uint16_t v) { out += {char(v & 0xFF), char(v >> 8)}; }
 
 std::string chunk(const std::string &id, const std::string &body)
 {
-    std::string out = id;
-    put32(out, uint32_t(body.size()));
-    out += body;
-    if (body.size() & 1) out += '\0';
-    return out;
+    return id + le(uint32_t(body.size())) + body + (body.size() & 1 ? std::string(1, '\0') : "");
 }
 
 std::string text_entry(const std::string &id, uint32_t cue, const std::string &text)
 {
-    std::string body;
-    put32(body, cue);
-    return chunk(id, body + text + '\0');
+    return chunk(id, le(cue) + text + '\0');
 }
 
 // One second of a 440 Hz sine, 16-bit mono at 8000 Hz.
 std::string audio_chunks()
 {
-    std::string fmt("\1\0\1\0", 4);   // PCM, mono
-    put32(fmt, 8000);
-    put32(fmt, 16000);
-    fmt += std::string("\2\0\x10\0", 4);   // 2 bytes a frame, 16 bits
     std::string data;
-    for (int i = 0; i < 8000; ++i)
-        put16(data, uint16_t(int16_t(std::lround(12000 * std::sin(2 * M_PI * 440 * i / 8000.0)))));
-    return chunk("fmt ", fmt) + chunk("data", data);
+    for (int i = 0; i < 8000; ++i) data += le(uint16_t(int16_t(std::lround(12000 * std::sin(2 * M_PI * 440 * i / 8000.0)))), 2);
+    return chunk("fmt ", le(1, 2) + le(1, 2) + le(8000) + le(16000) + le(2, 2) + le(16, 2)) + chunk("data", data);
 }
 
 std::string cue_chunk(const std::vector<std::pair<uint32_t, uint32_t>> &points, uint32_t claimed)
 {
-    std::string body;
-    put32(body, claimed);
-    for (const auto &[id, offset] : points) {
-        put32(body, id);
-        put32(body, offset);
-        body += "data" + std::string(8, '\0');
-        put32(body, offset);
-    }
+    std::string body = le(claimed);
+    for (const auto &[id, offset] : points) body += le(id) + le(offset) + "data" + std::string(8, '\0') + le(offset);
     return chunk("cue ", body);
 }
 
 std::string ltxt(uint32_t cue, uint32_t length, const std::string &text)
 {
-    std::string body;
-    put32(body, cue);
-    put32(body, length);
-    body += "rgn ";
-    body.append(8, '\0');
-    return chunk("ltxt", body + text);
+    return chunk("ltxt", le(cue) + le(length) + "rgn " + std::string(8, '\0') + text);
 }
 
-std::string riff(const std::string &chunks)
-{
-    std::string out = "RIFF";
-    put32(out, uint32_t(4 + chunks.size()));
-    return out + "WAVE" + chunks;
-}
+std::string riff(const std::string &chunks) { return "RIFF" + le(uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
 
 std::vector<short> samples_of(const std::string &path)
 {
@@ -103,11 +77,6 @@ protected:
 
     void SetUp() override { host.frames = 8000; }
 
-    std::string info_chunk() const
-    {
-        return chunk("LIST", "INFO" + chunk("INAM", std::string("Take one", 9)));
-    }
-
     // Cue 1: a point at 0.25 s labelled "start"; cue 2: a range from
     // 0.5 s lasting 0.125 s with a label and a note.
     std::string marked_file() const
@@ -115,7 +84,8 @@ protected:
         const std::string adtl = "adtl" + text_entry("labl", 1, "start") +
                                  text_entry("labl", 2, "range") + ltxt(2, 1000, "") +
                                  text_entry("note", 2, "a note");
-        return riff(audio_chunks() + info_chunk() + cue_chunk({{1, 2000}, {2, 4000}}, 2) + chunk("LIST", adtl));
+        const std::string info = chunk("LIST", "INFO" + chunk("INAM", std::string("Take one", 9)));
+        return riff(audio_chunks() + info + cue_chunk({{1, 2000}, {2, 4000}}, 2) + chunk("LIST", adtl));
     }
 };
 
@@ -201,10 +171,7 @@ TEST_F(WaveCues, DamagedChunksLoadWhatTheyCan)
 {
     // The cue chunk claims five points but holds two; an adtl entry runs
     // past its list.
-    std::string adtl = "adtl" + text_entry("labl", 1, "kept");
-    std::string broken = "labl";
-    put32(broken, 5000);
-    adtl += broken + "xx";
+    const std::string adtl = "adtl" + text_entry("labl", 1, "kept") + "labl" + le(5000) + "xx";
     write_bytes(path, riff(audio_chunks() + cue_chunk({{1, 100}, {2, 200}}, 5) + chunk("LIST", adtl)));
     ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems), AUDIO_ERROR_NONE);
     EXPECT_EQ(problems.size(), 2u);
@@ -227,7 +194,7 @@ TEST_F(WaveCues, SizesBeyondTheFileAndOtherFilesAreRefused)
         write_bytes(path, r.bytes);
         problems.clear();
         EXPECT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems), r.error) << r.bytes.size();
-        if (&r == refused) EXPECT_FALSE(problems.empty());   // the cut chunk is reported
+        if (&r == refused) { EXPECT_FALSE(problems.empty()); }   // the cut chunk is reported
         EXPECT_TRUE(set.track_regions(-1).empty());
     }
     const std::string text = dir.file("plain.txt");

@@ -112,7 +112,7 @@ TEST_F(SignalStoreEdit, SumsFollowEditsThatShareBlocks)
     AUDIOSIGNAL_Destroy(piece);
 }
 
-TEST_F(SignalStoreEdit, CopyAppendsToAResult)
+TEST_F(SignalStoreEdit, CopyAppendsToAResultAndOptionsChooseTheChannels)
 {
     AUDIOSIGNAL *result = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 10, 20);
     ASSERT_EQ(AUDIOSIGNAL_CopyEx(signal, result, 0, 299990, AUDIOSIGNAL_END), result);
@@ -122,6 +122,15 @@ TEST_F(SignalStoreEdit, CopyAppendsToAResult)
     EXPECT_EQ(read_all(result), expected);
     EXPECT_EQ(AUDIOSIGNAL_CopyEx(signal, signal, 0, 0, 5), nullptr);
     AUDIOSIGNAL_Destroy(result);
+    // Copy options choose the channels.
+    AUDIOSIGNAL_DisableChannel(signal, 0);
+    AUDIOSIGNAL *active = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 0, 50);
+    EXPECT_EQ(AUDIOSIGNAL_NumChannels(active), 1);
+    EXPECT_EQ(read_all(active)[0], std::vector<float>(ref.ch[1].begin(), ref.ch[1].begin() + 50));
+    AUDIOSIGNAL *all = AUDIOSIGNAL_CopyEx(signal, nullptr, AUDIOSIGNAL_COPY_OPTION | AUDIOSIGNAL_COPY_ALLCHANNELS, 0, 50);
+    EXPECT_EQ(AUDIOSIGNAL_NumChannels(all), 2);
+    AUDIOSIGNAL_Destroy(active);
+    AUDIOSIGNAL_Destroy(all);
 }
 
 TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
@@ -152,12 +161,11 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
             ref.replace(b, e, extra);
             break;
         }
-        case 2: {
+        case 2:
             ref.clamp(b, e);
             ASSERT_EQ(AUDIOSIGNAL_SilenceEx(signal, 0, b, e), 1);
             ref.replace(b, e, {std::vector<float>(size_t(e - b), 0.0f)});
             break;
-        }
         case 3:
             ASSERT_EQ(AUDIOSIGNAL_ReverseEx(signal, 0, b, e), 1);
             ref.clamp(b, e);
@@ -197,7 +205,7 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
     AUDIOSIGNAL_Destroy(mono);
 }
 
-TEST_F(SignalStoreEdit, FailedEditsChangeNothing)
+TEST_F(SignalStoreEdit, FailedEditsChangeNothingAndOutsideEditsAreClamped)
 {
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
     EXPECT_EQ(AUDIOSIGNAL_PasteEx(signal, nullptr, 0, 0, 0, nullptr), 0);
@@ -210,10 +218,10 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothing)
     EXPECT_EQ(AUDIOSIGNAL_PasteEx(signal, signal, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, 0), stamp);
     expect_same();
-}
 
-TEST_F(SignalStoreEdit, EditsOutsideTheSignalAreClamped)
-{
+    // Edits outside the signal are clamped.
+    AUDIOSIGNAL_EnableChannel(signal, 0);
+    AUDIOSIGNAL_EnableChannel(signal, 1);
     ASSERT_EQ(AUDIOSIGNAL_ClearEx(signal, 0, -500, 10), 1);
     ASSERT_EQ(AUDIOSIGNAL_SilenceEx(signal, 0, 299000, AUDIOSIGNAL_END), 1);
     ref.replace(0, 10, {{}});
@@ -225,18 +233,6 @@ TEST_F(SignalStoreEdit, EditsOutsideTheSignalAreClamped)
     ref.replace(ref.length(), ref.length(), ref.copy(0, 100));
     expect_same();
     AUDIOSIGNAL_Destroy(piece);
-}
-
-TEST_F(SignalStoreEdit, CopyOptionsChooseTheChannels)
-{
-    AUDIOSIGNAL_DisableChannel(signal, 0);
-    AUDIOSIGNAL *active = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 0, 50);
-    EXPECT_EQ(AUDIOSIGNAL_NumChannels(active), 1);
-    EXPECT_EQ(read_all(active)[0], std::vector<float>(ref.ch[1].begin(), ref.ch[1].begin() + 50));
-    AUDIOSIGNAL *all = AUDIOSIGNAL_CopyEx(signal, nullptr, AUDIOSIGNAL_COPY_OPTION | AUDIOSIGNAL_COPY_ALLCHANNELS, 0, 50);
-    EXPECT_EQ(AUDIOSIGNAL_NumChannels(all), 2);
-    AUDIOSIGNAL_Destroy(active);
-    AUDIOSIGNAL_Destroy(all);
 }
 
 TEST_F(SignalStoreEdit, ChannelOperations)

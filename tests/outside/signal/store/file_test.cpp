@@ -1,5 +1,4 @@
 // Signals opened from and saved to real files; regions moving with edits.
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,32 +12,6 @@
 using namespace store_test;
 
 namespace {
-
-std::string temp_path(const char *name)
-{
-    return std::string(VELM_TEST_BINARY_DIR) + "/store_" + name;
-}
-
-// Writes the samples with libsndfile; returns the values as it reads them back in one pass.
-Channels write_file(const std::string &path, const Channels &channels, int format, int rate = 44100)
-{
-    SF_INFO info{0, rate, int(channels.size()), format, 0, 0};
-    SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
-    EXPECT_NE(file, nullptr);
-    const size_t frames = channels[0].size();
-    std::vector<float> interleaved;
-    for (size_t i = 0; i < frames; ++i)
-        for (const auto &channel : channels) interleaved.push_back(channel[i] * 0.9f);
-    sf_writef_float(file, interleaved.data(), sf_count_t(frames));
-    sf_close(file);
-    file = sf_open(path.c_str(), SFM_READ, &info);
-    sf_readf_float(file, interleaved.data(), sf_count_t(frames));
-    sf_close(file);
-    Channels result(channels.size(), std::vector<float>(frames));
-    for (size_t i = 0; i < frames; ++i)
-        for (size_t c = 0; c < channels.size(); ++c) result[c][i] = interleaved[i * channels.size() + c];
-    return result;
-}
 
 TEST(SignalStoreFile, PcmIsReadInPlaceAndSurvivesTheFileGoing)
 {
@@ -183,7 +156,7 @@ TEST(SignalStoreFile, StreamedConversionsEqualTheSignalPath)
     for (const Case &c : {Case{wav, "convert.flac", ""}, Case{wav, "convert.wav", "fmtconv[sr=48000]"},
                           Case{flac, "convert.wav", "fmtconv[sr=48000,nc=1]"}}) {
         SCOPED_TRACE(c.in + " -> " + c.out + " " + c.effect);
-        const std::string streamed = temp_path(("streamed_" + c.out).c_str()), whole = temp_path(("whole_" + c.out).c_str());
+        const std::string streamed = temp_path("streamed_" + c.out), whole = temp_path("whole_" + c.out);
         ASSERT_EQ(AUDIOSIGNAL_ConvertFile(c.in.c_str(), "AUTO", streamed.c_str(), "AUTO", c.effect.c_str()),
                   AUDIOSIGNAL_CONVERT_DONE);
         AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(c.in.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA, nullptr, nullptr);

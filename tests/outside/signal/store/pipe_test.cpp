@@ -26,10 +26,8 @@ TEST(SignalStorePipe, FramesAreInsertedAtThePosition)
     }
     EXPECT_EQ(AUDIOSIGNAL_ClosePipe(pipe), 1);
     Channels expected = start;
-    for (int c = 0; c < 2; ++c) {
-        expected[size_t(c)].insert(expected[size_t(c)].begin() + 4000, recorded[size_t(c)].begin(),
-                                   recorded[size_t(c)].end());
-    }
+    for (int c = 0; c < 2; ++c)
+        expected[size_t(c)].insert(expected[size_t(c)].begin() + 4000, recorded[size_t(c)].begin(), recorded[size_t(c)].end());
     EXPECT_EQ(read_all(signal), expected);
     // Full chunks plus one short one hold the recording: nothing is kept twice.
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), (160000 * 2 * 4) * 11 / 10);

@@ -10,7 +10,7 @@ using namespace store_test;
 
 namespace {
 
-TEST(SignalStoreSignal, NewSignalsCheckTheirFormat)
+TEST(SignalStoreSignal, NewSignalsCheckTheirFormatAndNullHandlesFail)
 {
     AUDIO_FORMAT format = format_of(2, 48000);
     AUDIOSIGNAL *signal = AUDIOSIGNAL_New(&format);
@@ -30,10 +30,8 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormat)
     EXPECT_EQ(AUDIOSIGNAL_New(nullptr), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, -1), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_Destroy(nullptr), 0);
-}
 
-TEST(SignalStoreSignal, NullHandlesGiveFailureValues)
-{
+    // Null handles give failure values.
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(nullptr, 0), 0u);
     EXPECT_EQ(AUDIOSIGNAL_HasChanges(nullptr), 0);
@@ -46,7 +44,7 @@ TEST(SignalStoreSignal, NullHandlesGiveFailureValues)
     EXPECT_EQ(AUDIOSIGNAL_GetSignalHash(&hash, nullptr), nullptr);
 }
 
-TEST(SignalStoreSignal, SilenceTakesNoSampleMemory)
+TEST(SignalStoreSignal, SilenceTakesNoSampleMemoryAndAbsurdLengthsFail)
 {
     AUDIO_FORMAT format = format_of(2);
     AUDIOSIGNAL *signal = AUDIOSIGNAL_CreateSilence(&format, 44100 * 600);
@@ -55,16 +53,12 @@ TEST(SignalStoreSignal, SilenceTakesNoSampleMemory)
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 1 << 20);
     float lo = 1, hi = -1;
     EXPECT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 1, 0, AUDIOSIGNAL_END, &lo, &hi), 1);
-    EXPECT_EQ(lo, 0.0f);
-    EXPECT_EQ(hi, 0.0f);
+    EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(0.0f, 0.0f));
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreSignal, AbsurdSilenceLengthsFailAndChangeNothing)
-{
-    AUDIO_FORMAT format = format_of(1);
+    // Absurd silence lengths fail and change nothing.
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, AUDIOSIGNAL_END), nullptr);
-    AUDIOSIGNAL *signal = make_signal(random_channels(1, 1000, 5));
+    signal = make_signal(random_channels(1, 1000, 5));
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_CHANGES);
     // Both the overflowing and the merely enormous length are refused.
     EXPECT_EQ(AUDIOSIGNAL_AppendSilence(signal, AUDIOSIGNAL_END - 500), -1);
@@ -138,10 +132,9 @@ TEST(SignalStoreSignal, ChannelMasks)
     EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 3);
     EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 1);
     EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 0);  // no change
-    EXPECT_EQ(AUDIOSIGNAL_ChannelActive(signal, 1), 0);
-    EXPECT_EQ(AUDIOSIGNAL_ChannelActive(signal, 2), 1);
-    EXPECT_EQ(AUDIOSIGNAL_GetActiveChannelMask(signal), 5u);
-    EXPECT_EQ(AUDIOSIGNAL_GetDisabledChannelMask(signal), 2u);
+    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_ChannelActive(signal, 1), AUDIOSIGNAL_ChannelActive(signal, 2)), std::make_pair(0, 1));
+    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_GetActiveChannelMask(signal), AUDIOSIGNAL_GetDisabledChannelMask(signal)),
+              std::make_pair(5u, 2u));
     EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 2);
     AUDIO_FORMAT active;
     ASSERT_EQ(AUDIOSIGNAL_GetActiveFormat(signal, &active), 1);
@@ -175,7 +168,7 @@ TEST(SignalStoreSignal, DuplicatesShareTheirBlocks)
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreSignal, SamplesBeyondTheMemoryLimitGoToTheBlockFile)
+TEST(SignalStoreSignal, SamplesBeyondTheMemoryLimitOrFreedGoToTheBlockFile)
 {
     ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.cache.memorylimit=0"), 1);
     const Channels samples = random_channels(2, 150000, 7);
@@ -184,11 +177,9 @@ TEST(SignalStoreSignal, SamplesBeyondTheMemoryLimitGoToTheBlockFile)
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 100000);
     EXPECT_EQ(read_all(signal), samples);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreSignal, FreeDataMemoryMovesSamplesOutKeepingThem)
-{
-    AUDIOSIGNAL *signal = make_signal(random_channels(1, 150000, 5));
+    // Freeing data memory moves samples out, keeping them.
+    signal = make_signal(random_channels(1, 150000, 5));
     const Channels before = read_all(signal);
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
     EXPECT_EQ(AUDIOSIGNAL_FreeDataMemory(signal), 1);

@@ -16,9 +16,7 @@ void revert(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
             differed = true;
         }
     }
-    if (differed) {
-        ASSERT_EQ(AUDIOSIGNAL_RestoreState(signal, &state), 1);
-    }
+    if (differed) { ASSERT_EQ(AUDIOSIGNAL_RestoreState(signal, &state), 1); }
     AUDIOSIGNAL_ClearState(&state);
 }
 
@@ -78,7 +76,7 @@ TEST(SignalStoreState, DroppedStatesFreeTheirBlocks)
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreState, ManyCutsAndPastesShareTheUntouchedBlocks)
+TEST(SignalStoreState, ManyCutsAndPastesShareTheUntouchedBlocksAndBadStatesAreRefused)
 {
     AUDIOSIGNAL *signal = make_signal(random_channels(2, 44100 * 20, 23));
     const int64_t before = AUDIOSIGNAL_SizeInMemory(signal);
@@ -98,10 +96,8 @@ TEST(SignalStoreState, ManyCutsAndPastesShareTheUntouchedBlocks)
     EXPECT_LT(held - before, 2 << 20);
     for (auto &state : states) AUDIOSIGNAL_ClearState(&state);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreState, BadStatesAreRefused)
-{
+    // Bad states are refused.
     AUDIOSIGNAL *stereo = make_signal(random_channels(2, 100, 25));
     AUDIOSIGNAL *mono = make_signal(random_channels(1, 100, 26));
     AUDIOSIGNAL_STATE state;
