@@ -96,8 +96,14 @@ TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHoldAndReadsAreChecked) {
     auto got = read_all(*reader);
     EXPECT_EQ(got, std::vector<float>(samples.begin(), samples.end() - 4000 / 2));
 
-    // Data sizes of 2^32 bytes and 2^40 frames on small files: bounded by the file.
+    // Read arguments are checked (a stereo file: INT64_MAX frames overflow the positions).
     std::vector<float> out(4000);
+    EXPECT_EQ(reader->read(-1, out.data(), 1), -1);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(reader->read(0, nullptr, 1), -1);
+    EXPECT_EQ(reader->read(0, out.data(), INT64_MAX), -1);
+
+    // Data sizes of 2^32 bytes and 2^40 frames on small files: bounded by the file.
     for (const std::string &header : {wave_header(1, 8000, 16, 0xFFFFFFF0u), rf64_header(uint64_t{1} << 40)}) {
         write_text(path, header + std::string(2000, '\0'));
         reader = open_reader(path.c_str(), "AUTO");
@@ -106,11 +112,6 @@ TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHoldAndReadsAreChecked) {
         EXPECT_EQ(reader->read(0, out.data(), 4000), 1000);
         EXPECT_EQ(reader->read(5000, out.data(), 1), 0);
     }
-    // Read arguments are checked.
-    EXPECT_EQ(reader->read(-1, out.data(), 1), -1);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
-    EXPECT_EQ(reader->read(0, nullptr, 1), -1);
-    EXPECT_EQ(reader->read(0, out.data(), INT64_MAX), -1);  // more samples than positions hold
 }
 
 // Valid files with bytes of their headers changed at random: each opens or

@@ -27,24 +27,21 @@ TEST_F(RealSignal, CutsAndPastesMoveRegions)
     AUDIOSIGNAL_Destroy(clip);
 }
 
-TEST_F(RealSignal, DuplicatesHaveTheirOwnRegions)
+TEST_F(RealSignal, DuplicatesHaveTheirOwnRegionsAndTrackNamesComeFromTheParent)
 {
     AUDIOREGION *original = add(1.0, 2.0, 0, "kept");
     AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(signal, 0);
     ASSERT_NE(copy, nullptr);
     AUDIOREGION *copied = AUDIOSIGNAL_FindFirstRegion(copy, 0);
-    ASSERT_NE(copied, nullptr);
-    EXPECT_NE(copied, original);
+    ASSERT_TRUE(copied && copied != original);
     EXPECT_STREQ(AUDIOREGION_GetLabel(copied), "kept");
     EXPECT_EQ(AUDIOREGION_GetParentSignal(copied), copy);
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(copied, 4.0, 0));
     EXPECT_EQ(span(original), Span(8000, 16000));
     EXPECT_EQ(AUDIOREGION_GetParentSignal(original), signal);
     AUDIOSIGNAL_Destroy(copy);
-}
 
-TEST_F(RealSignal, TrackNamesComeFromTheParent)
-{
+    // Track names come from the signal's parent.
     const std::string path = dir.file("tracks.vrgn");
     write_bytes(path, "VELM-REGIONS\t1\n"
                 "track\t4\tspeaker\tSpeaker turns\n"

@@ -138,7 +138,7 @@ TEST_F(WaveCues, SavingThroughASymbolicLinkUpdatesTheRealFile)
 
 // A recording whose RIFF size was never updated from its header-only start
 // still plays; adding cues to it keeps all of its audio.
-TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudio)
+TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudioAndAFileTooBigIsLeftAlone)
 {
     std::string bytes = riff(audio_chunks());
     bytes.replace(4, 4, std::string("\x24\0\0\0", 4));   // 36: the header chunks only
@@ -150,12 +150,9 @@ TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudio)
     ASSERT_EQ(velmsig::write_region_file(set, path.c_str(), nullptr), AUDIO_ERROR_NONE);
     EXPECT_EQ(samples_of(path), before);
     EXPECT_NE(read_bytes(path).find("kept"), std::string::npos);
-}
 
-// Past 4 GB a RIFF file's 32-bit sizes have wrapped: cues cannot be written
-// into it, and the refusal leaves the file as it was (sparse here).
-TEST_F(WaveCues, AFileTooBigForRiffSizesIsLeftAlone)
-{
+    // Past 4 GB a RIFF file's 32-bit sizes have wrapped: cues cannot be written into it, and
+    // the refusal leaves the file as it was (sparse here).
     write_bytes(path, marked_file());
     const off_t big = off_t(1) << 32 | 4096;
     ASSERT_EQ(truncate(path.c_str(), big), 0);
@@ -165,19 +162,15 @@ TEST_F(WaveCues, AFileTooBigForRiffSizesIsLeftAlone)
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, big);
     EXPECT_EQ(dir.names().size(), 1u);
-}
 
-TEST_F(WaveCues, DamagedChunksLoadWhatTheyCan)
-{
-    // The cue chunk claims five points but holds two; an adtl entry runs
-    // past its list.
+    // Damaged chunks load what they can: the cue chunk claims five points but holds two; an adtl
+    // entry runs past its list.
+    set.delete_all();
     const std::string adtl = "adtl" + text_entry("labl", 1, "kept") + "labl" + le(5000) + "xx";
     write_bytes(path, riff(audio_chunks() + cue_chunk({{1, 100}, {2, 200}}, 5) + chunk("LIST", adtl)));
     ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems), AUDIO_ERROR_NONE);
     EXPECT_EQ(problems.size(), 2u);
-    const auto regions = set.track_regions(-1);
-    ASSERT_EQ(regions.size(), 2u);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[0]), "kept");
+    EXPECT_EQ(cues_of(set), Cues({{100, 100, "kept"}, {200, 200, ""}}));
 }
 
 TEST_F(WaveCues, SizesBeyondTheFileAndOtherFilesAreRefused)

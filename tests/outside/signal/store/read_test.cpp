@@ -26,7 +26,7 @@ TEST(SignalStoreRead, ChannelSamplesOutsideTheSignalReadAsZero)
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreRead, MaskedSamplesInterleaveTheChosenChannels)
+TEST(SignalStoreRead, MaskedSamplesInterleaveTheChosenChannelsInPieces)
 {
     const Channels samples = random_channels(3, 5000, 2);
     AUDIOSIGNAL *signal = make_signal(samples);
@@ -50,20 +50,19 @@ TEST(SignalStoreRead, MaskedSamplesInterleaveTheChosenChannels)
     EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 7, out.data(), 2, INT32_MAX), 1);
     EXPECT_EQ(out[0], samples[0][7]);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreRead, LongMaskedReadsInPieces)
-{
-    const Channels samples = random_channels(2, 300000, 6);
-    AUDIOSIGNAL *signal = make_signal(samples);
-    std::vector<float> out(2 * 300000);
+    // Long masked reads go in pieces, whatever count is asked.
+    const Channels long_samples = random_channels(2, 300000, 6);
+    signal = make_signal(long_samples);
+    out.resize(2 * 300000);
     ASSERT_EQ(AUDIOSIGNAL_GetMaskedSamples(signal, 0x3, 0, out.data(), int64_t(1) << 40), 300000);
     for (size_t k = 0; k < 300000; k += 7)
-        ASSERT_EQ(std::make_pair(out[2 * k], out[2 * k + 1]), std::make_pair(samples[0][k], samples[1][k])) << k;
+        ASSERT_EQ(std::make_pair(out[2 * k], out[2 * k + 1]), std::make_pair(long_samples[0][k], long_samples[1][k])) << k;
     ASSERT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 299999, out.data(), 300000, -3), 100000);
-    for (size_t k = 0; k < 100000; ++k) ASSERT_EQ(out[k], samples[0][299999 - 3 * k]);
+    for (size_t k = 0; k < 100000; ++k) ASSERT_EQ(out[k], long_samples[0][299999 - 3 * k]);
     AUDIOSIGNAL_Destroy(signal);
 }
+
 
 TEST(SignalStoreRead, AudioPointerExtremesAndSumsAreExact)
 {
