@@ -6,7 +6,7 @@
 
 using Settings = BaseTest;
 
-TEST_F(Settings, ValuesDefaultsChangesAndCaseThroughTheGlobalRegistry)
+TEST_F(Settings, ValuesDefaultsChangesCaseAndBracketedReadsThroughTheGlobalRegistry)
 {
     EXPECT_EQ(BLSETTINGS_SetDefaultEx(nullptr, "libvelm.draw.hovertime=%d", 500), 1);
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.hovertime"), 500);
@@ -39,10 +39,8 @@ TEST_F(Settings, ValuesDefaultsChangesAndCaseThroughTheGlobalRegistry)
     BLSETTINGS_ChangeEx(nullptr, "k.text=second");
     EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "k.text"), "second");
     EXPECT_STREQ(first, "first");
-}
 
-TEST_F(Settings, BracketedReadsFallBackInOrder)
-{
+    // Bracketed reads fall back in order.
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.spectral.%s.fftlen=[%d]", "narrow", 512), 512);
     EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.preset=[narrow]"), "narrow");
     EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.preset"), "");

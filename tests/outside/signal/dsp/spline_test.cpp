@@ -74,9 +74,9 @@ TEST(SignalDspSpline, BeyondTheEndsTheCurveGoesOnStraight)
 TEST(SignalDspSpline, TwoPointsOnePointAndBadPoints)
 {
     const float x2[] = {0.0f, 2.0f}, y2[] = {1.0f, 5.0f};
-    float d2[2];
-    ASSERT_EQ(DSPBSPLINE_Estimate(x2, y2, 2, 0, 0, d2), 1);
-    EXPECT_NEAR(DSPBSPLINE_Interpolate(x2, y2, d2, 2, 0.5), 2.0, 1e-6);
+    float two[2];
+    ASSERT_EQ(DSPBSPLINE_Estimate(x2, y2, 2, 0, 0, two), 1);
+    EXPECT_NEAR(DSPBSPLINE_Interpolate(x2, y2, two, 2, 0.5), 2.0, 1e-6);
 
     const float x1[] = {4.0f}, y1[] = {-3.0f};
     float d1[1] = {7.0f};

@@ -105,7 +105,7 @@ TEST(Fmtconv, MapOutputToInputUndoesEveryRateChange)
     AUDIOFX_DestroyPath(path);
 }
 
-TEST(Fmtconv, DefaultMixesAverageDownAndRepeatUpMixerGainsHaveOneRowPerOutput)
+TEST(Fmtconv, MixesAverageDownRepeatUpFollowTheGainsAndKeepThePitchWhenResampled)
 {
     // Frames of distinct constants per channel make every mix visible.
     const struct {
@@ -134,10 +134,8 @@ TEST(Fmtconv, DefaultMixesAverageDownAndRepeatUpMixerGainsHaveOneRowPerOutput)
     ASSERT_NE(to_stereo, nullptr);
     EXPECT_EQ(AUDIOFX_GetOutputFormat(to_stereo).numChannels, 2);
     AUDIOFX_DestroyPath(to_stereo);
-}
 
-TEST(Fmtconv, MixingAndResamplingTogetherKeepThePitch)
-{
+    // Mixing and resampling together keep the pitch.
     for (const char *script : {"fmtconv[sr=48000,nc=1]", "fmtconv[sr=48000,nc=4]"}) {
         AUDIOFX *path = make(format(44100, 2), script);
         const int channels = AUDIOFX_GetOutputFormat(path).numChannels;

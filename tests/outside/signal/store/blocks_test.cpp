@@ -195,7 +195,7 @@ TEST(SignalStoreBlocks, BlockFileIntegersReadBackExactly)
     for (const Segment &s : silent->parts()) EXPECT_EQ(s.chunk, silence_chunk());
 }
 
-TEST(SignalStoreBlocks, SharedChunksSplitTheirMemory)
+TEST(SignalStoreBlocks, SharedChunksSplitTheirMemoryAndEditsShareTheUntouchedPages)
 {
     const std::vector<float> samples = random_samples(kChunkFrames, 10);
     SegmentsBuilder builder;
@@ -206,18 +206,15 @@ TEST(SignalStoreBlocks, SharedChunksSplitTheirMemory)
     SegmentsBuilder copy;
     copy.append_range(*first, 0, kChunkFrames);
     SegmentsPtr second = copy.build();
-    EXPECT_EQ(first->memory_share(), alone / 2);
-    EXPECT_EQ(first->memory_share() + second->memory_share(), alone);
+    EXPECT_EQ(std::make_pair(first->memory_share(), second->memory_share()), std::make_pair(alone / 2, alone / 2));
     second.reset();
     EXPECT_EQ(first->memory_share(), alone);
-}
 
-TEST(SignalStoreBlocks, EditsShareTheUntouchedPages)
-{
-    const std::vector<float> samples = random_samples(64 * 400, 11);
-    SegmentsBuilder builder;
-    for (int i = 0; i < 400; ++i) builder.append({make_chunk(samples.data() + 64 * i, 64), 0, 64});
-    SegmentsPtr sequence = builder.build();
+    // Edits share the untouched pages.
+    const std::vector<float> small = random_samples(64 * 400, 11);
+    SegmentsBuilder pieces;
+    for (int i = 0; i < 400; ++i) pieces.append({make_chunk(small.data() + 64 * i, 64), 0, 64});
+    SegmentsPtr sequence = pieces.build();
     ASSERT_GE(sequence->pages().size(), 400 / kPageParts);
 
     // Remove a few frames in the middle.
@@ -229,8 +226,8 @@ TEST(SignalStoreBlocks, EditsShareTheUntouchedPages)
     for (const PagePtr &page : edited->pages())
         shared += std::count(sequence->pages().begin(), sequence->pages().end(), page);
     EXPECT_GE(shared + 3, sequence->pages().size());
-    std::vector<float> reference(samples.begin(), samples.begin() + 12800);
-    reference.insert(reference.end(), samples.begin() + 12803, samples.end());
+    std::vector<float> reference(small.begin(), small.begin() + 12800);
+    reference.insert(reference.end(), small.begin() + 12803, small.end());
     expect_matches(*edited, reference, 12);
 }
 

@@ -71,7 +71,7 @@ TEST(SignalStoreSignal, SilenceTakesNoSampleMemoryAndAbsurdLengthsFail)
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChange)
+TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChangeAndChannelMasks)
 {
     AUDIOSIGNAL *signal = make_signal(random_channels(1, 5000, 1));
     const uint64_t before = AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_CHANGES);
@@ -96,6 +96,25 @@ TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChange)
     EXPECT_GT(AUDIOSIGNAL_GetTimeStamp(signal, 0), relabelled);
     EXPECT_EQ(AUDIOSIGNAL_SetSampleRate(signal, 0), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE), 0u);
+    AUDIOSIGNAL_Destroy(signal);
+
+    // Channel masks: each change answers whether it changed anything.
+    signal = make_signal(random_channels(3, 100, 3));
+    EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 3);
+    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 1);
+    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 0);  // no change
+    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_ChannelActive(signal, 1), AUDIOSIGNAL_ChannelActive(signal, 2)), std::make_pair(0, 1));
+    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_GetActiveChannelMask(signal), AUDIOSIGNAL_GetDisabledChannelMask(signal)),
+              std::make_pair(5u, 2u));
+    EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 2);
+    AUDIO_FORMAT active;
+    ASSERT_EQ(AUDIOSIGNAL_GetActiveFormat(signal, &active), 1);
+    EXPECT_EQ(active.numChannels, 2);
+    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 1), 1);
+    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 1), 0);
+    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 3), 0);
+    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, -1), 0);
+    EXPECT_EQ(AUDIOSIGNAL_GetDisabledChannelMask(signal), 0u);
     AUDIOSIGNAL_Destroy(signal);
 }
 
@@ -124,27 +143,6 @@ TEST(SignalStoreSignal, HashFollowsTheSamples)
     AUDIOSIGNAL_Destroy(copy);
     AUDIOSIGNAL_Destroy(a);
     AUDIOSIGNAL_Destroy(b);
-}
-
-TEST(SignalStoreSignal, ChannelMasks)
-{
-    AUDIOSIGNAL *signal = make_signal(random_channels(3, 100, 3));
-    EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 3);
-    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 1);
-    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 0);  // no change
-    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_ChannelActive(signal, 1), AUDIOSIGNAL_ChannelActive(signal, 2)), std::make_pair(0, 1));
-    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_GetActiveChannelMask(signal), AUDIOSIGNAL_GetDisabledChannelMask(signal)),
-              std::make_pair(5u, 2u));
-    EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 2);
-    AUDIO_FORMAT active;
-    ASSERT_EQ(AUDIOSIGNAL_GetActiveFormat(signal, &active), 1);
-    EXPECT_EQ(active.numChannels, 2);
-    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 1), 1);
-    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 1), 0);
-    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 3), 0);
-    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, -1), 0);
-    EXPECT_EQ(AUDIOSIGNAL_GetDisabledChannelMask(signal), 0u);
-    AUDIOSIGNAL_Destroy(signal);
 }
 
 TEST(SignalStoreSignal, DuplicatesShareTheirBlocks)
