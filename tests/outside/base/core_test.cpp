@@ -70,7 +70,7 @@ TEST_F(Versions, RegisteredVersionReadsBack)
 
 using Logging = BaseTest;
 
-TEST_F(Logging, SinkSeesKeptMessagesOnly)
+TEST_F(Logging, SinkSeesKeptMessagesOnlyAndAFileGetsThemAppended)
 {
     LogCapture log;
     BLDEBUG_SetLevel(BLDEBUG_LEVEL_INFO);
@@ -102,10 +102,9 @@ TEST_F(Logging, SinkSeesKeptMessagesOnly)
 #pragma GCC diagnostic pop
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].text, "Size change: 5000000000 -> 3000000000 (7 bytes freed)    42%");
-}
 
-TEST_F(Logging, FileDestinationAppendsLines)
-{
+    // A file destination appends lines.
+    BLDEBUG_SetSink(nullptr, nullptr);
     const std::string path = std::string(VELM_TEST_BINARY_DIR) + "/logging_test.log";
     std::remove(path.c_str());
     BLDEBUG_Log(0, "before any destination");

@@ -82,7 +82,7 @@ protected:
     fs::path folder, file;
 };
 
-TEST_F(Files, KindsAndExistence)
+TEST_F(Files, KindsExistenceCanonicalNamesAndTimes)
 {
     EXPECT_EQ(BLIO_GetHFileKind(file.c_str()), 1);
     EXPECT_EQ(BLIO_GetHFileKind(folder.c_str()), 2);
@@ -92,10 +92,8 @@ TEST_F(Files, KindsAndExistence)
     EXPECT_TRUE(BLIO_FileExists(file.c_str()));
     EXPECT_FALSE(BLIO_FileExists((folder / "none").c_str()));
     EXPECT_FALSE(BLIO_FileExists(""));
-}
 
-TEST_F(Files, CanonicalNamesAreAbsoluteTidyAndCut)
-{
+    // Canonical names are absolute, tidy and cut to the buffer.
     char buffer[1024];
     const std::string messy = (folder / "sub" / ".." / "sub" / "." / "a.wav").string();
     ASSERT_NE(BLIO_ExtractCanonicalFileName(messy.c_str(), buffer, sizeof buffer), nullptr);
@@ -114,10 +112,8 @@ TEST_F(Files, CanonicalNamesAreAbsoluteTidyAndCut)
     EXPECT_EQ(std::string(small), fs::canonical(file).string().substr(0, 5));
     EXPECT_EQ(BLIO_ExtractCanonicalFileName(nullptr, buffer, 10), nullptr);
     EXPECT_EQ(BLIO_ExtractCanonicalFileName("x", buffer, 0), nullptr);
-}
 
-TEST_F(Files, FileTimesFollowTheFile)
-{
+    // File times follow the file.
     const uint64_t before = BLUTIL_GetFileTime(file.c_str(), 2);
     ASSERT_GT(before, 0u);
     EXPECT_GT(BLUTIL_GetFileTime(file.c_str(), 0), 0u);

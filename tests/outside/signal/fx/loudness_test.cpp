@@ -47,7 +47,7 @@ struct Case {
     double integrated, range, shortterm_max, true_peak;  // NAN: not checked
 };
 
-TEST(Loudness, GeneratedTestSignalsReadTheirFigures)
+TEST(Loudness, GeneratedTestSignalsReadTheirFiguresAlsoOverSeveralRanges)
 {
     const double no = NAN;
     const Case cases[] = {
@@ -77,10 +77,8 @@ TEST(Loudness, GeneratedTestSignalsReadTheirFigures)
         check(l.true_peak, c.true_peak, 0.3, "true peak");
         AUDIOSIGNAL_Destroy(signal);
     }
-}
 
-TEST(Loudness, RangesAreMeasuredTogetherAndBadArgumentsRefused)
-{
+    // Ranges are measured together; bad arguments are refused.
     AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}, {-23, 10}, {-30, 10}, {-23, 10}}), kRate, 2);
     const AUDIOSIGNAL_STATSRANGE loud[] = {{10 * kRate, 20 * kRate, 0, 0}, {30 * kRate, 40 * kRate, 0, 0}};
     AUDIOSIGNAL_LOUDNESS l{};

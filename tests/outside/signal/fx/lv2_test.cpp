@@ -66,7 +66,7 @@ TEST(Lv2Stage, LatencyIsTakenOutToTheSample)
     }
 }
 
-TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothing)
+TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothingInstalledOnesAreListed)
 {
     const struct {
         std::string script;
@@ -92,10 +92,8 @@ TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothing)
     ASSERT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 0, 0, left.data(), 10000), 10000);
     for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], in[2 * i]);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(Lv2Stage, InstalledPluginsAreListedWithTheirPorts)
-{
+    // The installed plug-ins are listed with their ports.
     ASSERT_GT(AUDIOFX_CountPlugins(), 0);
     const int index = AUDIOFX_FindPlugin((kMda + "Overdrive").c_str());
     ASSERT_GE(index, 0);
