@@ -15,68 +15,77 @@ using namespace velmtest;
 
 namespace {
 
-struct PcmCase {
+struct ReadCase {
     const char *name;
-    int sf_format;
-    int container;
-    int coding;
-    int bits;
+    int sf_format, rate, container, coding, bits;
     const char *format_name;
+    bool sequential;   // decoded in order only
+    double tolerance;  // 0: exact; 8 bits within their step; lossy codings only come close
 };
 
-class PcmRead : public ::testing::TestWithParam<PcmCase> {};
+class FileRead : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(PcmRead, SamplesComeBackExactlyAndInPlace) {
-    const PcmCase &c = GetParam();
+// Samples come back exactly (8 bits within their step) and in place at any
+// position; compressed files decode in order, lossy ones close to a sine.
+TEST_P(FileRead, OpensWithItsFormatAndReadsItsSamples) {
+    const ReadCase &c = GetParam();
+    SF_INFO probe{0, c.rate, 2, c.sf_format, 0, 0};
+    if (!sf_format_check(&probe)) GTEST_SKIP() << "the installed libsndfile does not write " << c.name;
     TempDir dir;
     std::string path = dir.file(std::string("in.") + c.name);
-    auto samples = test_signal(2, 5000);
-    ASSERT_TRUE(write_sndfile(path, c.sf_format, 22050, 2, samples));
+    const bool lossy = c.tolerance > 0.01;
+    auto samples = test_signal(2, lossy ? c.rate : 5000);
+    if (lossy)  // a quiet sine: lossy codecs keep its shape
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i / 2) / c.rate));
+    ASSERT_TRUE(write_sndfile(path, c.sf_format, c.rate, 2, samples));
 
     auto reader = open_reader(path.c_str(), "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
     const auto &f = reader->format();
     EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.bitsPerSample, f.containerKind, f.audioFormatKind}),
-              std::vector<int>({22050, 2, c.bits, c.container, c.coding}));
+              std::vector<int>({c.rate, 2, c.bits, c.container, c.coding}));
     EXPECT_STREQ(reader->format_name(), c.format_name);
-    EXPECT_TRUE(reader->random_access());
+    EXPECT_EQ(reader->random_access(), !c.sequential);
+    auto got = read_all(*reader, c.sequential ? 4096 : 777);
+    if (lossy) {
+        // Lossy encoders may pad the end by a frame or two; compare the middle.
+        ASSERT_GE(got.size(), samples.size() - 2 * 2048);
+        ASSERT_LE(got.size(), samples.size() + 2 * 4096);
+        double worst = 0;
+        for (size_t i = samples.size() / 4; i < samples.size() / 2; ++i) worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
+        EXPECT_LE(worst, c.tolerance);
+        return;
+    }
+    ASSERT_EQ(got.size(), samples.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], c.tolerance) << i;
+    if (c.sequential) return;
     EXPECT_EQ(reader->frames(), 5000);
-    EXPECT_EQ(read_all(*reader, 777), samples);
-
     // Random access in the middle, and a short read at the end.
     std::vector<float> part(2 * 100);
     EXPECT_EQ(reader->read(4321, part.data(), 100), 100);
-    EXPECT_TRUE(std::equal(part.begin(), part.end(), samples.begin() + 2 * 4321));
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), got.begin() + 2 * 4321));
     EXPECT_EQ(reader->read(4950, part.data(), 100), 50);
-    EXPECT_TRUE(std::equal(part.begin(), part.begin() + 100, samples.end() - 100));
+    EXPECT_TRUE(std::equal(part.begin(), part.begin() + 100, got.end() - 100));
     EXPECT_EQ(reader->read(5000, part.data(), 100), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PcmRead,
-    ::testing::Values(PcmCase{"wav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, "WAVE"},
-                      PcmCase{"wav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, "WAVE"},
-                      PcmCase{"wav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, "WAVE"},
-                      PcmCase{"wavf", SF_FORMAT_WAV | SF_FORMAT_FLOAT, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, "WAVFLOAT"},
-                      PcmCase{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, "RF64"},
-                      PcmCase{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, "W64"},
-                      PcmCase{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, "AIFF"},
-                      PcmCase{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, AUDIO_CONTAINER_CAF, AUDIO_FORMAT_PCM_24, 24, "CAF"}),
+INSTANTIATE_TEST_SUITE_P(Formats, FileRead,
+    ::testing::Values(ReadCase{"wav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, "WAVE", false, 0},
+                      ReadCase{"wav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, "WAVE", false, 0},
+                      ReadCase{"wav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, "WAVE", false, 0},
+                      ReadCase{"wavf", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, "WAVFLOAT", false, 0},
+                      ReadCase{"wavu8", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_U8, 8, "WAVE", false, 1.0 / 128},
+                      ReadCase{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, "RF64", false, 0},
+                      ReadCase{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, "W64", false, 0},
+                      ReadCase{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, "AIFF", false, 0},
+                      ReadCase{"aiffs8", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_S8, 8, "AIFF", false, 1.0 / 128},
+                      ReadCase{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_CAF, AUDIO_FORMAT_PCM_24, 24, "CAF", false, 0},
+                      ReadCase{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 16, "FLAC", true, 0},
+                      ReadCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, 16, "OGG", true, 0.1},
+                      ReadCase{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16, "OPUS", true, 0.1},
+                      ReadCase{"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, 16, "MP3", true, 0.1}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(Reader, EightBitFilesReadWithinTheirStep) {
-    TempDir dir;
-    auto samples = test_signal(1, 2000);
-    for (int sf : {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, SF_FORMAT_AIFF | SF_FORMAT_PCM_S8}) {
-        std::string path = dir.file("eight");
-        ASSERT_TRUE(write_sndfile(path, sf, 8000, 1, samples));
-        auto reader = open_reader(path.c_str(), "AUTO");
-        ASSERT_NE(reader, nullptr);
-        EXPECT_EQ(reader->format().bitsPerSample, 8);
-        auto got = read_all(*reader, 333);
-        ASSERT_EQ(got.size(), samples.size());
-        for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], 1.0 / 128) << i;
-    }
-}
 
 // Readers are shared by drawing and editing threads: concurrent reads at
 // scattered places all get the right frames, on the direct path (WAVE) and
@@ -200,54 +209,6 @@ TEST(Reader, ReadsHeadlessFilesAsTheFormatStringSays) {
     EXPECT_EQ(open_reader(path.c_str(), "RAW[sr=8000]"), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
 }
-
-struct CompressedCase {
-    const char *name;
-    int sf_format;
-    int rate;
-    int container;
-    int coding;
-    const char *format_name;
-    double tolerance;  // lossy codings only come close
-};
-
-class CompressedRead : public ::testing::TestWithParam<CompressedCase> {};
-
-TEST_P(CompressedRead, DecodesSequentially) {
-    const CompressedCase &c = GetParam();
-    SF_INFO probe{0, c.rate, 2, c.sf_format, 0, 0};
-    if (!sf_format_check(&probe)) GTEST_SKIP() << "the installed libsndfile does not write " << c.name;
-    TempDir dir;
-    std::string path = dir.file(std::string("in.") + c.name);
-    // A quiet sine: lossy codecs keep its shape.
-    std::vector<float> samples(2 * static_cast<size_t>(c.rate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i / 2) / c.rate));
-    ASSERT_TRUE(write_sndfile(path, c.sf_format, c.rate, 2, samples));
-
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    const auto &f = reader->format();
-    EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.containerKind, f.audioFormatKind}),
-              std::vector<int>({c.rate, 2, c.container, c.coding}));
-    EXPECT_STREQ(reader->format_name(), c.format_name);
-    EXPECT_FALSE(reader->random_access());
-    auto got = read_all(*reader, 4096);
-    // Lossy encoders may pad the end by a frame or two.
-    ASSERT_GE(got.size(), samples.size() - 2 * 2048);
-    ASSERT_LE(got.size(), samples.size() + 2 * 4096);
-    double worst = 0;
-    // Skip the codec's start-up and end: compare the middle.
-    for (size_t i = samples.size() / 4; i < samples.size() / 2; ++i) worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
-    EXPECT_LE(worst, c.tolerance);
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, CompressedRead,
-    ::testing::Values(CompressedCase{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, "FLAC", 1.0 / 32768},
-                      CompressedCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, "OGG", 0.1},
-                      CompressedCase{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, "OPUS", 0.1},
-                      CompressedCase{"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, "MP3", 0.1}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 // Files made by another tool: sox writes each listed type from one
 // generated tone; every one opens with its rate, channels and length.
