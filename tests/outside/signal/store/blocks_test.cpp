@@ -145,7 +145,7 @@ TEST(SignalStoreBlocks, SourceChunksReadInPlaceWithWindowCache)
     EXPECT_LT(chunk->minmax(1002, 30000, cache).max, 1.0f);
 }
 
-TEST(SignalStoreBlocks, BlockFileChunksAndSilenceHoldNoMemory)
+TEST(SignalStoreBlocks, BlockFileChunksAndSilenceHoldNoMemoryAndIntegersReadBackExactly)
 {
     const std::vector<float> samples = random_samples(70000, 7);
     SegmentsBuilder builder;
@@ -160,13 +160,10 @@ TEST(SignalStoreBlocks, BlockFileChunksAndSilenceHoldNoMemory)
     std::vector<float> back(1000);
     ASSERT_TRUE(moved->read(0, 1000, back.data()));
     EXPECT_TRUE(std::equal(back.begin(), back.end(), samples.begin()));
-}
 
-// Block file chunks asked to keep 16- or 24-bit integers read back every
-// sample exactly: integer samples (both ends of the range, negative ones),
-// and samples that are not integers of that width, which stay floats.
-TEST(SignalStoreBlocks, BlockFileIntegersReadBackExactly)
-{
+    // Block file chunks asked to keep 16- or 24-bit integers read back every sample exactly:
+    // integer samples (both ends of the range, negative ones), and samples that are not
+    // integers of that width, which stay floats.
     for (const int bytes : {2, 3}) {
         SCOPED_TRACE(bytes);
         const float scale = bytes == 2 ? 32768.0f : 8388608.0f;

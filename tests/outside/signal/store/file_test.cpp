@@ -13,59 +13,46 @@ using namespace store_test;
 
 namespace {
 
-TEST(SignalStoreFile, PcmIsReadInPlaceAndSurvivesTheFileGoing)
+// PCM is read in place (summaries only in memory), survives the file going,
+// and every channel count gets exact summaries.
+TEST(SignalStoreFile, PcmIsReadInPlaceWithExactSummariesAndSurvivesTheFileGoing)
 {
-    const std::string path = temp_path("pcm.wav");
-    const Channels expected = write_file(path, random_channels(2, 150000, 41), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA | AUDIOSIGNAL_OPEN_SAMPLES,
-                                             nullptr, nullptr);
-    ASSERT_NE(signal, nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_SampleRate(signal), 44100);
-    EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 150000);
-    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 150000);  // summaries only, no decoded copy
-    char text[64];
-    ASSERT_EQ(AUDIOSIGNAL_GetFormatString(signal, text, sizeof text), 1);
-    EXPECT_EQ(std::string(text).find("AUTO"), std::string::npos);
-    EXPECT_EQ(AUDIOSIGNAL_SizeInDisk(signal), int64_t(44 + 150000 * 4));
-    struct stat info;
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE),
-              uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec));
-    EXPECT_EQ(AUDIOSIGNAL_HasChanges(signal), 0);
-
-    unlink(path.c_str());
-    EXPECT_EQ(read_all(signal), expected);
-    float lo, hi;
-    ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 1, 1000, 100000, &lo, &hi), 1);
-    EXPECT_EQ(lo, *std::min_element(expected[1].begin() + 1000, expected[1].begin() + 101000));
-    EXPECT_EQ(hi, *std::max_element(expected[1].begin() + 1000, expected[1].begin() + 101000));
-    for (int c = 0; c < 2; ++c) expect_sums(signal, c, expected[size_t(c)], 0, 150000);
-    AUDIOSIGNAL_Destroy(signal);
-}
-
-TEST(SignalStoreFile, EveryChannelCountGetsExactSummaries)
-{
-    for (int channels : {1, 3, 4}) {
-        const std::string path = temp_path("channels.wav");
-        const Channels expected =
-            write_file(path, random_channels(channels, 70001, uint32_t(46 + channels)), SF_FORMAT_WAV | SF_FORMAT_PCM_24);
-        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
+    for (int channels : {2, 1, 3, 4}) {
+        const int64_t frames = channels == 2 ? 150000 : 70001;
+        const std::string path = temp_path("pcm.wav");
+        const Channels expected = write_file(path, random_channels(channels, frames, uint32_t(39 + channels)),
+                                             SF_FORMAT_WAV | (channels == 2 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_24));
+        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA | AUDIOSIGNAL_OPEN_SAMPLES,
+                                                 nullptr, nullptr);
         ASSERT_NE(signal, nullptr);
+        if (channels == 2) {
+            EXPECT_EQ(AUDIOSIGNAL_SampleRate(signal), 44100);
+            EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 150000);
+            EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 150000);  // summaries only, no decoded copy
+            char text[64];
+            ASSERT_EQ(AUDIOSIGNAL_GetFormatString(signal, text, sizeof text), 1);
+            EXPECT_EQ(std::string(text).find("AUTO"), std::string::npos);
+            EXPECT_EQ(AUDIOSIGNAL_SizeInDisk(signal), int64_t(44 + 150000 * 4));
+            struct stat info;
+            ASSERT_EQ(stat(path.c_str(), &info), 0);
+            EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE),
+                      uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec));
+            EXPECT_EQ(AUDIOSIGNAL_HasChanges(signal), 0);
+        }
+        unlink(path.c_str());
+        EXPECT_EQ(read_all(signal), expected);
         for (int c = 0; c < channels; ++c) {
             AUDIOPOINTER pointer;
             AUDIOSIGNAL_InitAudioPointer(signal, &pointer, 3, c);
-            for (int64_t at = 3; at < 70001; at += 3001) {
+            for (int64_t at = 3; at < frames; at += 3001) {
                 float lo, hi;
                 const int64_t n = AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(signal, &pointer, 3001, &lo, &hi);
-                const auto [a, b] = std::minmax_element(expected[size_t(c)].begin() + at,
-                                                        expected[size_t(c)].begin() + at + n);
-                ASSERT_EQ(lo, *a) << channels << " channels, channel " << c << " at " << at;
-                ASSERT_EQ(hi, *b) << channels << " channels, channel " << c << " at " << at;
+                const auto [a, b] = std::minmax_element(expected[size_t(c)].begin() + at, expected[size_t(c)].begin() + at + n);
+                ASSERT_EQ(std::make_pair(lo, hi), std::make_pair(*a, *b)) << channels << " channels, channel " << c << " at " << at;
             }
-            expect_sums(signal, c, expected[size_t(c)], 0, 70001);
+            expect_sums(signal, c, expected[size_t(c)], 0, frames);
         }
         AUDIOSIGNAL_Destroy(signal);
-        unlink(path.c_str());
     }
 }
 
@@ -92,8 +79,8 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
         expect_sums(signal, 0, channel, at, n);
         float lo, hi;
         ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, at, n, &lo, &hi), 1);
-        EXPECT_EQ(lo, *std::min_element(channel.begin() + at, channel.begin() + at + n)) << at;
-        EXPECT_EQ(hi, *std::max_element(channel.begin() + at, channel.begin() + at + n)) << at;
+        const auto [a, b] = std::minmax_element(channel.begin() + at, channel.begin() + at + n);
+        EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(*a, *b)) << at;
     }
     AUDIOSIGNAL_Destroy(signal);
     unlink(path.c_str());
