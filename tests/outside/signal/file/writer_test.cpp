@@ -36,10 +36,10 @@ bool save(const std::string &path, const _audio_format &format, const char *text
 struct SaveCase {
     const char *name;
     const char *format_text;
-    int container;
-    int coding;
-    int bits;
+    int container, coding, bits;
     bool lossy;
+    int channels = 2;
+    int tag = 0;  // WAVE: the format tag at byte 20; plain PCM where older readers (Python's wave) need it
 };
 
 class SaveRoundTrip : public ::testing::TestWithParam<SaveCase> {};
@@ -49,11 +49,11 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
     TempDir dir;
     std::string path = dir.file(std::string("out.") + c.name);
     int rate = c.coding == AUDIO_FORMAT_OPUS ? 48000 : 44100;
-    auto samples = test_signal(2, 20000);
+    auto samples = test_signal(c.channels, 20000);
     if (c.lossy)
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = 0.4f * static_cast<float>(std::sin(2 * M_PI * 500.0 * static_cast<double>(i / 2) / rate));
-    _audio_format format = pcm_format(rate, 2, 16);
+    _audio_format format = pcm_format(rate, c.channels, 16);
     if (!save(path, format, c.format_text, samples)) {
         ASSERT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
         GTEST_SKIP() << "the installed libsndfile does not write " << c.format_text;
@@ -72,7 +72,10 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
         EXPECT_EQ(again->format().audioFormatKind, c.coding);
     }
     auto got = read_all(*reader, 4096);
-    if (!c.lossy) {
+    if (c.bits == 8) {
+        ASSERT_EQ(got.size(), samples.size());
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], 1.0 / 128) << i;
+    } else if (!c.lossy) {
         EXPECT_EQ(got, samples);
     } else {
         ASSERT_GE(got.size(), samples.size() / 2);
@@ -80,6 +83,18 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
         for (size_t i = got.size() / 4; i < got.size() / 2; ++i)
             worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
         EXPECT_LT(worst, 0.1);
+    }
+    if (c.tag) {
+        const std::string head = slurp(path).substr(0, 512);
+        size_t fmt = head.find("fmt ");
+        ASSERT_NE(fmt, std::string::npos);
+        EXPECT_EQ(static_cast<unsigned char>(head[fmt + 8]) | static_cast<unsigned char>(head[fmt + 9]) << 8, c.tag);
+        if (c.tag == 1) {
+            EXPECT_EQ(fmt, 12u);  // the canonical place: the tag at byte 20
+            std::string python = output_of("python3 -c \"import wave; w = wave.open('" + path +
+                                           "'); print(w.getnchannels(), w.getsampwidth() * 8, w.getnframes())\"");
+            EXPECT_EQ(python, std::to_string(c.channels) + " " + std::to_string(c.bits) + " 20000\n");
+        }
     }
     // No samples: the file opens again empty, or the save fails clearly
     // where the type cannot say "no samples" (FLAC, Opus).
@@ -101,15 +116,17 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
         return;  // sox reads neither headerless files without options nor these codecs
     std::string info = output_of("sox --i -r " + path) + output_of("sox --i -c " + path);
     EXPECT_NE(info.find(std::to_string(rate)), std::string::npos) << info;
-    EXPECT_NE(info.find("\n2"), std::string::npos) << info;
+    EXPECT_NE(info.find("\n" + std::to_string(c.channels)), std::string::npos) << info;
     EXPECT_EQ(run("sox " + path + " -n stat"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveRoundTrip,
-    ::testing::Values(SaveCase{"wav", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false},
-                      SaveCase{"wav24", "WAVE[nbits=24]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, false},
+    ::testing::Values(SaveCase{"wav", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false, 2, 1},
+                      SaveCase{"wav8", "WAVE[nbits=8]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_U8, 8, false, 1, 1},
+                      SaveCase{"wav3", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false, 3, 0xFFFE},
+                      SaveCase{"wav24", "WAVE[nbits=24]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, false, 2, 0xFFFE},
                       SaveCase{"wav32", "WAVPCM[nbits=32]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, false},
-                      SaveCase{"wavf", "WAVFLOAT", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, false},
+                      SaveCase{"wavf", "WAVFLOAT", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, false, 2, 0xFFFE},
                       SaveCase{"rf64", "RF64", AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, false},
                       SaveCase{"w64", "W64[nbits=24]", AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, false},
                       SaveCase{"aiff", "AIFF", AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, false},
@@ -120,49 +137,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveRoundTrip,
                       SaveCase{"ogg", "OGG[quality=0.6]", AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, 16, true},
                       SaveCase{"opus", "OPUS", AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16, true},
                       SaveCase{"mp3", "MP3", AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, 16, true}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-struct WaveHeaderCase {
-    const char *name;
-    int channels;
-    int bits;
-    const char *format_text;
-    int tag;  // the format tag at byte 20
-};
-
-class WaveHeader : public ::testing::TestWithParam<WaveHeaderCase> {};
-
-// Plain PCM where older readers (Python's wave among them) need it, the
-// extensible form only for what plain PCM cannot say.
-TEST_P(WaveHeader, IsPlainPcmUpToTwoChannelsOf16Bits) {
-    const WaveHeaderCase &c = GetParam();
-    TempDir dir;
-    std::string path = dir.file(std::string(c.name) + ".wav");
-    auto samples = test_signal(c.channels, 3001);
-    ASSERT_TRUE(save(path, pcm_format(22050, c.channels, c.bits), c.format_text, samples));
-    const std::string head = slurp(path).substr(0, 512);
-    size_t fmt = head.find("fmt ");
-    ASSERT_NE(fmt, std::string::npos);
-    EXPECT_EQ(static_cast<unsigned char>(head[fmt + 8]) | static_cast<unsigned char>(head[fmt + 9]) << 8, c.tag);
-    if (c.tag == 1) { EXPECT_EQ(fmt, 12u); }  // the canonical place: the tag at byte 20
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->format().bitsPerSample, c.bits);
-    auto got = read_all(*reader);
-    ASSERT_EQ(got.size(), samples.size());
-    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], c.bits == 8 ? 1.0 / 128 : 1e-6) << i;
-    if (c.tag == 1) {
-        std::string python = output_of("python3 -c \"import wave; w = wave.open('" + path +
-                                       "'); print(w.getnchannels(), w.getsampwidth() * 8, w.getnframes())\"");
-        EXPECT_EQ(python, std::to_string(c.channels) + " " + std::to_string(c.bits) + " 3001\n");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Layouts, WaveHeader,
-    ::testing::Values(WaveHeaderCase{"stereo16", 2, 16, "WAVE", 1}, WaveHeaderCase{"mono8", 1, 8, "WAVE[nbits=8]", 1},
-                      WaveHeaderCase{"stereo24", 2, 24, "WAVE[nbits=24]", 0xFFFE},
-                      WaveHeaderCase{"float", 2, 32, "WAVFLOAT", 0xFFFE},
-                      WaveHeaderCase{"three16", 3, 16, "WAVE", 0xFFFE}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // AUTO picks the type from the extension (WAVE for unknown ones); float
