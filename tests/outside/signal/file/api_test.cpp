@@ -78,7 +78,7 @@ TEST(FileApi, ConvertsRateAndChannelsWhileLoading) {
     EXPECT_NEAR(crossings, 2 * 250 * (u.size() / 2 / 2) / 16000.0, 4);
 }
 
-TEST(FileApi, BadArgumentsFailCleanlyAndTheLastErrorIsPerThread) {
+TEST(FileApi, BadArgumentsFailCleanlyTheLastErrorIsPerThreadAndOpenChecksReadHeaders) {
     _audio_format f = AUDIO_InitFormat(8000, 1, 16);
     EXPECT_EQ(AUDIO_LoadFile(nullptr, "AUTO"), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
@@ -102,10 +102,8 @@ TEST(FileApi, BadArgumentsFailCleanlyAndTheLastErrorIsPerThread) {
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
     AUDIOSIGNAL_ResetLastError();
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_NONE);
-}
 
-// The open check answers from the header.
-TEST(CanOpen, AnswersFromTheHeader) {
+    // The open check answers from the header.
     TempDir dir;
     std::string path = dir.file("ok.flac");
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, test_signal(1, 1000)));

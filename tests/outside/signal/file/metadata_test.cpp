@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Metadata, NamedFieldsAreFreeTextsUnderFixedKeys) {
+TEST(Metadata, NamedFieldsBinaryEntriesAndNullArguments) {
     AUDIOMETADATA *m = AUDIOMETADATA_Create();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(AUDIOMETADATA_IsEmpty(m));
@@ -42,10 +42,9 @@ TEST(Metadata, NamedFieldsAreFreeTextsUnderFixedKeys) {
     EXPECT_STREQ(AUDIOMETADATA_GetTitle(copy), "Song");
     EXPECT_EQ(AUDIOMETADATA_Destroy(copy), 1);
     EXPECT_EQ(AUDIOMETADATA_Destroy(m), 1);
-}
 
-TEST(Metadata, BinaryEntriesAndNullArguments) {
-    AUDIOMETADATA *m = AUDIOMETADATA_Create();
+    // Binary entries.
+    m = AUDIOMETADATA_Create();
     const unsigned char cover[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
     EXPECT_EQ(AUDIOMETADATA_SetBinaryMetaData(m, "cover", cover, sizeof cover), 1);
     int size = -1;
