@@ -91,11 +91,10 @@ TEST_F(IniFile, TheGlobalRegistryCanBeBackedAndDottedSectionsNameKeys)
     BLSETTINGS s = BLSETTINGS_Create();
     LogCapture log;
     ASSERT_EQ(BLSETTINGS_SetConfigFileEx(s, path.c_str(), "ini"), 1);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(s, "velm.link.file"), "speech.wav");
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(s, "velm.link.options"), "readonly");
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(s, "velm.link.format"), "WAVE");
-    EXPECT_EQ(BLSETTINGS_ExistsEx(s, ".bad.lost"), 0);
-    EXPECT_EQ(BLSETTINGS_ExistsEx(s, "lost"), 0);
+    for (const auto &[key, value] : {std::pair{"velm.link.file", "speech.wav"}, {"velm.link.options", "readonly"},
+                                     {"velm.link.format", "WAVE"}})
+        EXPECT_STREQ(BLSETTINGS_GetStringEx(s, key), value) << key;
+    EXPECT_EQ(BLSETTINGS_ExistsEx(s, ".bad.lost") + BLSETTINGS_ExistsEx(s, "lost"), 0);
     BLSETTINGS_Destroy(s);
 }
 
