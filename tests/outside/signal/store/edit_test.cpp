@@ -205,7 +205,7 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
     AUDIOSIGNAL_Destroy(mono);
 }
 
-TEST_F(SignalStoreEdit, FailedEditsChangeNothingAndOutsideEditsAreClamped)
+TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannelOperations)
 {
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
     EXPECT_EQ(AUDIOSIGNAL_PasteEx(signal, nullptr, 0, 0, 0, nullptr), 0);
@@ -233,10 +233,8 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothingAndOutsideEditsAreClamped)
     ref.replace(ref.length(), ref.length(), ref.copy(0, 100));
     expect_same();
     AUDIOSIGNAL_Destroy(piece);
-}
 
-TEST_F(SignalStoreEdit, ChannelOperations)
-{
+    // Channel operations: swapping, copying one, combining two.
     ASSERT_EQ(AUDIOSIGNAL_SwapChannels(signal), 1);
     std::swap(ref.ch[0], ref.ch[1]);
     expect_same();
