@@ -55,7 +55,7 @@ TEST_F(Regions, NewRegionsAreClampedToTheSignalAndFollowItsRate)
     EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(r), 0.5);
 }
 
-TEST_F(Regions, NullAndZeroedRecordsGiveFailureValues)
+TEST_F(Regions, NullAndZeroedRecordsFailAndCopiesAnswerWithTheirOwnTimes)
 {
     AUDIOREGION zero{};
     for (const AUDIOREGION *r : {static_cast<const AUDIOREGION *>(nullptr),
@@ -70,10 +70,8 @@ TEST_F(Regions, NullAndZeroedRecordsGiveFailureValues)
     EXPECT_EQ(std::vector<int>({AUDIOREGION_SetLabel(&zero, "x"), AUDIOREGION_ChangeEnd(&zero, 1.0, 0),
                                 AUDIOREGION_Offset(nullptr, 5), AUDIOREGION_Select(&zero), AUDIOREGION_DeleteEx(nullptr, 0)}),
               std::vector<int>(5, 0));
-}
 
-TEST_F(Regions, ACopyAnswersWithItsOwnTimesAndEditsReachTheRegion)
-{
+    // A copy answers with its own times, and edits through it reach the region.
     Region *r = add(1.0, 2.0, 0, "word");
     AUDIOREGION copy = *r;
     ASSERT_EQ(copy.identity, r);

@@ -6,7 +6,7 @@ namespace {
 
 using SignalRegions = SignalTest;
 
-TEST_F(SignalRegions, NullSignalsAndBadArgumentsFail)
+TEST_F(SignalRegions, NullSignalsAndBadArgumentsFailAddingChangesTheSignalUnlessQuiet)
 {
     EXPECT_EQ(AUDIOSIGNAL_AddRegionToTrackEx(nullptr, 0, 0, 1, "x", nullptr, 0), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
@@ -16,10 +16,8 @@ TEST_F(SignalRegions, NullSignalsAndBadArgumentsFail)
     EXPECT_EQ(AUDIOSIGNAL_ReadRegions(nullptr, "x.txt", "LABELS"), 0);
     EXPECT_EQ(AUDIOSIGNAL_DeleteAllRegions(nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetRegions(signal, nullptr, 4, 0, 0, 0, 0, nullptr), 0);
-}
 
-TEST_F(SignalRegions, AddingChangesTheSignalUnlessQuietAndKeepsOnlyRegionFlags)
-{
+    // Adding changes the signal unless quiet, and keeps only region flags.
     ASSERT_TRUE(AUDIOSIGNAL_ResetChanges(signal));
     AUDIOREGION *r =
         AUDIOSIGNAL_AddRegionToTrackEx(signal, 0x08 | 0x20 | 0x40 | AUDIOREGION_FLAG_READONLY, 1.0, 2.0, "a", "b", 2);
