@@ -74,7 +74,7 @@ int OpenCounter(lua_State *L)
 
 } // namespace
 
-TEST_F(Lua, TypesModulesStatusAnswersAndNullArguments)
+TEST_F(Lua, TypesModulesStatusAnswersNullArgumentsAndTheBaseModule)
 {
     const int top = lua_gettop(L);
     lua_pushcfunction(L, OpenCounter);
@@ -100,10 +100,9 @@ TEST_F(Lua, TypesModulesStatusAnswersAndNullArguments)
     EXPECT_STREQ(lua_tostring(L, -1), "failed");
     EXPECT_EQ(L_RegisterType(L, "TEST.Bare", nullptr), 1);
     EXPECT_EQ(lua_gettop(L), 2) << "registering a type leaves the stack alone";
-}
 
-TEST_F(Lua, BaseModuleReachesSettingsVersionsAndLog)
-{
+    // The base module reaches settings, versions and the log.
+    lua_settop(L, 0);
     BLVERSION_Register("libvelm", 2, 6, 0, 2985);
     EXPECT_EQ(Run("return libvelmbase.version('libvelm')"), "libvelm 2.6.0.2985");
     EXPECT_EQ(Run("local v, why = libvelmbase.version('nothing'); return why"), "unknown component");

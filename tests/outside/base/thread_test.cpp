@@ -28,7 +28,7 @@ void *CountUp(void *arguments)
 
 using Threads = BaseTest;
 
-TEST_F(Threads, EndThreadWithOrWithoutWaitLetsTheWorkerFinish)
+TEST_F(Threads, EndThreadLetsTheWorkerFinishAndMutexesHaveOwners)
 {
     Work work;
     work.lock = MutexInit();
@@ -61,12 +61,8 @@ TEST_F(Threads, EndThreadWithOrWithoutWaitLetsTheWorkerFinish)
     EXPECT_EQ(MutexTryLock(nullptr), 0);
     EXPECT_EQ(MutexUnlock(nullptr), 0);
     EXPECT_EQ(MutexDestroy(nullptr), 0);
-}
 
-using Mutexes = BaseTest;
-
-TEST_F(Mutexes, OwnerMayLockAgainOthersMustWait)
-{
+    // A mutex's owner may lock it again; others must wait.
     BLMUTEX m = MutexInit();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(MutexLock(m), 1);

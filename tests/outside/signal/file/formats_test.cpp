@@ -16,7 +16,7 @@ _audio_format stored(int rate, int channels, int bits, int container, int coding
     return f;
 }
 
-TEST(FormatRecord, InitAndNull) {
+TEST(FormatRecord, InitNullAndDescriptors) {
     _audio_format f = AUDIO_InitFormat(44100, 2, 16);
     EXPECT_EQ(f.audioFormatKind, AUDIO_FORMAT_PCM_16);
     EXPECT_EQ(AUDIO_InitFormat(8000, 1, 32).audioFormatKind, AUDIO_FORMAT_FLOAT);
@@ -27,9 +27,8 @@ TEST(FormatRecord, InitAndNull) {
     EXPECT_STREQ(AUDIO_ComposeFormatString(&f), "sr=44100,nc=2,nbits=16");
     EXPECT_LE(std::strlen(AUDIO_ComposeFormatString(&f)), 32u);
     EXPECT_STREQ(AUDIO_ComposeFormatString(nullptr), "invalid");
-}
 
-TEST(Descriptor, FindsTheTypeAndTheEntryOfTheCoding) {
+    // Descriptors: the type and the entry of the coding.
     int index = -1;
     const struct {
         int container, coding, bits;

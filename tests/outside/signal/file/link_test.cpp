@@ -43,7 +43,7 @@ TEST_F(Link, OpensTheNamedAudioRelativeToTheLinkFolderOrByWholeKeys) {
 }
 
 
-TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormats) {
+TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormatsAndSharesItsFile) {
     const struct {
         const char *name, *text, *format;
         int error;
@@ -66,11 +66,9 @@ TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormats) {
     write_text(dir_.file("c12.velmlink"), "[velm]\nlink.file=take.wav\n");
     EXPECT_NE(open_reader(dir_.file("c6.velmlink").c_str(), "AUTO"), nullptr);
     EXPECT_EQ(open_reader(dir_.file("c0.velmlink").c_str(), "AUTO"), nullptr);
-}
 
-// The document keeps its settings in the link file through the settings
-// library: what one writes, the other reads.
-TEST_F(Link, SharesItsFileWithTheSettingsLibrary) {
+    // The document keeps its settings in the link file through the settings library: what one
+    // writes, the other reads.
     BLCORE_Initialize();
     std::string path = dir_.file("shared.velmlink");
     BLSETTINGS settings = BLSETTINGS_Create();

@@ -37,7 +37,7 @@ void expect_near(const std::vector<float> &got, const std::vector<float> &expect
 
 }  // namespace
 
-TEST(Gain, OffsetsFromTheMeansRemoveTheDCAndGainsApply)
+TEST(Gain, OffsetsGainsAmplifyInvertAndNormalize)
 {
     auto in = noise(2 * 200000, 0.3, 1);
     for (size_t i = 0; i < in.size(); i += 2) {
@@ -59,16 +59,14 @@ TEST(Gain, OffsetsFromTheMeansRemoveTheDCAndGainsApply)
     const std::vector<float> pair = {0.5f, 0.5f, -0.25f, -0.25f};
     expect_near(apply(format(8000, 2), pair, "GAIN[gains=[-6.020599913279624,0]]"), {0.25f, 0.5f, -0.125f, -0.25f});
     expect_near(apply(format(8000, 2), pair, "gain[db=6.020599913279624, offsets=0.1]"), {1.2f, 1.2f, -0.3f, -0.3f});
-}
 
-TEST(Gain, AmplifyInvertAndNormalize)
-{
-    const std::vector<float> in = {0.1f, -0.2f, 0.05f, 0.125f};
-    expect_near(apply(format(8000, 1), in, "amplify[factor=2]"), {0.2f, -0.4f, 0.1f, 0.25f});
-    expect_near(apply(format(8000, 1), in, "amplify[db=-20]"), {0.01f, -0.02f, 0.005f, 0.0125f});
-    EXPECT_EQ(apply(format(8000, 1), in, "invert"), (std::vector<float>{-0.1f, 0.2f, -0.05f, -0.125f}));
-    expect_near(apply(format(8000, 1), in, "normalize[peak=0.2]"), {0.5f, -1.0f, 0.25f, 0.625f});
-    expect_near(apply(format(8000, 1), in, "normalize[peak=0.2,level=-6.020599913279624]"), {0.25f, -0.5f, 0.125f, 0.3125f});
+    // Amplify, invert and normalize.
+    const std::vector<float> few = {0.1f, -0.2f, 0.05f, 0.125f};
+    expect_near(apply(format(8000, 1), few, "amplify[factor=2]"), {0.2f, -0.4f, 0.1f, 0.25f});
+    expect_near(apply(format(8000, 1), few, "amplify[db=-20]"), {0.01f, -0.02f, 0.005f, 0.0125f});
+    EXPECT_EQ(apply(format(8000, 1), few, "invert"), (std::vector<float>{-0.1f, 0.2f, -0.05f, -0.125f}));
+    expect_near(apply(format(8000, 1), few, "normalize[peak=0.2]"), {0.5f, -1.0f, 0.25f, 0.625f});
+    expect_near(apply(format(8000, 1), few, "normalize[peak=0.2,level=-6.020599913279624]"), {0.25f, -0.5f, 0.125f, 0.3125f});
     // Silence stays silence; one peak per channel.
     EXPECT_EQ(apply(format(8000, 1), {0.0f, 0.0f}, "normalize[peak=0]"), (std::vector<float>{0.0f, 0.0f}));
     expect_near(apply(format(8000, 2), {0.5f, 0.25f}, "normalize[peak=[0.5,0.25]]"), {1.0f, 1.0f});

@@ -30,7 +30,7 @@ std::vector<float> run_script(const std::string &script, const std::vector<float
 }
 
 // Overdrive without drive is a plain gain: output 0 .. 1 spans -20 .. +20 dB.
-TEST(Lv2Stage, GainPluginScalesBySetting)
+TEST(Lv2Stage, GainPluginScalesBySettingAndLatencyIsTakenOut)
 {
     for (int channels : {1, 2}) {
         const std::vector<float> in = sine(440, kRate, channels, kRate / 2, 0.2);
@@ -43,13 +43,9 @@ TEST(Lv2Stage, GainPluginScalesBySetting)
                 ASSERT_NEAR(out[i], in[i] * gain, 1e-5) << script << " channels " << channels << " sample " << i;
         }
     }
-}
 
-// The delay's latency, as the plug-in reports it or as given: the output is
-// the input, to the sample and as long, whatever the blocks, the channels and
-// the stream's length.
-TEST(Lv2Stage, LatencyIsTakenOutToTheSample)
-{
+    // The delay's latency, as the plug-in reports it or as given, is taken out to the sample:
+    // the output is the input, as long, whatever the blocks, the channels and the length.
     ASSERT_TRUE(lv2_path_set);
     const struct {
         int channels;
