@@ -15,7 +15,7 @@ AUDIOFX *make(const _audio_format &in, const char *script)
 
 }  // namespace
 
-TEST(Fmtconv, SineKeepsItsFrequencyFrom44100To48000)
+TEST(Fmtconv, SineKeepsItsFrequencyAndTheLengthFollowsTheRateRatio)
 {
     const auto in = sine(1000, 44100, 2, 44100);
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 2), -1, -1, "fmtconv[sr=%d,nc=%d]", 48000, 2);
@@ -34,10 +34,8 @@ TEST(Fmtconv, SineKeepsItsFrequencyFrom44100To48000)
     const double seconds = (out.size() / 2 - 3000) / 48000.0;
     EXPECT_NEAR(crossings / seconds, 2000, 4);
     AUDIOFX_DestroyPath(path);
-}
 
-TEST(Fmtconv, LengthFollowsTheRateRatioAfterDrain)
-{
+    // The length follows the rate ratio after the drain.
     const struct {
         int from, to;
         int64_t frames;

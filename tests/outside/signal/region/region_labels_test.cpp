@@ -127,7 +127,7 @@ TEST_F(LabelFiles, SavesTheLongestNameAndFailedSavesLeaveNothing)
     EXPECT_EQ(dir.names().size(), 2u);   // the folder and keep.txt, no temporary file
 }
 
-TEST_F(LabelFiles, SubtitlesRoundTripKeepingMillisecondsAndLineBreaks)
+TEST_F(LabelFiles, SubtitlesRoundTripAndReadWhatOtherProgramsWrite)
 {
     const Cues expected{{8, 12000, "first line\nsecond line, \xC3\xA9t\xC3\xA9"}, {18000, 18000, "a < b & c --> d"},
                         {79992, 80000, ""}};
@@ -140,10 +140,8 @@ TEST_F(LabelFiles, SubtitlesRoundTripKeepingMillisecondsAndLineBreaks)
         EXPECT_EQ(cues(), expected) << name;
     }
     EXPECT_EQ(read_bytes(dir.file("out.srt")).substr(0, 43), "1\n00:00:00,001 --> 00:00:01,500\nfirst line\n");
-}
 
-TEST_F(LabelFiles, ReadsSubtitlesOtherProgramsWrite)
-{
+    // Subtitles as other programs write them.
     const std::pair<const char *, const char *> files[] = {
         {"crlf.srt", "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nthere\r\n\r\n"
          "2\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20 Y1:5 Y2:9\r\n<i>World</i>\r\n\r\n\r\n"},

@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(OwnFiles, EverythingComesBack)
+TEST_F(OwnFiles, EverythingComesBackBadLinesAreSkippedTrackLabelsAnnounced)
 {
     const int words = set.track_number("words"), phones = set.track_number("phones");
     ASSERT_EQ(std::make_pair(words, phones), std::make_pair(1, 2));
@@ -73,10 +73,10 @@ TEST_F(OwnFiles, EverythingComesBack)
     const std::string second = dir.file("again.vrgn");
     ASSERT_EQ(velmsig::write_region_file(again, second.c_str(), "VRGN"), AUDIO_ERROR_NONE);
     EXPECT_EQ(read_bytes(second), read_bytes(path));
-}
 
-TEST_F(OwnFiles, BadLinesAreSkippedAndTrackLabelsAnnounced)
-{
+    // Bad lines are skipped and track labels announced.
+    TestHost fresh;
+    RegionSet plain(&fresh);
     const std::string text = "VELM-REGIONS\t1\r\n"
         "# written by hand\n"
         "track\t1\tnotes\tMy notes\n"
@@ -89,16 +89,16 @@ TEST_F(OwnFiles, BadLinesAreSkippedAndTrackLabelsAnnounced)
         "region\t0\t-\t1\t0\t3\t4\tsame id\t\\N\n"
         "something\telse\n";
     // Only version 1 is known; a file without the header is not this format.
-    EXPECT_EQ(read_into(set, "VELM-REGIONS\t2\nregion\t0\t-\t0\t0\t1\t2\tx\t\\N\n", "VRGN"),
+    EXPECT_EQ(read_into(plain, "VELM-REGIONS\t2\nregion\t0\t-\t0\t0\t1\t2\tx\t\\N\n", "VRGN"),
               AUDIO_ERROR_UNSUPPORTED_FORMAT);
-    EXPECT_EQ(read_into(set, "1\t2\tplain labels\n", "VRGN"), AUDIO_ERROR_CORRUPT_DATA);
-    EXPECT_EQ(set.size(), 0u);
+    EXPECT_EQ(read_into(plain, "1\t2\tplain labels\n", "VRGN"), AUDIO_ERROR_CORRUPT_DATA);
+    EXPECT_EQ(plain.size(), 0u);
     problems.clear();
-    ASSERT_EQ(read_into(set, text), AUDIO_ERROR_NONE);
+    ASSERT_EQ(read_into(plain, text), AUDIO_ERROR_NONE);
     EXPECT_EQ(problems.size(), 6u);
-    ASSERT_EQ(host.labels.size(), 1u);
-    EXPECT_EQ(host.labels[0], std::make_pair(std::string("notes"), std::string("My notes")));
-    const auto regions = set.track_regions(host.tracks["notes"]);
+    ASSERT_EQ(fresh.labels.size(), 1u);
+    EXPECT_EQ(fresh.labels[0], std::make_pair(std::string("notes"), std::string("My notes")));
+    const auto regions = plain.track_regions(fresh.tracks["notes"]);
     ASSERT_EQ(regions.size(), 3u);
     EXPECT_STREQ(AUDIOREGION_GetLabel(AUDIOREGION_GetParent(regions[1])), "good");
     EXPECT_EQ(AUDIOREGION_GetParent(regions[2]), nullptr);

@@ -138,7 +138,7 @@ TEST_F(WaveCues, SavingThroughASymbolicLinkUpdatesTheRealFile)
 
 // A recording whose RIFF size was never updated from its header-only start
 // still plays; adding cues to it keeps all of its audio.
-TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudioAndAFileTooBigIsLeftAlone)
+TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudioAFileTooBigIsLeftAloneAndDamagedFilesAreRefused)
 {
     std::string bytes = riff(audio_chunks());
     bytes.replace(4, 4, std::string("\x24\0\0\0", 4));   // 36: the header chunks only
@@ -171,10 +171,9 @@ TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudioAndAFileTooBigIsLeftAlone)
     ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), "WAVE", &problems), AUDIO_ERROR_NONE);
     EXPECT_EQ(problems.size(), 2u);
     EXPECT_EQ(cues_of(set), Cues({{100, 100, "kept"}, {200, 200, ""}}));
-}
 
-TEST_F(WaveCues, SizesBeyondTheFileAndOtherFilesAreRefused)
-{
+    // Sizes beyond the file are not trusted; other files are refused.
+    set.delete_all();
     std::string file = riff(audio_chunks() + cue_chunk({{1, 100}}, 1));
     file.resize(file.size() - 10);   // the cue chunk is cut short
     const struct {
