@@ -28,7 +28,7 @@ double cubic_d2(double x) { return 3.0 * x - 4.0; }
 
 }  // namespace
 
-TEST(SignalDspSpline, CubicIsReproducedWithItsEndSecondDerivatives)
+TEST(SignalDspSpline, CubicIsReproducedNaturalEndsAreStraightAndSoIsTheCurveBeyondThem)
 {
     auto p = sample(kKnots, cubic);
     const auto n = int64_t(kKnots.size());
@@ -38,14 +38,10 @@ TEST(SignalDspSpline, CubicIsReproducedWithItsEndSecondDerivatives)
     for (double x = -2.0; x <= 3.0; x += 0.01)
         EXPECT_NEAR(DSPBSPLINE_Interpolate(p.x.data(), p.y.data(), p.d2.data(), n, x), cubic(x), 1e-4)
             << x;
-}
 
-TEST(SignalDspSpline, NaturalEndsHaveNoCurvature)
-{
     // Zero end conditions give the natural spline: it passes every point,
     // its ends are straight, and a straight line is reproduced exactly.
-    auto p = sample(kKnots, cubic);
-    const auto n = int64_t(kKnots.size());
+    p = sample(kKnots, cubic);
     ASSERT_EQ(DSPBSPLINE_Estimate(p.x.data(), p.y.data(), n, 0, 0, p.d2.data()), 1);
     EXPECT_EQ(std::make_pair(p.d2.front(), p.d2.back()), std::make_pair(0.0f, 0.0f));
     for (size_t i = 0; i < kKnots.size(); ++i)
@@ -57,12 +53,9 @@ TEST(SignalDspSpline, NaturalEndsHaveNoCurvature)
     ASSERT_EQ(DSPBSPLINE_Estimate(line.x.data(), line.y.data(), n, 0, 0, line.d2.data()), 1);
     for (double x = -2.0; x <= 3.0; x += 0.05)
         EXPECT_NEAR(DSPBSPLINE_Interpolate(line.x.data(), line.y.data(), line.d2.data(), n, x), 3.0 - 1.25 * x, 1e-5);
-}
 
-TEST(SignalDspSpline, BeyondTheEndsTheCurveGoesOnStraight)
-{
-    auto p = sample(kKnots, [](double x) { return x * x; });
-    const auto n = int64_t(kKnots.size());
+    // Beyond the ends the curve goes on straight.
+    p = sample(kKnots, [](double x) { return x * x; });
     ASSERT_EQ(DSPBSPLINE_Estimate(p.x.data(), p.y.data(), n, 2.0, 2.0, p.d2.data()), 1);
     auto at = [&](double x) { return DSPBSPLINE_Interpolate(p.x.data(), p.y.data(), p.d2.data(), n, x); };
     // x^2 has slope 6 at 3 and -4 at -2.

@@ -8,7 +8,7 @@ using namespace store_test;
 
 namespace {
 
-TEST(SignalStoreEffect, EffectsChangeTheRangeOfTheActiveChannelsAndBadScriptsNothing)
+TEST(SignalStoreEffect, EffectsChangeTheActiveChannelsBadScriptsNothingTransformsMakeNewSignals)
 {
     const Channels samples = random_channels(2, 100000, 51);
     AUDIOSIGNAL *signal = make_signal(samples);
@@ -36,14 +36,12 @@ TEST(SignalStoreEffect, EffectsChangeTheRangeOfTheActiveChannelsAndBadScriptsNot
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, 0), before);
     EXPECT_EQ(read_all(signal), shifted);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreEffect, TransformsMakeANewSignalKeepingTheSound)
-{
+    // Transforms make a new signal keeping the sound.
     const int rate = 44100;
     Channels sine(2, std::vector<float>(size_t(rate)));
     for (int i = 0; i < rate; ++i) sine[0][size_t(i)] = sine[1][size_t(i)] = float(0.5 * std::sin(2 * M_PI * 1000.0 * i / rate));
-    AUDIOSIGNAL *signal = make_signal(sine);
+    signal = make_signal(sine);
     ASSERT_NE(AUDIOSIGNAL_AddRegionToTrackEx(signal, 0, 0.25, 0.5, "mark", nullptr, 0), nullptr);
 
     AUDIOSIGNAL *converted = AUDIOSIGNAL_ApplyTransform(signal, "fmtconv[sr=48000,nc=1]");

@@ -37,7 +37,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SignalProgress, OpeningAndSavingRiseToOne)
+TEST_F(SignalProgress, OpeningAndSavingRiseToOneFailedSavesNeverAndOtherThreadsHearNothing)
 {
     const std::string path = temp_path("progress_long.flac");
     const std::string copy = temp_path("progress_copy.flac");
@@ -63,31 +63,29 @@ TEST_F(SignalProgress, OpeningAndSavingRiseToOne)
     expect_rising_to_one(fractions, 2);
     AUDIOSIGNAL_Destroy(signal);
     unlink(wav.c_str());
-}
 
-TEST_F(SignalProgress, AFailedSaveNeverReachesOneAndOtherThreadsHearNothing)
-{
-    const Channels samples = random_channels(2, 200000, 3);
-    AUDIOSIGNAL *signal = make_signal(samples);
+    // A failed save never reaches one; other threads hear nothing.
+    fractions.clear();
+    signal = make_signal(random_channels(2, 200000, 3));
     EXPECT_EQ(AUDIOSIGNAL_Save(signal, temp_path("no/such/folder.wav").c_str(), "WAVE"), 0);
     EXPECT_EQ(std::count(fractions.begin(), fractions.end(), 1.0), 0);
 
     // The callback belongs to the thread that set it.
     fractions.clear();
-    const std::string path = temp_path("progress_other.wav");
-    std::thread other([&] { EXPECT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1); });
+    const std::string other_path = temp_path("progress_other.wav");
+    std::thread other([&] { EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1); });
     other.join();
     EXPECT_TRUE(fractions.empty());
 
     // Turned off, nothing is told.
     AUDIO_SetProgressCallback(nullptr, &fractions);
-    EXPECT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1);
+    EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1);
     EXPECT_TRUE(fractions.empty());
     AUDIO_SetProgressCallback(record, &fractions);
-    EXPECT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1);
+    EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1);
     expect_rising_to_one(fractions, 3);
     AUDIOSIGNAL_Destroy(signal);
-    unlink(path.c_str());
+    unlink(other_path.c_str());
 }
 
 // A cancel asked half-way stops a save with the target as it was, and a

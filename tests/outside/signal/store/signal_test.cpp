@@ -10,7 +10,7 @@ using namespace store_test;
 
 namespace {
 
-TEST(SignalStoreSignal, NewSignalsCheckTheirFormatAndNullHandlesFail)
+TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndSilenceIsFree)
 {
     AUDIO_FORMAT format = format_of(2, 48000);
     AUDIOSIGNAL *signal = AUDIOSIGNAL_New(&format);
@@ -42,12 +42,10 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatAndNullHandlesFail)
     EXPECT_EQ(AUDIOSIGNAL_SizeInMemory(nullptr), 0);
     AUDIOSIGNAL_HASH hash;
     EXPECT_EQ(AUDIOSIGNAL_GetSignalHash(&hash, nullptr), nullptr);
-}
 
-TEST(SignalStoreSignal, SilenceTakesNoSampleMemoryAndAbsurdLengthsFail)
-{
-    AUDIO_FORMAT format = format_of(2);
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_CreateSilence(&format, 44100 * 600);
+    // Silence takes no sample memory; absurd lengths fail and change nothing.
+    format = format_of(2);
+    signal = AUDIOSIGNAL_CreateSilence(&format, 44100 * 600);
     ASSERT_NE(signal, nullptr);
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 44100 * 600);
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 1 << 20);

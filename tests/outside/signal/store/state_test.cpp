@@ -28,7 +28,7 @@ void record(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
         EXPECT_EQ(AUDIOBLOCKSLIST_Desactive(AUDIOSIGNAL_GetChannelBlocksList(signal, c)), 1);
 }
 
-TEST(SignalStoreState, UndoRestoresEveryEarlierState)
+TEST(SignalStoreState, UndoRestoresEveryEarlierStateAndDroppedStatesFreeTheirBlocks)
 {
     const Channels start = random_channels(2, 200000, 21);
     AUDIOSIGNAL *signal = make_signal(start);
@@ -53,11 +53,9 @@ TEST(SignalStoreState, UndoRestoresEveryEarlierState)
     }
     EXPECT_EQ(read_all(signal), start);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreState, DroppedStatesFreeTheirBlocks)
-{
-    AUDIOSIGNAL *signal = make_signal(random_channels(1, 300000, 22));
+    // Dropped states free their blocks.
+    signal = make_signal(random_channels(1, 300000, 22));
     const int64_t before = AUDIOSIGNAL_SizeInMemory(signal);
     AUDIOSIGNAL_STATE state;
     record(signal, state);
