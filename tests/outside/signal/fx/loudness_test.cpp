@@ -47,7 +47,7 @@ struct Case {
     double integrated, range, shortterm_max, true_peak;  // NAN: not checked
 };
 
-TEST(Loudness, GeneratedTestSignalsReadTheirFiguresAlsoOverSeveralRanges)
+TEST(Loudness, GeneratedSignalsReadTheirFiguresOverSeveralRangesAndNormalize)
 {
     const double no = NAN;
     const Case cases[] = {
@@ -93,20 +93,18 @@ TEST(Loudness, GeneratedTestSignalsReadTheirFiguresAlsoOverSeveralRanges)
     EXPECT_EQ(AUDIOSIGNAL_MeasureLoudness(signal, nullptr, 1, &l), 0);
     EXPECT_EQ(std::memcmp(&l, &untouched, sizeof l), 0);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(Loudness, NormalizationReachesTheTargetUnderTheCeiling)
-{
+    // Normalization reaches the target under the ceiling.
     const struct {
         const char *script;
         double integrated, true_peak;
-    } cases[] = {
+    } targets[] = {
         {"loudness", -23.0, -23.0},  // a stereo sine reads its level in LUFS and dBTP
         {"loudness[target=-16]", -16.0, -16.0},
         // +27 dB would pass the ceiling: the gain stops where the peak meets it.
         {"loudness[target=-3,ceiling=-6]", -6.0, -6.0},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : targets) {
         AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}}), kRate, 2);
         ASSERT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, AUDIOSIGNAL_END, c.script), 1) << c.script;
         const AUDIOSIGNAL_LOUDNESS l = measure(signal);
