@@ -7,7 +7,7 @@
 
 using MemoryPool = BaseTest;
 
-TEST_F(MemoryPool, BlocksAreZeroFilledCountedAndOwned)
+TEST_F(MemoryPool, BlocksAreZeroFilledCountedOwnedAndReleased)
 {
     BLMEM pool = BLMEM_CreateMemDescrEx("Test Memory", 0, 0);
     ASSERT_NE(pool, nullptr);
@@ -35,13 +35,10 @@ TEST_F(MemoryPool, BlocksAreZeroFilledCountedAndOwned)
     EXPECT_EQ(BLMEM_Delete(a, from_a), 0) << "a block is deleted once";
     BLMEM_DisposeMemDescr(a);
     BLMEM_DisposeMemDescr(b);
-}
 
-// Disposing frees every block (AddressSanitizer's leak check would report any
-// block left behind); resetting keeps the pool usable.
-TEST_F(MemoryPool, DisposeAndResetReleaseEveryBlock)
-{
-    BLMEM pool = BLMEM_CreateMemDescrEx("Many", 4096, 0);
+    // Disposing frees every block (the leak check would report any left behind);
+    // resetting keeps the pool usable.
+    pool = BLMEM_CreateMemDescrEx("Many", 4096, 0);
     for (int i = 1; i <= 100; ++i) ASSERT_NE(BLMEM_New(pool, static_cast<size_t>(i)), nullptr);
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 5050);
     EXPECT_EQ(BLMEM_ResetMemSpace(pool), 1);

@@ -116,7 +116,7 @@ TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChangeAndChannelMasks)
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreSignal, HashFollowsTheSamples)
+TEST(SignalStoreSignal, HashFollowsTheSamplesAndDuplicatesShareTheirBlocks)
 {
     const Channels samples = random_channels(2, 20000, 2);
     AUDIOSIGNAL *a = make_signal(samples);
@@ -141,25 +141,23 @@ TEST(SignalStoreSignal, HashFollowsTheSamples)
     AUDIOSIGNAL_Destroy(copy);
     AUDIOSIGNAL_Destroy(a);
     AUDIOSIGNAL_Destroy(b);
-}
 
-TEST(SignalStoreSignal, DuplicatesShareTheirBlocks)
-{
+    // Duplicates share their blocks.
     AUDIOSIGNAL *signal = make_signal(random_channels(2, 200000, 4));
     const int64_t alone = AUDIOSIGNAL_SizeInMemory(signal);
     EXPECT_GT(alone, 2 * 200000 * 4);
-    AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(signal, 0);
-    EXPECT_EQ(read_all(copy), read_all(signal));
-    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(copy, 0), AUDIOSIGNAL_GetTimeStamp(signal, 0));
+    AUDIOSIGNAL *twin = AUDIOSIGNAL_DuplicateEx(signal, 0);
+    EXPECT_EQ(read_all(twin), read_all(signal));
+    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(twin, 0), AUDIOSIGNAL_GetTimeStamp(signal, 0));
     // Both hold every block, so each counts half of it.
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), alone * 6 / 10);
-    EXPECT_NEAR(double(AUDIOSIGNAL_SizeInMemory(signal) + AUDIOSIGNAL_SizeInMemory(copy)), double(alone),
+    EXPECT_NEAR(double(AUDIOSIGNAL_SizeInMemory(signal) + AUDIOSIGNAL_SizeInMemory(twin)), double(alone),
                 double(alone) * 0.05);
     // An edit of the copy leaves the original as it was.
     const Channels original = read_all(signal);
-    AUDIOSIGNAL_SilenceEx(copy, 0, 0, AUDIOSIGNAL_END);
+    AUDIOSIGNAL_SilenceEx(twin, 0, 0, AUDIOSIGNAL_END);
     EXPECT_EQ(read_all(signal), original);
-    AUDIOSIGNAL_Destroy(copy);
+    AUDIOSIGNAL_Destroy(twin);
     EXPECT_EQ(AUDIOSIGNAL_SizeInMemory(signal), alone);
     AUDIOSIGNAL_Destroy(signal);
 }
