@@ -1,6 +1,8 @@
 // Label text and subtitle files, as other programs write them, and format texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
 
@@ -124,7 +126,7 @@ TEST_F(LabelFiles, SavesTheLongestNameAndFailedSavesLeaveNothing)
     for (int i = 0; i < 8; ++i) host.tracks.emplace("t" + std::to_string(i), i + 1);
     EXPECT_EQ(write("keep.txt", "LABELS[track=ninth]"), AUDIO_ERROR_BAD_ARGUMENT);
     EXPECT_EQ(read_bytes(dir.file("keep.txt")), "old contents\n");
-    EXPECT_EQ(dir.names().size(), 2u);   // the folder and keep.txt, no temporary file
+    EXPECT_EQ(dir.entries().size(), 2u);   // the folder and keep.txt, no temporary file
 }
 
 TEST_F(LabelFiles, SubtitlesRoundTripAndReadWhatOtherProgramsWrite)

@@ -2,19 +2,15 @@
 #ifndef REGION_TEST_SUPPORT_HPP
 #define REGION_TEST_SUPPORT_HPP
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "outside/signal/region/region_internal.hpp"
+#include "tests/outside/signal/file/file_helpers.hpp"
 
 struct TestHost : velmsig::RegionHost {
     int rate = 8000;
@@ -67,45 +63,9 @@ inline Cues cues_of(const velmsig::RegionSet &set)
     return out;
 }
 
-// A folder of its own under the test binary folder, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        path_ = std::filesystem::path(VELM_TEST_BINARY_DIR) /
-                ("scratch-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const auto &entry : std::filesystem::directory_iterator(path_))
-            out.push_back(entry.path().filename().string());
-        return out;
-    }
-
-private:
-    static int &counter()
-    {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path path_;
-};
-
-inline void write_bytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+// Scratch folders and files come from the file tests' helpers.
+using ScratchDir = velmtest::TempDir;
+inline void write_bytes(const std::string &path, const std::string &bytes) { velmtest::write_text(path, bytes); }
+inline std::string read_bytes(const std::string &path) { return velmtest::slurp(path); }
 
 #endif  // REGION_TEST_SUPPORT_HPP

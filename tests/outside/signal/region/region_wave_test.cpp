@@ -114,7 +114,7 @@ TEST_F(WaveCues, ReadsPointsAndRangesAndRewritesKeepingTheAudioAndOtherChunks)
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(cues_of(set), Cues({{800, 800, "first"}, {2400, 5600, "odd"}, {8000, 8000, "clamped away"}}));
     EXPECT_STREQ(AUDIOREGION_GetComment(set.track_regions(-1)[1]), "comment");
-    EXPECT_EQ(dir.names().size(), 1u);
+    EXPECT_EQ(dir.entries().size(), 1u);
 }
 
 // Regions saved through a symbolic link land in the file it points at; the
@@ -133,7 +133,7 @@ TEST_F(WaveCues, SavingThroughASymbolicLinkUpdatesTheRealFile)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_NE(read_bytes(path).find("through the link"), std::string::npos);
     EXPECT_EQ(samples_of(path).size(), 8000u);
-    EXPECT_EQ(dir.names().size(), 2u);
+    EXPECT_EQ(dir.entries().size(), 2u);
 }
 
 // A recording whose RIFF size was never updated from its header-only start
@@ -161,7 +161,7 @@ TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudioAFileTooBigIsLeftAloneAndDamage
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, big);
-    EXPECT_EQ(dir.names().size(), 1u);
+    EXPECT_EQ(dir.entries().size(), 1u);
 
     // Damaged chunks load what they can: the cue chunk claims five points but holds two; an adtl
     // entry runs past its list.
