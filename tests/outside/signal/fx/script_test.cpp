@@ -3,7 +3,7 @@
 
 using namespace fxtest;
 
-TEST(Script, MalformedTextsAndFormatsAreRefusedWithAMessage)
+TEST(Script, MalformedTextsAndFormatsAreRefusedNamesAndKeysIgnoreCase)
 {
     const char *bad[] = {
         "", "   ", "nosuch", "nosuch[a=1]", "fmt-conv[sr=48000]", "fmtconv sr=48000", "fmtconv[sr=48000",
@@ -39,10 +39,8 @@ TEST(Script, MalformedTextsAndFormatsAreRefusedWithAMessage)
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 65), -1, -1, "invert"), nullptr);
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 2), -1, -1, nullptr), nullptr);
     EXPECT_EQ(log.errors().size(), 7u);
-}
 
-TEST(Script, NamesAndKeysIgnoreCaseAndBlanks)
-{
+    // Names and keys ignore case and blanks.
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 2), -1, -1,
                                          " FmtConv[ SR = 48000 , NC=1 ] : Quantizer[Type=pcm16] : INVERT[] ");
     ASSERT_NE(path, nullptr);

@@ -30,7 +30,7 @@ protected:
     Cues cues() const { return cues_of(set); }
 };
 
-TEST_F(LabelFiles, ReadsWhatOtherEditorsWriteSkippingAndReportingBadLines)
+TEST_F(LabelFiles, ReadsWhatOtherEditorsWriteSkippingBadLinesAndFailingOnOnlyBadOnes)
 {
     const std::string text = "0.000000\t1.500000\tintro\r\n"
         "2.250000\t2.250000\tpoint \r\n"       // point label, trailing blank
@@ -57,10 +57,9 @@ TEST_F(LabelFiles, ReadsWhatOtherEditorsWriteSkippingAndReportingBadLines)
     ASSERT_EQ(read("1.0  2.0   two words\n4.5\tcue\n9.5\t20\tlong\n-1\t0.5\tearly\n12\t13\tbeyond\n"), AUDIO_ERROR_NONE);
     EXPECT_EQ(cues(), Cues({{0, 4000, "early"}, {8000, 16000, "two words"}, {36000, 36000, "cue"},
                             {76000, 80000, "long"}, {80000, 80000, "beyond"}}));
-}
 
-TEST_F(LabelFiles, AFileOfOnlyBadLinesFails)
-{
+    // A file of only bad lines fails; so do bad names.
+    set.delete_all();
     EXPECT_EQ(read("garbage\n\x01\x02\x03\n"), AUDIO_ERROR_CORRUPT_DATA);
     EXPECT_EQ(read(std::string("1\t2\tx\0y\n", 9)), AUDIO_ERROR_CORRUPT_DATA);
     EXPECT_EQ(read(""), AUDIO_ERROR_NONE);

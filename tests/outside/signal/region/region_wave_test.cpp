@@ -89,7 +89,7 @@ protected:
     }
 };
 
-TEST_F(WaveCues, ReadsPointsAndRangesAndRewritesKeepingTheAudioAndOtherChunks)
+TEST_F(WaveCues, ReadsPointsAndRangesRewritesKeepingTheAudioAndChunksAlsoThroughALink)
 {
     write_bytes(path, marked_file());
     ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), "AUTO", &problems), AUDIO_ERROR_NONE);
@@ -115,12 +115,8 @@ TEST_F(WaveCues, ReadsPointsAndRangesAndRewritesKeepingTheAudioAndOtherChunks)
     EXPECT_EQ(cues_of(set), Cues({{800, 800, "first"}, {2400, 5600, "odd"}, {8000, 8000, "clamped away"}}));
     EXPECT_STREQ(AUDIOREGION_GetComment(set.track_regions(-1)[1]), "comment");
     EXPECT_EQ(dir.entries().size(), 1u);
-}
 
-// Regions saved through a symbolic link land in the file it points at; the
-// link stays a link.
-TEST_F(WaveCues, SavingThroughASymbolicLinkUpdatesTheRealFile)
-{
+    // Regions saved through a symbolic link land in the file it points at; the link stays a link.
     write_bytes(path, marked_file());
     const std::string link = dir.file("link.wav");
     ASSERT_EQ(symlink("take.wav", link.c_str()), 0);
