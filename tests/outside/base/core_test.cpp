@@ -1,8 +1,6 @@
 #include "base_test_support.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,17 +15,10 @@ int Dispose(void *object)
     return 1;
 }
 
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
-TEST(StartUp, NestedStartsNeedAsManyFinalizes)
+TEST(StartUp, NestedStartsNeedAsManyFinalizesAndTheLastDisposes)
 {
     ASSERT_FALSE(BLCORE_IsInitialized());
     BLCORE_Initialize();
@@ -38,10 +29,8 @@ TEST(StartUp, NestedStartsNeedAsManyFinalizes)
     EXPECT_FALSE(BLCORE_IsInitialized());
     BLCORE_Finalize(); // one too many does nothing
     EXPECT_FALSE(BLCORE_IsInitialized());
-}
 
-TEST(StartUp, LastFinalizeDisposesRegisteredObjects)
-{
+    // The last finalize disposes registered objects.
     int a = 0, b = 0, c = 0;
     disposed.clear();
     BLCORE_Initialize();
@@ -81,7 +70,7 @@ TEST_F(Versions, RegisteredVersionReadsBack)
 
 using Logging = BaseTest;
 
-TEST_F(Logging, SinkSeesKeptMessagesOnly)
+TEST_F(Logging, SinkSeesKeptMessagesOnlyAndAFileGetsThemAppended)
 {
     LogCapture log;
     BLDEBUG_SetLevel(BLDEBUG_LEVEL_INFO);
@@ -92,21 +81,18 @@ TEST_F(Logging, SinkSeesKeptMessagesOnly)
     BLDEBUG_TerminalError(-1, "fatal");
     ASSERT_EQ(log.messages.size(), 4u);
     EXPECT_EQ(log.messages[0].text, "plain 1");
-    EXPECT_EQ(log.messages[1].kind, BLDEBUG_KIND_WARNING);
     EXPECT_EQ(log.messages[1].text, "careful there") << "a trailing newline is dropped";
-    EXPECT_EQ(log.messages[2].kind, BLDEBUG_KIND_ERROR);
-    EXPECT_EQ(log.messages[3].kind, BLDEBUG_KIND_TERMINAL);
+    EXPECT_EQ(std::vector<int>({log.messages[1].kind, log.messages[2].kind, log.messages[3].kind}),
+              std::vector<int>({BLDEBUG_KIND_WARNING, BLDEBUG_KIND_ERROR, BLDEBUG_KIND_TERMINAL}));
 
     BLDEBUG_SetLevel(BLDEBUG_LEVEL_NONE);
     BLDEBUG_Error(-1, "silenced");
     EXPECT_EQ(log.messages.size(), 4u);
     EXPECT_EQ(BLDEBUG_GetLevel(), BLDEBUG_LEVEL_NONE);
     BLDEBUG_SetLevel(BLDEBUG_LEVEL_INFO);
-}
 
-TEST_F(Logging, WindowsSizePrefixReadsAs64Bit)
-{
-    LogCapture log;
+    // A Windows size prefix reads as 64 bits.
+    log.messages.clear();
     const int64_t before = 5000000000, after = 3000000000;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
@@ -116,10 +102,9 @@ TEST_F(Logging, WindowsSizePrefixReadsAs64Bit)
 #pragma GCC diagnostic pop
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].text, "Size change: 5000000000 -> 3000000000 (7 bytes freed)    42%");
-}
 
-TEST_F(Logging, FileDestinationAppendsLines)
-{
+    // A file destination appends lines.
+    BLDEBUG_SetSink(nullptr, nullptr);
     const std::string path = std::string(VELM_TEST_BINARY_DIR) + "/logging_test.log";
     std::remove(path.c_str());
     BLDEBUG_Log(0, "before any destination");

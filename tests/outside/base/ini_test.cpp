@@ -2,8 +2,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,18 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
-void WriteAll(const fs::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A fresh folder per test, removed afterwards.
 class IniFile : public BaseTest {
@@ -64,12 +51,10 @@ TEST_F(IniFile, ValuesSurviveARoundTrip)
     ASSERT_EQ(BLSETTINGS_SetConfigFileEx(s, path.c_str(), "ini"), 1);
     EXPECT_FALSE(fs::exists(path)) << "nothing is written before a change";
     BLSETTINGS_SetDefaultEx(s, "libvelm.draw.hovertime=500");
-    BLSETTINGS_ChangeEx(s, "libvelm.Draw.Color=%d", -16777216);
-    BLSETTINGS_ChangeEx(s, "libvelm.playback.devicename=%s", "hw:0,0");
-    BLSETTINGS_ChangeEx(s, "dspb.fftw.prepare_plans=1");
-    BLSETTINGS_ChangeEx(s, "toplevel=yes");
-    BLSETTINGS_ChangeEx(s, "text.multiline=%s", "one\ntwo \\ three");
-    BLSETTINGS_ChangeEx(s, "text.brace=%s", "{obscured}00");
+    const std::pair<const char *, const char *> values[] = {
+        {"libvelm.Draw.Color", "-16777216"}, {"libvelm.playback.devicename", "hw:0,0"}, {"dspb.fftw.prepare_plans", "1"},
+        {"toplevel", "yes"}, {"text.multiline", "one\ntwo \\ three"}, {"text.brace", "{obscured}00"}};
+    for (const auto &[key, value] : values) BLSETTINGS_ChangeEx(s, "%s=%s", key, value);
     BLSETTINGS_ChangeSecretEx(s, "net.password=%s", "hunter2");
     BLSETTINGS_Destroy(s);
 
@@ -82,12 +67,9 @@ TEST_F(IniFile, ValuesSurviveARoundTrip)
 
     BLSETTINGS t = BLSETTINGS_Create();
     ASSERT_EQ(BLSETTINGS_SetConfigFileEx(t, path.c_str(), "INI"), 1);
+    for (const auto &[key, value] : values) EXPECT_STREQ(BLSETTINGS_GetStringEx(t, key), value) << key;
     EXPECT_EQ(BLSETTINGS_GetIntEx(t, "libvelm.draw.color"), -16777216);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(t, "libvelm.playback.devicename"), "hw:0,0");
-    EXPECT_EQ(BLSETTINGS_GetBoolEx(t, "dspb.fftw.prepare_plans"), 1);
     EXPECT_EQ(BLSETTINGS_GetBoolEx(t, "toplevel"), 1);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(t, "text.multiline"), "one\ntwo \\ three");
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(t, "text.brace"), "{obscured}00");
     EXPECT_STREQ(BLSETTINGS_GetSecretStringEx(t, "net.password"), "hunter2");
     EXPECT_EQ(BLSETTINGS_ExistsEx(t, "libvelm.draw.hovertime"), 0);
 
@@ -97,25 +79,22 @@ TEST_F(IniFile, ValuesSurviveARoundTrip)
     BLSETTINGS_Destroy(t);
 }
 
-TEST_F(IniFile, TheGlobalRegistryCanBeBacked)
+TEST_F(IniFile, TheGlobalRegistryCanBeBackedAndDottedSectionsNameKeys)
 {
     WriteAll(path, "[libvelm]\ndraw.hovertime=700\n");
     ASSERT_EQ(BLSETTINGS_SetConfigFileEx(nullptr, path.c_str(), "ini"), 1);
     BLSETTINGS_SetDefaultEx(nullptr, "libvelm.draw.hovertime=500");
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.hovertime"), 700);
-}
 
-TEST_F(IniFile, DottedSectionHeadersNameTheLeadingPartsOfTheirKeys)
-{
+    // Dotted section headers name the leading parts of their keys.
     WriteAll(path, "[velm.link]\nfile=speech.wav\noptions=readonly\n[velm]\nlink.format=WAVE\n[.bad]\nlost=1\n");
     BLSETTINGS s = BLSETTINGS_Create();
     LogCapture log;
     ASSERT_EQ(BLSETTINGS_SetConfigFileEx(s, path.c_str(), "ini"), 1);
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(s, "velm.link.file"), "speech.wav");
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(s, "velm.link.options"), "readonly");
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(s, "velm.link.format"), "WAVE");
-    EXPECT_EQ(BLSETTINGS_ExistsEx(s, ".bad.lost"), 0);
-    EXPECT_EQ(BLSETTINGS_ExistsEx(s, "lost"), 0);
+    for (const auto &[key, value] : {std::pair{"velm.link.file", "speech.wav"}, {"velm.link.options", "readonly"},
+                                     {"velm.link.format", "WAVE"}})
+        EXPECT_STREQ(BLSETTINGS_GetStringEx(s, key), value) << key;
+    EXPECT_EQ(BLSETTINGS_ExistsEx(s, ".bad.lost") + BLSETTINGS_ExistsEx(s, "lost"), 0);
     BLSETTINGS_Destroy(s);
 }
 
@@ -161,54 +140,41 @@ TEST_F(IniFile, DamagedFileLoadsWhatItCanAndIsNotRewrittenByReading)
     BLSETTINGS_Destroy(t);
 }
 
-TEST_F(IniFile, FoldersAndOversizedFilesAreRefused)
+// Folders and oversized files are refused; a write that fails (a file size
+// limit, as a full disk; a read-only folder) leaves the old file whole.
+TEST_F(IniFile, RefusedFilesAndFailedWritesKeepTheOldFile)
 {
-    BLSETTINGS s = BLSETTINGS_Create();
-    EXPECT_EQ(BLSETTINGS_SetConfigFileEx(s, folder.c_str(), "ini"), 0);
+    EXPECT_EQ(BLSETTINGS_SetConfigFileEx(nullptr, folder.c_str(), "ini"), 0);
     WriteAll(path, "a=1\n");
     fs::resize_file(path, BLSETTINGS_MAX_FILE_SIZE + 1);
-    EXPECT_EQ(BLSETTINGS_SetConfigFileEx(s, path.c_str(), "ini"), 0);
+    EXPECT_EQ(BLSETTINGS_SetConfigFileEx(nullptr, path.c_str(), "ini"), 0);
     EXPECT_EQ(fs::file_size(path), BLSETTINGS_MAX_FILE_SIZE + 1u);
-    BLSETTINGS_Destroy(s);
-}
+    fs::remove(path);
 
-// A write that fails leaves the old file whole.
-TEST_F(IniFile, FailedWriteInReadOnlyFolderKeepsTheOldFile)
-{
     std::string before;
     BLSETTINGS s = BindWithOneValue(before);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(folder.c_str(), W_OK) == 0) {
-        BLSETTINGS_Destroy(s);
-        GTEST_SKIP() << "permissions do not bind this user (root)";
-    }
-    LogCapture log;
-    EXPECT_EQ(BLSETTINGS_ChangeEx(s, "keep.me=2"), 1) << "the value itself changes";
-    EXPECT_EQ(ReadAll(path), before);
-    EXPECT_FALSE(log.messages.empty()) << "the failed write is reported";
-    BLSETTINGS_Destroy(s);
-}
-
-TEST_F(IniFile, FailedWriteOfAFullDiskKeepsTheOldFile)
-{
-    std::string before;
-    BLSETTINGS s = BindWithOneValue(before);
-
-    // A file size limit makes every longer write fail, as a full disk would.
     struct rlimit old_limit;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
     auto *old_handler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old_limit;
     small.rlim_cur = before.size();
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    LogCapture log;
-    BLSETTINGS_ChangeEx(s, "keep.me=%s", std::string(4096, 'y').c_str());
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
-
-    EXPECT_EQ(ReadAll(path), before);
-    EXPECT_FALSE(log.messages.empty());
-    for (const auto &entry : fs::directory_iterator(folder))
-        EXPECT_EQ(entry.path().filename(), "settings.ini") << "no temporary file is left";
+    {
+        LogCapture log;
+        BLSETTINGS_ChangeEx(s, "keep.me=%s", std::string(4096, 'y').c_str());
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_FALSE(log.messages.empty());
+        for (const auto &entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename(), "settings.ini") << "no temporary file is left";
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(folder.c_str(), W_OK) != 0) {  // permissions bind this user (not root)
+        LogCapture log;
+        EXPECT_EQ(BLSETTINGS_ChangeEx(s, "keep.me=2"), 1) << "the value itself changes";
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_FALSE(log.messages.empty()) << "the failed write is reported";
+    }
     BLSETTINGS_Destroy(s);
 }

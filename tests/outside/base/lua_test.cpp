@@ -74,7 +74,7 @@ int OpenCounter(lua_State *L)
 
 } // namespace
 
-TEST_F(Lua, TypesModulesAndStatusAnswers)
+TEST_F(Lua, TypesModulesStatusAnswersNullArgumentsAndTheBaseModule)
 {
     const int top = lua_gettop(L);
     lua_pushcfunction(L, OpenCounter);
@@ -82,19 +82,16 @@ TEST_F(Lua, TypesModulesAndStatusAnswers)
     EXPECT_TRUE(lua_istable(L, -1)) << "the module table is returned";
     lua_settop(L, top);
 
-    EXPECT_EQ(Run("local c = counter.new(2); local ok = c:add(3); return tostring(ok) .. c:value()"),
-              "true5");
+    EXPECT_EQ(Run("local c = counter.new(2); local ok = c:add(3); return tostring(ok) .. c:value()"), "true5");
     EXPECT_EQ(Run("local c = counter.new(); local ok, why = c:add(-1); return tostring(ok) .. ' ' .. why"),
               "nil Unable to count down");
     EXPECT_EQ(Run("return getmetatable(counter.new()).__index == getmetatable(counter.new()) and 'same' or 'no'"),
               "same");
     // A method called on something else raises Lua's argument error.
-    EXPECT_NE(Run("local c = counter.new(); return c.value({})").find("TEST.Counter expected"),
-              std::string::npos);
-}
+    EXPECT_NE(Run("local c = counter.new(); return c.value({})").find("TEST.Counter expected"), std::string::npos);
 
-TEST_F(Lua, HelpersRefuseNullArguments)
-{
+    // The helpers refuse null arguments.
+    lua_settop(L, 0);
     EXPECT_EQ(L_RegisterType(nullptr, "x", counter_methods), 0);
     EXPECT_EQ(L_RegisterType(L, nullptr, counter_methods), 0);
     EXPECT_EQ(L_OpenModule(L, nullptr, counter_module), 0);
@@ -103,10 +100,9 @@ TEST_F(Lua, HelpersRefuseNullArguments)
     EXPECT_STREQ(lua_tostring(L, -1), "failed");
     EXPECT_EQ(L_RegisterType(L, "TEST.Bare", nullptr), 1);
     EXPECT_EQ(lua_gettop(L), 2) << "registering a type leaves the stack alone";
-}
 
-TEST_F(Lua, BaseModuleReachesSettingsVersionsAndLog)
-{
+    // The base module reaches settings, versions and the log.
+    lua_settop(L, 0);
     BLVERSION_Register("libvelm", 2, 6, 0, 2985);
     EXPECT_EQ(Run("return libvelmbase.version('libvelm')"), "libvelm 2.6.0.2985");
     EXPECT_EQ(Run("local v, why = libvelmbase.version('nothing'); return why"), "unknown component");

@@ -7,7 +7,7 @@
 
 using MemoryPool = BaseTest;
 
-TEST_F(MemoryPool, BlocksAreZeroFilledAndCounted)
+TEST_F(MemoryPool, BlocksAreZeroFilledCountedOwnedAndReleased)
 {
     BLMEM pool = BLMEM_CreateMemDescrEx("Test Memory", 0, 0);
     ASSERT_NE(pool, nullptr);
@@ -21,10 +21,8 @@ TEST_F(MemoryPool, BlocksAreZeroFilledAndCounted)
     EXPECT_EQ(BLMEM_Delete(pool, bytes), 1);
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 24);
     EXPECT_EQ(BLMEM_DisposeMemDescr(pool), 1);
-}
 
-TEST_F(MemoryPool, DeleteRefusesBlocksItDoesNotOwn)
-{
+    // Delete refuses blocks it does not own.
     BLMEM a = BLMEM_CreateMemDescrEx("A", 0, 0);
     BLMEM b = BLMEM_CreateMemDescrEx("B", 0, 0);
     void *from_a = BLMEM_New(a, 64);
@@ -37,13 +35,10 @@ TEST_F(MemoryPool, DeleteRefusesBlocksItDoesNotOwn)
     EXPECT_EQ(BLMEM_Delete(a, from_a), 0) << "a block is deleted once";
     BLMEM_DisposeMemDescr(a);
     BLMEM_DisposeMemDescr(b);
-}
 
-// Disposing frees every block (AddressSanitizer's leak check would report any
-// block left behind); resetting keeps the pool usable.
-TEST_F(MemoryPool, DisposeAndResetReleaseEveryBlock)
-{
-    BLMEM pool = BLMEM_CreateMemDescrEx("Many", 4096, 0);
+    // Disposing frees every block (the leak check would report any left behind);
+    // resetting keeps the pool usable.
+    pool = BLMEM_CreateMemDescrEx("Many", 4096, 0);
     for (int i = 1; i <= 100; ++i) ASSERT_NE(BLMEM_New(pool, static_cast<size_t>(i)), nullptr);
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 5050);
     EXPECT_EQ(BLMEM_ResetMemSpace(pool), 1);
@@ -55,7 +50,7 @@ TEST_F(MemoryPool, DisposeAndResetReleaseEveryBlock)
     EXPECT_EQ(BLMEM_DisposeMemDescr(pool), 1);
 }
 
-TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFail)
+TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFailAndOverlapCopy)
 {
     BLMEM pool = BLMEM_CreateMemDescrEx(nullptr, 0, 0);
     ASSERT_NE(pool, nullptr);
@@ -64,9 +59,7 @@ TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFail)
     EXPECT_EQ(BLMEM_New(pool, BLMEM_MAX_BLOCK_SIZE + 1), nullptr);
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 0);
     void *empty = BLMEM_New(pool, 0);
-    void *other = BLMEM_New(pool, 0);
-    EXPECT_NE(empty, nullptr);
-    EXPECT_NE(empty, other);
+    EXPECT_TRUE(empty != nullptr && empty != BLMEM_New(pool, 0));
     BLMEM_DisposeMemDescr(pool);
 
     EXPECT_EQ(BLMEM_New(nullptr, 8), nullptr);
@@ -94,10 +87,8 @@ TEST_F(MemoryPool, ThreadSafePoolTakesBlocksFromManyThreads)
     for (auto &w : workers) w.join();
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 4 * 500 * 8);
     BLMEM_DisposeMemDescr(pool);
-}
 
-TEST_F(MemoryPool, OverlapCopyMovesInsideOneBuffer)
-{
+    // Overlapping copies move inside one buffer.
     char text[] = "abcdefgh";
     EXPECT_EQ(BLMEM_OverlapMemCopy(text + 2, text, 5), text + 2);
     EXPECT_STREQ(text, "ababcdeh");

@@ -1,6 +1,7 @@
 #include "base_test_support.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -8,10 +9,7 @@ namespace {
 
 // A handler that records what it saw and answers as told.
 struct Listener {
-    explicit Listener(std::string n, int a = 1, std::vector<std::string> *j = nullptr)
-        : name(std::move(n)), answer(a), journal(j)
-    {
-    }
+    explicit Listener(std::string n, int a = 1, std::vector<std::string> *j = nullptr) : name(std::move(n)), answer(a), journal(j) {}
     std::string name;
     int answer;
     std::vector<std::string> *journal;
@@ -44,11 +42,10 @@ TEST_F(Notify, HandlersSeeTheEventInOrderThenTheDefaults)
     EXPECT_EQ(BLNOTIFY_SendEvent(d, nullptr, 0, 0x20024, &payload1, &payload2), 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"first", "second", "default"}));
     ASSERT_EQ(first.seen.size(), 1u);
-    EXPECT_EQ(first.seen[0].event, 0x20024u);
-    EXPECT_EQ(first.seen[0].data1, &payload1);
-    EXPECT_EQ(first.seen[0].data2, &payload2);
-    EXPECT_EQ(first.seen[0].dispatcher, d);
-    EXPECT_EQ(first.seen[0].owner, &owner);
+    const BLNotifyEvent &e = first.seen[0];
+    EXPECT_EQ(std::make_tuple(e.event, e.data1, e.data2, e.dispatcher, e.owner),
+              std::make_tuple(0x20024u, static_cast<void *>(&payload1), static_cast<void *>(&payload2), d,
+                              static_cast<void *>(&owner)));
 
     // The global dispatcher reaches its own handlers and the default ones only.
     Listener global{"global", 1, &journal};
@@ -60,7 +57,7 @@ TEST_F(Notify, HandlersSeeTheEventInOrderThenTheDefaults)
     EXPECT_EQ(BLNOTIFY_DestroyDispatcher(d), 1);
 }
 
-TEST_F(Notify, FirstRefusalIsTheAnswerAndEveryHandlerStillRuns)
+TEST_F(Notify, FirstRefusalIsTheAnswerEveryHandlerStillRunsAndRegistrationRules)
 {
     BLNOTIFY d = BLNOTIFY_CreateDispatcher(nullptr);
     Listener agree{"agree", 1}, veto{"veto", 0}, odd{"odd", 7};
@@ -77,11 +74,9 @@ TEST_F(Notify, FirstRefusalIsTheAnswerAndEveryHandlerStillRuns)
     BLNOTIFY_DelDefaultHandler(Listener::Handle, &odd);
     EXPECT_EQ(BLNOTIFY_SendEvent(d, nullptr, 0, 0x20009, nullptr, nullptr), 1);
     BLNOTIFY_DestroyDispatcher(d);
-}
 
-TEST_F(Notify, RegistrationRulesAndBadHandles)
-{
-    BLNOTIFY d = BLNOTIFY_CreateDispatcher(nullptr);
+    // Registration rules and bad handles.
+    d = BLNOTIFY_CreateDispatcher(nullptr);
     Listener a{"a"};
     EXPECT_EQ(BLNOTIFY_AddHandler(d, Listener::Handle, &a), 1);
     EXPECT_EQ(BLNOTIFY_AddHandler(d, Listener::Handle, &a), 1) << "a pair is kept once";
@@ -104,14 +99,12 @@ namespace {
 // Handlers that change the registrations while an event is delivered.
 struct Reentrant {
     BLNOTIFY dispatcher = nullptr;
-    Listener added{"added"};
-    Listener removed{"removed"};
+    Listener added{"added"}, removed{"removed"};
     int calls = 0;
 
     static int RemoveItself(const BLNotifyEvent *event, void *user)
     {
-        auto *self = static_cast<Reentrant *>(user);
-        ++self->calls;
+        ++static_cast<Reentrant *>(user)->calls;
         BLNOTIFY_DelHandler(event->dispatcher, RemoveItself, user);
         return 1;
     }
@@ -125,8 +118,7 @@ struct Reentrant {
     }
     static int DestroyDispatcher(const BLNotifyEvent *event, void *user)
     {
-        auto *self = static_cast<Reentrant *>(user);
-        ++self->calls;
+        ++static_cast<Reentrant *>(user)->calls;
         BLNOTIFY_DestroyDispatcher(event->dispatcher);
         return 0;
     }
@@ -153,7 +145,7 @@ TEST_F(Notify, HandlersMayChangeRegistrationsDuringDelivery)
     BLNOTIFY_DestroyDispatcher(r.dispatcher);
 }
 
-TEST_F(Notify, AHandlerMayDestroyItsDispatcher)
+TEST_F(Notify, AHandlerMayDestroyItsDispatcherAndFinalizeForgetsHandlers)
 {
     Reentrant r;
     Listener after{"after"}, fallback{"default"};
@@ -165,15 +157,12 @@ TEST_F(Notify, AHandlerMayDestroyItsDispatcher)
     EXPECT_TRUE(after.seen.empty()) << "the dispatcher's handlers went with it";
     EXPECT_EQ(fallback.seen.size(), 1u);
     EXPECT_EQ(BLNOTIFY_DestroyDispatcher(d), 0);
-}
 
-TEST_F(Notify, FinalizeForgetsGlobalAndDefaultHandlers)
-{
-    Listener global{"global"}, fallback{"default"};
+    // Finalize forgets global and default handlers.
+    Listener global{"global"};
     BLNOTIFY_AddHandler(nullptr, Listener::Handle, &global);
-    BLNOTIFY_AddDefaultHandler(Listener::Handle, &fallback);
     BLCORE_Finalize();
     BLNOTIFY_SendEvent(nullptr, nullptr, 0, 1, nullptr, nullptr);
     EXPECT_TRUE(global.seen.empty());
-    EXPECT_TRUE(fallback.seen.empty());
+    EXPECT_EQ(fallback.seen.size(), 1u);
 }

@@ -6,7 +6,7 @@
 
 using Settings = BaseTest;
 
-TEST_F(Settings, ValuesAndDefaultsThroughTheGlobalRegistry)
+TEST_F(Settings, ValuesDefaultsChangesCaseAndBracketedReadsThroughTheGlobalRegistry)
 {
     EXPECT_EQ(BLSETTINGS_SetDefaultEx(nullptr, "libvelm.draw.hovertime=%d", 500), 1);
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.hovertime"), 500);
@@ -21,27 +21,26 @@ TEST_F(Settings, ValuesAndDefaultsThroughTheGlobalRegistry)
     EXPECT_EQ(BLSETTINGS_DeleteEx(nullptr, "libvelm.draw.hovertime"), 0);
     EXPECT_EQ(BLSETTINGS_ExistsEx(nullptr, "libvelm.draw.hovertime"), 1);
     EXPECT_EQ(BLSETTINGS_ExistsEx(nullptr, "libvelm.draw.nothing"), 0);
-}
 
-TEST_F(Settings, ChangeReportsWhetherTheValueChanged)
-{
+    // Changes report whether the value changed; keys ignore case.
     EXPECT_EQ(BLSETTINGS_ChangeEx(nullptr, "a.b=1"), 1);
     EXPECT_EQ(BLSETTINGS_ChangeEx(nullptr, "a.b = 1 "), 0) << "same value after trimming";
     EXPECT_EQ(BLSETTINGS_ChangeEx(nullptr, "A.B=2"), 1);
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "a.b"), 2);
-}
-
-TEST_F(Settings, KeysIgnoreCase)
-{
     BLSETTINGS_SetDefaultEx(nullptr, "libvelm.draw.regiontextfont.size=%d", 9);
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.RegionTextFont.Size"), 9);
     BLSETTINGS_ChangeEx(nullptr, "LIBVELM.DRAW.REGIONTEXTFONT.SIZE=11");
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.regiontextfont.size"), 11);
     EXPECT_EQ(BLSETTINGS_ExistsEx(nullptr, "Libvelm.Draw.RegionTextFont.Size"), 1);
-}
 
-TEST_F(Settings, BracketedReadsFallBackInOrder)
-{
+    // Texts stay valid until finalize: an earlier answer is not overwritten.
+    BLSETTINGS_ChangeEx(nullptr, "k.text=first");
+    const char *first = BLSETTINGS_GetStringEx(nullptr, "k.text");
+    BLSETTINGS_ChangeEx(nullptr, "k.text=second");
+    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "k.text"), "second");
+    EXPECT_STREQ(first, "first");
+
+    // Bracketed reads fall back in order.
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.spectral.%s.fftlen=[%d]", "narrow", 512), 512);
     EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.preset=[narrow]"), "narrow");
     EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "libvelm.spectral.preset"), "");
@@ -59,7 +58,7 @@ TEST_F(Settings, BracketedReadsFallBackInOrder)
     EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "x.vector=[[1,2]]"), "[1,2]");
 }
 
-TEST_F(Settings, TypedReads)
+TEST_F(Settings, TypedAndSecretReads)
 {
     BLSETTINGS_ChangeEx(nullptr, "t.float=%f", 0.25);
     BLSETTINGS_ChangeEx(nullptr, "t.colour=%d", static_cast<int>(0xFF404000u));
@@ -75,16 +74,18 @@ TEST_F(Settings, TypedReads)
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "t.word"), 0);
     EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "t.word=[7]"), "abc");
 
-    const char *yes[] = {"1", "true", "TRUE", "yes", "on", "On", "5"};
-    const char *no[] = {"0", "false", "no", "off", "OFF"};
-    for (const char *text : yes) {
+    for (const auto &[text, flag] : {std::pair{"1", 1}, {"true", 1}, {"TRUE", 1}, {"yes", 1}, {"on", 1}, {"On", 1},
+                                     {"5", 1}, {"0", 0}, {"false", 0}, {"no", 0}, {"off", 0}, {"OFF", 0}}) {
         BLSETTINGS_ChangeEx(nullptr, "t.flag=%s", text);
-        EXPECT_EQ(BLSETTINGS_GetBoolEx(nullptr, "t.flag=[0]"), 1) << text;
+        EXPECT_EQ(BLSETTINGS_GetBoolEx(nullptr, flag ? "t.flag=[0]" : "t.flag=[1]"), flag) << text;
     }
-    for (const char *text : no) {
-        BLSETTINGS_ChangeEx(nullptr, "t.flag=%s", text);
-        EXPECT_EQ(BLSETTINGS_GetBoolEx(nullptr, "t.flag=[1]"), 0) << text;
-    }
+    // Secret values read plain only through the secret call.
+    EXPECT_EQ(BLSETTINGS_ChangeSecretEx(nullptr, "net.password=%s", "hunter2"), 1);
+    EXPECT_STREQ(BLSETTINGS_GetSecretStringEx(nullptr, "net.password"), "hunter2");
+    const std::string shown = BLSETTINGS_GetStringEx(nullptr, "net.password");
+    EXPECT_TRUE(!shown.empty() && shown.find("hunter2") == std::string::npos) << shown;
+    BLSETTINGS_ChangeEx(nullptr, "net.user=anna");
+    EXPECT_STREQ(BLSETTINGS_GetSecretStringEx(nullptr, "net.user"), "anna");
 }
 
 TEST_F(Settings, InsertedObjectsOverlayTheGlobalRegistry)
@@ -148,17 +149,6 @@ TEST_F(Settings, GlobalStampGrowsOnEveryVisibleChange)
     BLSETTINGS_Destroy(doc);
 }
 
-TEST_F(Settings, SecretValuesReadPlainOnlyThroughTheSecretCall)
-{
-    EXPECT_EQ(BLSETTINGS_ChangeSecretEx(nullptr, "net.password=%s", "hunter2"), 1);
-    EXPECT_STREQ(BLSETTINGS_GetSecretStringEx(nullptr, "net.password"), "hunter2");
-    const std::string shown = BLSETTINGS_GetStringEx(nullptr, "net.password");
-    EXPECT_EQ(shown.find("hunter2"), std::string::npos);
-    EXPECT_FALSE(shown.empty());
-    BLSETTINGS_ChangeEx(nullptr, "net.user=anna");
-    EXPECT_STREQ(BLSETTINGS_GetSecretStringEx(nullptr, "net.user"), "anna");
-}
-
 TEST_F(Settings, MalformedTextsAndHandlesFail)
 {
     LogCapture log;
@@ -177,15 +167,6 @@ TEST_F(Settings, MalformedTextsAndHandlesFail)
     EXPECT_EQ(BLSETTINGS_Remove(nullptr), 0);
     EXPECT_EQ(BLSETTINGS_SetConfigFileEx(nullptr, nullptr, "ini"), 0);
     EXPECT_EQ(BLSETTINGS_SetConfigFileEx(nullptr, "/tmp/x.ini", "xml"), 0);
-}
-
-TEST_F(Settings, TextsStayValidUntilFinalize)
-{
-    BLSETTINGS_ChangeEx(nullptr, "k.text=first");
-    const char *first = BLSETTINGS_GetStringEx(nullptr, "k.text");
-    BLSETTINGS_ChangeEx(nullptr, "k.text=second");
-    EXPECT_STREQ(BLSETTINGS_GetStringEx(nullptr, "k.text"), "second");
-    EXPECT_STREQ(first, "first") << "an earlier answer is not overwritten";
 }
 
 TEST(SettingsFinalize, LastFinalizeClearsTheRegistry)

@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
-TEST(DoubleText, VectorRoundTrip)
+TEST(DoubleText, VectorRoundTripAndRefusals)
 {
     const double values[] = {0.5, -1, 1e-10, 3.141592653589793, 48000};
     char buffer[128];
@@ -16,19 +17,15 @@ TEST(DoubleText, VectorRoundTrip)
     EXPECT_EQ(length, static_cast<int>(std::strlen(buffer)));
     double back[5] = {};
     ASSERT_EQ(BLSTRING_GetDoubleVectorFromString(buffer, back, 5), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(back[i], values[i]) << i;
+    EXPECT_EQ(std::vector<double>(back, back + 5), std::vector<double>(values, values + 5));
 
     EXPECT_EQ(BLSTRING_SetDoubleVectorToString(values, 0, buffer, sizeof buffer), 2);
     EXPECT_STREQ(buffer, "[]");
     EXPECT_EQ(BLSTRING_GetDoubleVectorFromString(" [ 1 , +2.5,-3e2 ] ", back, 5), 3);
-    EXPECT_EQ(back[1], 2.5);
-    EXPECT_EQ(back[2], -300);
+    EXPECT_EQ(std::vector<double>(back, back + 3), std::vector<double>({1, 2.5, -300}));
     EXPECT_EQ(BLSTRING_GetDoubleVectorFromString("[1,2,3]", nullptr, 0), 3) << "counting only";
-}
 
-TEST(DoubleText, VectorRefusesSmallBuffersAndMalformedText)
-{
-    const double values[] = {1.25, 2.5, 3.75};
+    // Small buffers and malformed texts are refused.
     char small[8] = "junk";
     EXPECT_EQ(BLSTRING_SetDoubleVectorToString(values, 3, small, sizeof small), -1);
     EXPECT_STREQ(small, "");
@@ -51,9 +48,8 @@ TEST(DoubleText, MatrixRoundTrip)
     double back[6];
     int rows = 0, columns = 0;
     EXPECT_EQ(BLSTRING_GetDoubleMatrixFromString(buffer, back, 6, &rows, &columns), 6);
-    EXPECT_EQ(rows, 2);
-    EXPECT_EQ(columns, 3);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(back[i], gains[i]);
+    EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(2, 3));
+    EXPECT_EQ(std::vector<double>(back, back + 6), std::vector<double>(gains, gains + 6));
 
     EXPECT_EQ(BLSTRING_SetDoubleMatrixToString(gains, 0, 3, buffer, sizeof buffer), 2);
     EXPECT_STREQ(buffer, "[]");
@@ -86,7 +82,7 @@ protected:
     fs::path folder, file;
 };
 
-TEST_F(Files, KindsAndExistence)
+TEST_F(Files, KindsExistenceCanonicalNamesAndTimes)
 {
     EXPECT_EQ(BLIO_GetHFileKind(file.c_str()), 1);
     EXPECT_EQ(BLIO_GetHFileKind(folder.c_str()), 2);
@@ -96,10 +92,8 @@ TEST_F(Files, KindsAndExistence)
     EXPECT_TRUE(BLIO_FileExists(file.c_str()));
     EXPECT_FALSE(BLIO_FileExists((folder / "none").c_str()));
     EXPECT_FALSE(BLIO_FileExists(""));
-}
 
-TEST_F(Files, CanonicalNamesAreAbsoluteTidyAndCut)
-{
+    // Canonical names are absolute, tidy and cut to the buffer.
     char buffer[1024];
     const std::string messy = (folder / "sub" / ".." / "sub" / "." / "a.wav").string();
     ASSERT_NE(BLIO_ExtractCanonicalFileName(messy.c_str(), buffer, sizeof buffer), nullptr);
@@ -118,10 +112,8 @@ TEST_F(Files, CanonicalNamesAreAbsoluteTidyAndCut)
     EXPECT_EQ(std::string(small), fs::canonical(file).string().substr(0, 5));
     EXPECT_EQ(BLIO_ExtractCanonicalFileName(nullptr, buffer, 10), nullptr);
     EXPECT_EQ(BLIO_ExtractCanonicalFileName("x", buffer, 0), nullptr);
-}
 
-TEST_F(Files, FileTimesFollowTheFile)
-{
+    // File times follow the file.
     const uint64_t before = BLUTIL_GetFileTime(file.c_str(), 2);
     ASSERT_GT(before, 0u);
     EXPECT_GT(BLUTIL_GetFileTime(file.c_str(), 0), 0u);
@@ -136,7 +128,7 @@ TEST_F(Files, FileTimesFollowTheFile)
     EXPECT_GE(BLgetgmtime(), before);
 }
 
-TEST(Display, SizeDefaultsAndHostValues)
+TEST(Display, SizeDefaultsAndHostValuesAndLists)
 {
     EXPECT_EQ(BLUTILS_GetDisplayWidth(), 1920);
     EXPECT_EQ(BLUTILS_GetDisplayHeight(), 1080);
@@ -145,10 +137,8 @@ TEST(Display, SizeDefaultsAndHostValues)
     BLUTILS_SetDisplaySize(0, -5);
     EXPECT_EQ(BLUTILS_GetDisplayHeight(), 1440) << "nonsense sizes are ignored";
     BLUTILS_SetDisplaySize(1920, 1080);
-}
 
-TEST(Lists, OrderedPointersWithIterator)
-{
+    // Ordered pointer lists with an iterator.
     int a = 1, b = 2, c = 3;
     DLList *list = DLList_Create();
     ASSERT_NE(list, nullptr);

@@ -28,24 +28,20 @@ void *CountUp(void *arguments)
 
 using Threads = BaseTest;
 
-TEST_F(Threads, EndThreadWithWaitJoinsTheWorker)
+TEST_F(Threads, EndThreadLetsTheWorkerFinishAndMutexesHaveOwners)
 {
     Work work;
     work.lock = MutexInit();
     BLTHREAD a = BLTHREAD_AddThread(CountUp, &work, 0);
     BLTHREAD b = BLTHREAD_AddThread(CountUp, &work, 0);
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(a && b);
     EXPECT_EQ(BLTHREAD_EndThread(a, 1), 1);
     EXPECT_EQ(BLTHREAD_EndThread(b, 1), 1);
     // Both workers are finished once EndThread returned.
-    EXPECT_EQ(work.counter.load(), 2000);
-    EXPECT_EQ(work.guarded, 2000);
+    EXPECT_EQ(std::make_pair(work.counter.load(), work.guarded), std::make_pair(2000, 2000));
     EXPECT_EQ(MutexDestroy(work.lock), 1);
-}
 
-TEST_F(Threads, EndThreadWithoutWaitLetsTheWorkerFinish)
-{
+    // Without waiting, the worker still finishes.
     static std::atomic<bool> finished{false};
     finished = false;
     BLTHREAD t = BLTHREAD_AddThread(
@@ -57,22 +53,16 @@ TEST_F(Threads, EndThreadWithoutWaitLetsTheWorkerFinish)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(BLTHREAD_EndThread(t, 0), 1);
     while (!finished) std::this_thread::yield();
-}
 
-TEST_F(Threads, NullArgumentsFail)
-{
+    // Null arguments fail.
     EXPECT_EQ(BLTHREAD_AddThread(nullptr, nullptr, 0), nullptr);
     EXPECT_EQ(BLTHREAD_EndThread(nullptr, 1), 0);
     EXPECT_EQ(MutexLock(nullptr), 0);
     EXPECT_EQ(MutexTryLock(nullptr), 0);
     EXPECT_EQ(MutexUnlock(nullptr), 0);
     EXPECT_EQ(MutexDestroy(nullptr), 0);
-}
 
-using Mutexes = BaseTest;
-
-TEST_F(Mutexes, OwnerMayLockAgainOthersMustWait)
-{
+    // A mutex's owner may lock it again; others must wait.
     BLMUTEX m = MutexInit();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(MutexLock(m), 1);
@@ -82,8 +72,7 @@ TEST_F(Mutexes, OwnerMayLockAgainOthersMustWait)
         other_try = MutexTryLock(m);
         other_unlock = MutexUnlock(m);
     }).join();
-    EXPECT_EQ(other_try, 0);
-    EXPECT_EQ(other_unlock, 0) << "only the owner may unlock";
+    EXPECT_EQ(std::make_pair(other_try, other_unlock), std::make_pair(0, 0)) << "only the owner may unlock";
     EXPECT_EQ(MutexDestroy(m), 0) << "a held lock is not destroyed";
     EXPECT_EQ(MutexUnlock(m), 1);
     EXPECT_EQ(MutexUnlock(m), 1);

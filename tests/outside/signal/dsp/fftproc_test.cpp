@@ -1,7 +1,7 @@
 // FFT processors: energy, refused lengths, start-up and use from many threads.
 #include "spectrum_helpers.hpp"
 
-#include "outside/base/blbase.h"
+#include "tests/outside/base/base_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +19,13 @@ std::vector<float> noise(int count, uint32_t seed)
     std::mt19937 gen(seed);
     std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
     std::vector<float> x(count);
-    for (auto &v : x)
-        v = dist(gen);
+    for (auto &v : x) v = dist(gen);
     return x;
 }
 
-// Collects the log messages written while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        old_level_ = BLDEBUG_GetLevel();
-        BLDEBUG_SetLevel(BLDEBUG_LEVEL_ALL);
-        BLDEBUG_SetSink(&LogCapture::sink, this);
-    }
-    ~LogCapture()
-    {
-        BLDEBUG_SetSink(nullptr, nullptr);
-        BLDEBUG_SetLevel(old_level_);
-    }
-    const std::string &text() const { return text_; }
-
-private:
-    static void sink(int, int, const char *message, void *user)
-    {
-        static_cast<LogCapture *>(user)->text_ += std::string(message) + "\n";
-    }
-    std::string text_;
-    int old_level_;
-};
-
 }  // namespace
 
-TEST(SignalDspFFTProc, PowerSpectrumKeepsTheFrameEnergy)
+TEST(SignalDspFFTProc, PowerSpectrumKeepsTheFrameEnergyAndLeavesTheFrame)
 {
     for (int n : {2, 64, 4096}) {
         SCOPED_TRACE(n);
@@ -61,18 +35,13 @@ TEST(SignalDspFFTProc, PowerSpectrumKeepsTheFrameEnergy)
         std::vector<float> psd(n / 2 + 1);
         ASSERT_EQ(DSPB_FFTProcExecutePSD(proc.get(), x.data(), psd.data()), n / 2 + 1);
         // Parseval over the one-sided spectrum: inner bins stand for two.
-        double spectral = psd.front() + psd.back();
-        for (int k = 1; k < n / 2; ++k)
-            spectral += 2.0 * psd[k];
-        double temporal = 0.0;
-        for (float v : x)
-            temporal += double(v) * v;
+        double spectral = psd.front() + psd.back(), temporal = 0.0;
+        for (int k = 1; k < n / 2; ++k) spectral += 2.0 * psd[k];
+        for (float v : x) temporal += double(v) * v;
         EXPECT_NEAR(spectral / n, temporal, temporal * 1e-5);
     }
-}
 
-TEST(SignalDspFFTProc, InputFrameIsLeftUntouched)
-{
+    // The input frame is left untouched.
     const auto x = noise(512, 3);
     auto copy = x;
     Proc proc(DSPB_FFTProcCreate(512));
@@ -83,16 +52,14 @@ TEST(SignalDspFFTProc, InputFrameIsLeftUntouched)
 
 TEST(SignalDspFFTProc, RefusesLengthsThatAreNotPowersOfTwoOrAbsurd)
 {
-    LogCapture log;
+    LogCapture log(BLDEBUG_LEVEL_ALL);
     for (int n : {0, -8, 1, 3, 1000, 6144, DSPB_MAX_FFT_LENGTH * 2, INT32_MIN}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(DSPB_FFTProcCreate(n), nullptr);
     }
-    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 1000 is not a power of two"),
-              std::string::npos)
+    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 1000 is not a power of two"), std::string::npos)
         << log.text();
-    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 2097152 is out of range"),
-              std::string::npos)
+    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 2097152 is out of range"), std::string::npos)
         << log.text();
 
     Proc proc(DSPB_FFTProcCreate(16));
@@ -103,15 +70,14 @@ TEST(SignalDspFFTProc, RefusesLengthsThatAreNotPowersOfTwoOrAbsurd)
     DSPB_FFTProcDestroy(nullptr);
 }
 
-TEST(SignalDspFFTProc, ThreadsComputingAtOnceGetIdenticalSpectra)
+TEST(SignalDspFFTProc, ThreadsComputingAndCreatingAtOnceGetIdenticalSpectra)
 {
     const int n = 2048, frames = 64, threads = 4;
     const auto signal = noise(n * frames, 5);
     auto spectra_of = [&](DSPB_FFTPROC *proc, std::vector<float> &out) {
         out.assign(size_t(frames) * (n / 2 + 1), -1.0f);
         for (int f = 0; f < frames; ++f)
-            DSPB_FFTProcExecutePSD(proc, signal.data() + size_t(f) * n,
-                                   out.data() + size_t(f) * (n / 2 + 1));
+            DSPB_FFTProcExecutePSD(proc, signal.data() + size_t(f) * n, out.data() + size_t(f) * (n / 2 + 1));
     };
     std::vector<float> reference;
     {
@@ -139,12 +105,9 @@ TEST(SignalDspFFTProc, ThreadsComputingAtOnceGetIdenticalSpectra)
         w.join();
     for (int t = 0; t < threads; ++t)
         EXPECT_EQ(results[t], reference) << "thread " << t;
-}
 
-TEST(SignalDspFFTProc, ThreadsCreatingProcessorsOfNewLengthsAtOnce)
-{
-    // Plan making is serialised; every thread still gets a working processor.
-    std::vector<std::thread> workers;
+    // Plan making is serialised; every thread creating a processor of a new length gets a working one.
+    workers.clear();
     std::vector<int> bins(8, 0);
     for (int t = 0; t < 8; ++t) {
         workers.emplace_back([&, t] {

@@ -5,18 +5,14 @@
 
 #include <cmath>
 
-TEST(SignalDspMels, FrequenciesGiveThePublishedMels)
+TEST(SignalDspMels, FrequenciesGiveThePublishedMelsAndTheWayBackInverts)
 {
-    EXPECT_NEAR(DSPBUTIL_Freq2Mels(1000.0), 999.985, 1e-3);
+    for (const auto &[hz, mels] : {std::pair{1000.0, 999.985}, {4000.0, 2146.065}, {8000.0, 2840.023}, {22050.0, 3923.337}})
+        EXPECT_NEAR(DSPBUTIL_Freq2Mels(hz), mels, 1e-3) << hz;
     EXPECT_NEAR(DSPBUTIL_Freq2Mels(700.0), 2595.0 * std::log10(2.0), 1e-9);
-    EXPECT_NEAR(DSPBUTIL_Freq2Mels(4000.0), 2146.065, 1e-3);
-    EXPECT_NEAR(DSPBUTIL_Freq2Mels(8000.0), 2840.023, 1e-3);
-    EXPECT_NEAR(DSPBUTIL_Freq2Mels(22050.0), 3923.337, 1e-3);
     EXPECT_EQ(DSPBUTIL_Freq2Mels(0.0), 0.0);
-}
 
-TEST(SignalDspMels, ConversionsInvertEachOtherAndKeepOrder)
-{
+    // Conversions invert each other and keep order.
     double previous = -1e300;
     for (double f = -30000.0; f <= 96000.0; f += 37.5) {
         const double m = DSPBUTIL_Freq2Mels(f);

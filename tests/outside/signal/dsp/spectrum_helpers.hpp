@@ -17,8 +17,7 @@ struct ProcDeleter {
 using Proc = std::unique_ptr<DSPB_FFTPROC, ProcDeleter>;
 
 // amplitude * sin(2 pi cycles n / period + phase) for n = 0 .. count-1.
-inline std::vector<float> sine(int count, double amplitude, double cycles, int period,
-                               double phase = 0.3)
+inline std::vector<float> sine(int count, double amplitude, double cycles, int period, double phase = 0.3)
 {
     std::vector<float> x(count);
     for (int n = 0; n < count; ++n)

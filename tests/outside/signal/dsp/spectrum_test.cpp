@@ -44,42 +44,29 @@ double highest_sidelobe(const std::vector<float> &db, int peak, int span)
 
 }  // namespace
 
-TEST(SignalDspSpectrum, SineOnABinPeaksThereAtItsLevelInEveryWindow)
+// A sine on a bin peaks there at its level in every window (amplitude 0.5 is
+// -6.02 dB of full scale); the sidelobes of each window match the textbook; a
+// sine between bins peaks in the nearest bin.
+TEST(SignalDspSpectrum, SinesPeakAtTheirLevelAndWindowsHaveTheirSidelobes)
 {
-    // Amplitude 0.5 is -6.02 dB of full scale, whatever the window.
     const int n = 1024;
-    const auto signal = sine(n, 0.5, 100, n);
+    // A 1024-sample frame padded to 65536 points samples the window's spectrum
+    // 64 times per bin of the frame, fine enough to find each sidelobe's top.
+    const int fft = 65536, pad = fft / n;
+    const auto on_bin = sine(n, 0.5, 100, n), padded = sine(n, 0.5, fft / 4, fft);
     for (const auto &w : kWindows) {
         SCOPED_TRACE(w.name);
-        const auto db = windowed_db(signal, w.kind, n, n);
+        const auto db = windowed_db(on_bin, w.kind, n, n);
         ASSERT_EQ(db.size(), size_t(n / 2 + 1));
         EXPECT_EQ(peak_bin(db), 100);
         EXPECT_NEAR(db[100], 20.0 * std::log10(0.5), 0.05);
-    }
-}
-
-TEST(SignalDspSpectrum, SidelobesOfEachWindowMatchTheTextbook)
-{
-    // A 1024-sample frame padded to 65536 points samples the window's spectrum
-    // 64 times per bin of the frame, fine enough to find each sidelobe's top.
-    const int length = 1024, fft = 65536, pad = fft / length;
-    const auto signal = sine(length, 0.5, fft / 4, fft);
-    for (const auto &w : kWindows) {
-        SCOPED_TRACE(w.name);
-        const auto db = windowed_db(signal, w.kind, length, fft);
-        ASSERT_FALSE(db.empty());
-        const int peak = peak_bin(db);
+        const auto fine = windowed_db(padded, w.kind, n, fft);
+        ASSERT_FALSE(fine.empty());
+        const int peak = peak_bin(fine);
         EXPECT_EQ(peak, fft / 4);
-        const double sidelobe = highest_sidelobe(db, peak, 40 * pad) - db[peak];
-        EXPECT_NEAR(sidelobe, w.sidelobe_db, 1.0);
+        EXPECT_NEAR(highest_sidelobe(fine, peak, 40 * pad) - fine[peak], w.sidelobe_db, 1.0);
     }
-}
-
-TEST(SignalDspSpectrum, SineBetweenBinsPeaksInTheNearestBin)
-{
-    const int n = 2048;
-    const auto signal = sine(n, 0.25, 300.3, n);
-    const auto db = windowed_db(signal, DSPB_WINDOW_HANNING, n, n);
+    const auto db = windowed_db(sine(2 * n, 0.25, 300.3, 2 * n), DSPB_WINDOW_HANNING, 2 * n, 2 * n);
     ASSERT_FALSE(db.empty());
     EXPECT_EQ(peak_bin(db), 300);
     // Off-centre a hann window loses at most its 1.42 dB scalloping.
@@ -137,18 +124,17 @@ TEST(SignalDspSpectrum, DecibelsFollowTheLogarithmOverTheWholeRange)
         for (float db : out)
             ASSERT_EQ(db, expected) << v;
     }
-}
 
-TEST(SignalDspSpectrum, DecibelsRefuseBadArguments)
-{
-    float in[5] = {1, 1, 1, 1, 1}, out[5] = {7, 7, 7, 7, 7};
-    EXPECT_EQ(DSPB_PSDtoDB(6, in, out, nullptr, 1.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, nullptr, out, nullptr, 1.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, nullptr, nullptr, 1.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, out, nullptr, 0.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, out, nullptr, 1.0, -5.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, out, nullptr, NAN, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, in, out, nullptr, 1.0, INFINITY), 0);
+    // Bad arguments are refused.
+    in.assign(5, 1.0f);
+    out.assign(5, 7.0f);
+    EXPECT_EQ(DSPB_PSDtoDB(6, in.data(), out.data(), nullptr, 1.0, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, nullptr, out.data(), nullptr, 1.0, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), nullptr, nullptr, 1.0, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), out.data(), nullptr, 0.0, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), out.data(), nullptr, 1.0, -5.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), out.data(), nullptr, NAN, 90.0), 0);
+    EXPECT_EQ(DSPB_PSDtoDB(8, in.data(), out.data(), nullptr, 1.0, INFINITY), 0);
     EXPECT_EQ(out[0], 7.0f);
 }
 

@@ -3,43 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
-TEST(SignalDspWindows, ShortWindowsHaveTheirTextbookValues)
+// Periodic windows of four: zero (or the pedestal) first, the peak third;
+// the four-term ones peak at (almost exactly) 1, near 0 at the edge. Windows
+// of 256 sum to their constant term times the length.
+TEST(SignalDspWindows, ShortWindowsHaveTheirTextbookValuesAndTheCoherentSum)
 {
-    // Periodic windows of four: zero (or the pedestal) first, the peak third.
     const struct {
         int kind;
-        float w[4];
-    } cases[] = {{DSPB_WINDOW_HANNING, {0.0f, 0.5f, 1.0f, 0.5f}},
-                 {DSPB_WINDOW_TRIANGULAR, {0.0f, 0.5f, 1.0f, 0.5f}},
-                 {DSPB_WINDOW_HAMMING, {0.08f, 0.54f, 1.0f, 0.54f}},
-                 {DSPB_WINDOW_BLACKMAN, {0.0f, 0.34f, 1.0f, 0.34f}}};
-    float w[4];
-    for (const auto &c : cases) {
-        ASSERT_EQ(DSPB_CreateWindow(c.kind, w, 4), 1);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(w[i], c.w[i], 1e-6) << c.kind << " " << i;
-    }
-    // Four-term windows peak at (almost exactly) 1 in the middle, near 0 at the edge.
-    for (int kind : {DSPB_WINDOW_BLACKMAN_HARRIS, DSPB_WINDOW_BLACKMAN_NUTTALL}) {
-        ASSERT_EQ(DSPB_CreateWindow(kind, w, 4), 1);
-        EXPECT_NEAR(w[2], 1.0, 1e-6);
-        EXPECT_LT(w[0], 4e-4);
-    }
-}
-
-TEST(SignalDspWindows, NormFactorIsTheCoherentSum)
-{
-    // The periodic cosine windows sum to their constant term times the length.
-    const struct { int kind; double a0; } cases[] = {
-        {DSPB_WINDOW_RECTANGULAR, 1.0},      {DSPB_WINDOW_TRIANGULAR, 0.5},
-        {DSPB_WINDOW_HANNING, 0.5},          {DSPB_WINDOW_HAMMING, 0.54},
-        {DSPB_WINDOW_BLACKMAN, 0.42},        {DSPB_WINDOW_BLACKMAN_HARRIS, 0.35875},
-        {DSPB_WINDOW_BLACKMAN_NUTTALL, 0.3635819},
-    };
+        double a0;
+        std::vector<float> w;  // empty: a peak of 1, an edge below 4e-4
+    } cases[] = {{DSPB_WINDOW_RECTANGULAR, 1.0, {1.0f, 1.0f, 1.0f, 1.0f}},
+                 {DSPB_WINDOW_TRIANGULAR, 0.5, {0.0f, 0.5f, 1.0f, 0.5f}},
+                 {DSPB_WINDOW_HANNING, 0.5, {0.0f, 0.5f, 1.0f, 0.5f}},
+                 {DSPB_WINDOW_HAMMING, 0.54, {0.08f, 0.54f, 1.0f, 0.54f}},
+                 {DSPB_WINDOW_BLACKMAN, 0.42, {0.0f, 0.34f, 1.0f, 0.34f}},
+                 {DSPB_WINDOW_BLACKMAN_HARRIS, 0.35875, {}},
+                 {DSPB_WINDOW_BLACKMAN_NUTTALL, 0.3635819, {}}};
     std::vector<float> w(256);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
+        ASSERT_EQ(DSPB_CreateWindow(c.kind, w.data(), 4), 1);
+        for (size_t i = 0; i < c.w.size(); ++i) EXPECT_NEAR(w[i], c.w[i], 1e-6) << i;
+        if (c.w.empty()) { EXPECT_TRUE(std::fabs(w[2] - 1.0) < 1e-6 && w[0] < 4e-4) << w[0] << " " << w[2]; }
         ASSERT_EQ(DSPB_CreateWindow(c.kind, w.data(), 256), 1);
         EXPECT_NEAR(DSPB_GetWindowNormFactor(w.data(), 256), c.a0 * 256, 1e-4);
     }
@@ -48,19 +37,15 @@ TEST(SignalDspWindows, NormFactorIsTheCoherentSum)
     EXPECT_EQ(DSPB_GetWindowNormFactor(&one, 1), 1.0);
 }
 
-TEST(SignalDspWindows, ApplyMultipliesOnlyTheWindowLength)
+TEST(SignalDspWindows, ApplyMultipliesOnlyTheWindowLengthAndBadArgumentsAreRefused)
 {
     float w[4] = {0.0f, 0.5f, 1.0f, 0.25f};
     float frame[6] = {2, 2, 2, 2, 2, 2};
     ASSERT_EQ(DSPB_ApplyWindow(w, frame, 4), 1);
-    const float expected[6] = {0, 1, 2, 0.5f, 2, 2};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(frame[i], expected[i]) << i;
-}
+    EXPECT_EQ(std::vector<float>(frame, frame + 6), std::vector<float>({0, 1, 2, 0.5f, 2, 2}));
 
-TEST(SignalDspWindows, BadArgumentsAreRefusedAndLeaveTheBuffer)
-{
-    float w[4] = {9, 9, 9, 9};
+    // Bad arguments are refused and leave the buffer.
+    std::fill(w, w + 4, 9.0f);
     EXPECT_EQ(DSPB_CreateWindow(2, w, 4), 0);  // the unused kind
     EXPECT_EQ(DSPB_CreateWindow(8, w, 4), 0);
     EXPECT_EQ(DSPB_CreateWindow(-1, w, 4), 0);
@@ -68,8 +53,7 @@ TEST(SignalDspWindows, BadArgumentsAreRefusedAndLeaveTheBuffer)
     EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, w, -4), 0);
     EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, w, DSPB_MAX_WINDOW_LENGTH + 1), 0);
     EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, nullptr, 4), 0);
-    for (float v : w)
-        EXPECT_EQ(v, 9.0f);
+    EXPECT_EQ(std::vector<float>(w, w + 4), std::vector<float>(4, 9.0f));
     EXPECT_EQ(DSPB_ApplyWindow(nullptr, w, 4), 0);
     EXPECT_EQ(DSPB_ApplyWindow(w, nullptr, 4), 0);
     EXPECT_EQ(DSPB_ApplyWindow(w, w, 0), 0);

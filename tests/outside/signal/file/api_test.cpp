@@ -39,9 +39,8 @@ TEST(FileApi, WritesAndReadsFrames) {
     AUDIO_FILE *in = AUDIO_LoadFile(path.c_str(), "AUTO");
     ASSERT_NE(in, nullptr);
     _audio_format got = AUDIO_GetAudioFileFormat(in);
-    EXPECT_EQ(got.sampleRate, 22050);
-    EXPECT_EQ(got.numChannels, 2);
-    EXPECT_EQ(got.containerKind, AUDIO_CONTAINER_WAVE);
+    EXPECT_EQ(std::vector<int>({got.sampleRate, got.numChannels, got.containerKind}),
+              std::vector<int>({22050, 2, AUDIO_CONTAINER_WAVE}));
     EXPECT_EQ(load_all(in), samples);
     EXPECT_EQ(AUDIO_WriteIEEEFloat(in, samples.data(), 1), -1);  // not a writer
     EXPECT_EQ(AUDIO_CloseFile(in), 1);
@@ -52,11 +51,8 @@ TEST(FileApi, ConvertsRateAndChannelsWhileLoading) {
     std::string path = dir.file("tone.wav");
     const int rate = 8000, frames = 8000;
     std::vector<float> stereo(2 * frames);
-    for (int i = 0; i < frames; ++i) {
-        float v = 0.5f * static_cast<float>(std::sin(2 * M_PI * 250.0 * i / rate));
-        stereo[2 * i] = v;
-        stereo[2 * i + 1] = v * 0.5f;  // (L + R) / 2 = 0.75 v
-    }
+    for (int i = 0; i < frames; ++i)  // (L + R) / 2 = 0.75 L
+        stereo[2 * i + 1] = 0.5f * (stereo[2 * i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 250.0 * i / rate)));
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, rate, 2, stereo));
 
     // Channels only: every frame stays where it was.
@@ -82,7 +78,7 @@ TEST(FileApi, ConvertsRateAndChannelsWhileLoading) {
     EXPECT_NEAR(crossings, 2 * 250 * (u.size() / 2 / 2) / 16000.0, 4);
 }
 
-TEST(FileApi, BadArgumentsFailCleanly) {
+TEST(FileApi, BadArgumentsFailCleanlyTheLastErrorIsPerThreadAndOpenChecksReadHeaders) {
     _audio_format f = AUDIO_InitFormat(8000, 1, 16);
     EXPECT_EQ(AUDIO_LoadFile(nullptr, "AUTO"), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
@@ -94,9 +90,8 @@ TEST(FileApi, BadArgumentsFailCleanly) {
     EXPECT_EQ(AUDIO_WriteIEEEFloat(nullptr, buf, 1), -1);
     EXPECT_EQ(AUDIO_CloseFile(nullptr), 0);
     EXPECT_EQ(AUDIO_GetAudioFileFormat(nullptr).sampleRate, 0);
-}
 
-TEST(LastError, IsPerThreadAndResets) {
+    // The last error is the calling thread's own, until reset.
     AUDIOSIGNAL_ResetLastError();
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_NONE);
     EXPECT_EQ(AUDIO_LoadFile("/nonexistent/file.wav", "AUTO"), nullptr);
@@ -107,9 +102,8 @@ TEST(LastError, IsPerThreadAndResets) {
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
     AUDIOSIGNAL_ResetLastError();
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_NONE);
-}
 
-TEST(CanOpen, AnswersFromTheHeader) {
+    // The open check answers from the header.
     TempDir dir;
     std::string path = dir.file("ok.flac");
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, test_signal(1, 1000)));

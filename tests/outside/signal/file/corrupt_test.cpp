@@ -16,51 +16,29 @@ using namespace velmtest;
 
 namespace {
 
+// `v` as `n` little-endian bytes.
+std::string le(uint64_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+// A plain PCM "fmt " chunk.
+std::string fmt_chunk(uint16_t channels, uint32_t rate, uint16_t bits) {
+    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+    return "fmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * block, 4) + le(block, 2) +
+           le(bits, 2);
+}
+
 // A canonical 44-byte WAVE header with the given fields.
 std::string wave_header(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t data_bytes) {
-    std::string h;
-    auto u32 = [&h](uint32_t v) { for (int i = 0; i < 4; ++i) h += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&h](uint16_t v) { for (int i = 0; i < 2; ++i) h += static_cast<char>(v >> (8 * i)); };
-    h += "RIFF";
-    u32(36 + data_bytes);
-    h += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * bits / 8);
-    u16(static_cast<uint16_t>(channels * bits / 8));
-    u16(bits);
-    h += "data";
-    u32(data_bytes);
-    return h;
+    return "RIFF" + le(36 + data_bytes, 4) + "WAVE" + fmt_chunk(channels, rate, bits) + "data" + le(data_bytes, 4);
 }
 
 // An RF64 header whose 64-bit sizes claim `frames` mono 16-bit frames.
 std::string rf64_header(uint64_t frames) {
-    std::string h;
-    auto u64 = [&h](uint64_t v) { for (int i = 0; i < 8; ++i) h += static_cast<char>(v >> (8 * i)); };
-    auto u32 = [&h](uint32_t v) { for (int i = 0; i < 4; ++i) h += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&h](uint16_t v) { for (int i = 0; i < 2; ++i) h += static_cast<char>(v >> (8 * i)); };
-    h += "RF64";
-    u32(0xFFFFFFFF);
-    h += "WAVEds64";
-    u32(28);
-    u64(2 * frames + 72);  // RIFF size
-    u64(2 * frames);       // data size
-    u64(frames);           // sample count
-    u32(0);
-    h += "fmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    h += "data";
-    u32(0xFFFFFFFF);
-    return h;
+    return "RF64" + le(0xFFFFFFFF, 4) + "WAVEds64" + le(28, 4) + le(2 * frames + 72, 8) + le(2 * frames, 8) +
+           le(frames, 8) + le(0, 4) + fmt_chunk(1, 8000, 16) + "data" + le(0xFFFFFFFF, 4);
 }
 
 class Corrupt : public ::testing::Test {
@@ -78,7 +56,7 @@ protected:
     TempDir dir_;
 };
 
-TEST_F(Corrupt, EmptyAndMissingFiles) {
+TEST_F(Corrupt, EmptyMissingRandomAndOverclaimingFiles) {
     expect_refused("", AUDIO_ERROR_CORRUPT_DATA);
     EXPECT_EQ(open_reader(dir_.file("none.wav").c_str(), "AUTO"), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
@@ -86,9 +64,6 @@ TEST_F(Corrupt, EmptyAndMissingFiles) {
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
     EXPECT_EQ(open_reader(nullptr, "AUTO"), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
-}
-
-TEST_F(Corrupt, RandomBytesAreNotAudio) {
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
         std::string bytes(1 + random() % 5000, '\0');
@@ -97,16 +72,13 @@ TEST_F(Corrupt, RandomBytesAreNotAudio) {
         EXPECT_EQ(open_reader(dir_.file("noise.bin").c_str(), "AUTO"), nullptr);
         EXPECT_NE(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_NONE);
     }
-}
-
-TEST_F(Corrupt, HeadersClaimingTooMuch) {
     std::string data(4000, '\x01');
-    expect_refused(wave_header(65535, 44100, 16, 4000) + data, AUDIO_ERROR_CORRUPT_DATA);
-    expect_refused(wave_header(100, 44100, 16, 4000) + data, AUDIO_ERROR_CORRUPT_DATA);
-    expect_refused(wave_header(2, 0, 16, 4000) + data, AUDIO_ERROR_CORRUPT_DATA);
+    for (const auto &header : {wave_header(65535, 44100, 16, 4000), wave_header(100, 44100, 16, 4000),
+                               wave_header(2, 0, 16, 4000)})
+        expect_refused(header + data, AUDIO_ERROR_CORRUPT_DATA);
 }
 
-TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHold) {
+TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHoldAndReadsAreChecked) {
     auto samples = test_signal(2, 10000);
     std::string path = dir_.file("t.wav");
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, samples));
@@ -124,13 +96,19 @@ TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHold) {
     auto got = read_all(*reader);
     EXPECT_EQ(got, std::vector<float>(samples.begin(), samples.end() - 4000 / 2));
 
+    // Read arguments are checked (a stereo file: INT64_MAX frames overflow the positions).
+    std::vector<float> out(4000);
+    EXPECT_EQ(reader->read(-1, out.data(), 1), -1);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(reader->read(0, nullptr, 1), -1);
+    EXPECT_EQ(reader->read(0, out.data(), INT64_MAX), -1);
+
     // Data sizes of 2^32 bytes and 2^40 frames on small files: bounded by the file.
     for (const std::string &header : {wave_header(1, 8000, 16, 0xFFFFFFF0u), rf64_header(uint64_t{1} << 40)}) {
         write_text(path, header + std::string(2000, '\0'));
         reader = open_reader(path.c_str(), "AUTO");
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->frames(), 1000);  // exactly what is there
-        std::vector<float> out(4000);
         EXPECT_EQ(reader->read(0, out.data(), 4000), 1000);
         EXPECT_EQ(reader->read(5000, out.data(), 1), 0);
     }
@@ -160,9 +138,7 @@ TEST_F(Corrupt, MutatedHeadersNeverCrash) {
             std::vector<float> part(static_cast<size_t>(4096 * reader->format().numChannels));
             int64_t total = 0;
             for (int64_t n; (n = reader->read(total, part.data(), 4096)) > 0;) total += n;
-            if (reader->random_access()) {
-                EXPECT_LE(total, static_cast<int64_t>(bytes.size()));
-            }
+            if (reader->random_access()) { EXPECT_LE(total, static_cast<int64_t>(bytes.size())); }
         }
     }
 }
@@ -195,17 +171,5 @@ TEST_F(Corrupt, HostileHeadersNeedLittleMemory) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 #endif
-
-TEST_F(Corrupt, ReadArgumentsAreChecked) {
-    std::string path = dir_.file("ok.wav");
-    ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, test_signal(2, 100)));
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    float out[8];
-    EXPECT_EQ(reader->read(-1, out, 1), -1);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
-    EXPECT_EQ(reader->read(0, nullptr, 1), -1);
-    EXPECT_EQ(reader->read(0, out, INT64_MAX), -1);  // more samples than positions hold
-}
 
 }  // namespace

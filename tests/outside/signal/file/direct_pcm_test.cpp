@@ -35,10 +35,7 @@ TEST(DirectPcm, MatchesLibsndfileInBothByteOrders) {
         for (int order : {SF_ENDIAN_LITTLE, SF_ENDIAN_BIG}) {
             std::string path = dir.file("x.raw");
             ASSERT_TRUE(write_sndfile(path, SF_FORMAT_RAW | c.sf | order, 8000, 3, samples));
-            SF_INFO info{};
-            info.samplerate = 8000;
-            info.channels = 3;
-            info.format = SF_FORMAT_RAW | c.sf | order;
+            SF_INFO info{0, 8000, 3, SF_FORMAT_RAW | c.sf | order, 0, 0};
             SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
             ASSERT_NE(f, nullptr);
             std::vector<float> theirs(samples.size());
@@ -85,7 +82,7 @@ TEST(DirectPcm, EverySixteenBitValueWidensExactlyAtAnyOffset) {
     }
 }
 
-TEST(DirectPcm, TwentyFourBitValuesWidenExactlyInBothByteOrders) {
+TEST(DirectPcm, TwentyFourAndThirtyTwoBitValuesWidenExactly) {
     TempDir dir;
     std::vector<int32_t> values{-(1 << 23), (1 << 23) - 1, -1, 0, 1};
     for (int32_t v = -(1 << 23); v < (1 << 23); v += 97) values.push_back(v);
@@ -100,13 +97,10 @@ TEST(DirectPcm, TwentyFourBitValuesWidenExactlyInBothByteOrders) {
         for (size_t i = 0; i < values.size(); ++i)
             ASSERT_EQ(out[i], static_cast<float>(values[i]) / 8388608.0f) << values[i] << (big ? " big-endian" : "");
     }
-}
 
-TEST(DirectPcm, ThirtyTwoBitValuesRoundLikeAScalarConversion) {
-    TempDir dir;
+    // 32-bit values round like a scalar conversion, at the extremes and between two floats.
     constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-    // Extremes and values between two floats, where rounding shows.
-    std::vector<int32_t> values{lo, lo + 1, hi, hi - 1, 0, 1, -1, (1 << 24) + 1, -(1 << 24) - 1, 0x7FFFFFC0, 0x40000041};
+    values = {lo, lo + 1, hi, hi - 1, 0, 1, -1, (1 << 24) + 1, -(1 << 24) - 1, 0x7FFFFFC0, 0x40000041};
     for (int i = 0; i < 1000; ++i) values.push_back(static_cast<int32_t>(static_cast<uint32_t>(i) * 2654435761u));
     UniqueFd fd = raw_file(dir.file("edges32.raw"), values);
     DirectPcm direct(fd.get(), 0, AUDIO_FORMAT_PCM_32, 1, false);

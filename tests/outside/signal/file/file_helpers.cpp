@@ -38,10 +38,7 @@ std::vector<float> test_signal(int channels, int64_t frames) {
 }
 
 bool write_sndfile(const std::string &path, int sf_format, int rate, int channels, const std::vector<float> &samples) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = sf_format;
+    SF_INFO info{0, rate, channels, sf_format, 0, 0};
     SNDFILE *f = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!f) return false;
     sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;

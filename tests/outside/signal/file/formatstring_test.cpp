@@ -8,41 +8,30 @@ using namespace velmsig;
 
 namespace {
 
-TEST(FormatString, ParsesNamesKeysAndConversions) {
+TEST(FormatString, ParsesNamesKeysAndConversionsAndComposesThemBack) {
     ParsedFormat f;
     ASSERT_TRUE(parse_format_string("AUTO[sr=8000,nc=1]", &f));
     EXPECT_EQ(f.name, "AUTO");
-    EXPECT_EQ(f.container, 0);
-    EXPECT_EQ(f.sample_rate, 8000);
-    EXPECT_EQ(f.channels, 1);
-
+    EXPECT_EQ(std::vector<int>({f.container, f.sample_rate, f.channels}), std::vector<int>({0, 8000, 1}));
     ASSERT_TRUE(parse_format_string("raw[SR=44100,nc=2,bps=24,endian=big,offset=128]", &f));
     EXPECT_EQ(f.name, "RAW");
-    EXPECT_EQ(f.container, AUDIO_CONTAINER_RAW);
-    EXPECT_EQ(f.bits, 24);
-    EXPECT_TRUE(f.big_endian);
-    EXPECT_EQ(f.offset, 128);
-
+    EXPECT_EQ(std::vector<int64_t>({f.container, f.bits, f.big_endian, f.offset}),
+              std::vector<int64_t>({AUDIO_CONTAINER_RAW, 24, 1, 128}));
     ASSERT_TRUE(parse_format_string("WAVFLOAT", &f));
-    EXPECT_EQ(f.container, AUDIO_CONTAINER_WAVE);
-    EXPECT_EQ(f.coding, AUDIO_FORMAT_FLOAT);
-
+    EXPECT_EQ(std::make_pair(int(f.container), int(f.coding)), std::make_pair(AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT));
     ASSERT_TRUE(parse_format_string("AUTO:FMTCONV[sr=22050,nc=2,nbits=16]", &f));
     EXPECT_TRUE(f.conversion.present);
-    EXPECT_EQ(f.conversion.sample_rate, 22050);
-    EXPECT_EQ(f.conversion.channels, 2);
-    EXPECT_EQ(f.conversion.bits, 16);
+    EXPECT_EQ(std::vector<int>({f.conversion.sample_rate, f.conversion.channels, f.conversion.bits}),
+              std::vector<int>({22050, 2, 16}));
+    for (const char *automatic : {static_cast<const char *>(nullptr), ""}) {
+        ASSERT_TRUE(parse_format_string(automatic, &f));
+        EXPECT_EQ(f.name, "AUTO");
+    }
 
-    ASSERT_TRUE(parse_format_string(nullptr, &f));
-    EXPECT_EQ(f.name, "AUTO");
-    ASSERT_TRUE(parse_format_string("", &f));
-    EXPECT_EQ(f.name, "AUTO");
-}
-
-TEST(FormatString, ComposesWhatItParses) {
+    // What parses composes back.
     for (const char *text : {"AUTO", "WAVE[nbits=24]", "RAW[sr=8000,nc=1,nbits=16,endian=little,offset=44]",
                              "OGG[quality=0.5]", "AUTO:FMTCONV[sr=16000,nc=1,nbits=16]", "FLAC[sr=96000,nc=6]"}) {
-        ParsedFormat f;
+        f = ParsedFormat{};
         ASSERT_TRUE(parse_format_string(text, &f)) << text;
         EXPECT_EQ(compose_format_string(f), text);
     }

@@ -21,52 +21,44 @@ protected:
     std::vector<float> samples_;
 };
 
-TEST_F(Link, OpensTheNamedAudioRelativeToTheLinkFolder) {
+TEST_F(Link, OpensTheNamedAudioRelativeToTheLinkFolderOrByWholeKeys) {
     write_text(dir_.file("take.velmlink"), "; a comment\n[velm]\nlink.file = take.wav\nlink.options=NOEDITABLE\n");
     for (const char *text : {"AUTO", "LINK"}) {
         auto reader = open_reader(dir_.file("take.velmlink").c_str(), text);
         ASSERT_NE(reader, nullptr) << text << " " << AUDIOSIGNAL_GetLastError();
-        EXPECT_EQ(reader->format().containerKind, AUDIO_CONTAINER_LINK);
-        EXPECT_EQ(reader->format().audioFormatKind, AUDIO_FORMAT_PCM_16);
-        EXPECT_EQ(reader->format().sampleRate, 48000);
+        const auto &f = reader->format();
+        EXPECT_EQ(std::vector<int>({f.containerKind, f.audioFormatKind, f.sampleRate}),
+                  std::vector<int>({AUDIO_CONTAINER_LINK, AUDIO_FORMAT_PCM_16, 48000}));
         EXPECT_STREQ(reader->format_name(), "LINK");
         EXPECT_TRUE(reader->random_access());
         EXPECT_EQ(read_all(*reader), samples_);
     }
-}
-
-TEST_F(Link, TakesWholeKeysAndAFormatString) {
+    // Whole keys and a format string.
     ASSERT_TRUE(write_sndfile(dir_.file("take.pcm"), SF_FORMAT_RAW | SF_FORMAT_PCM_16, 8000, 2, samples_));
-    write_text(dir_.file("raw.ini"), "velm.link.file=" + dir_.file("take.pcm") +
-                                         "\nvelm.link.format=RAW[sr=8000,nc=2]\n");
+    write_text(dir_.file("raw.ini"), "velm.link.file=" + dir_.file("take.pcm") + "\nvelm.link.format=RAW[sr=8000,nc=2]\n");
     auto reader = open_reader(dir_.file("raw.ini").c_str(), "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
     EXPECT_EQ(reader->format().sampleRate, 8000);
     EXPECT_EQ(read_all(*reader), samples_);
 }
 
-TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormats) {
-    write_text(dir_.file("self.velmlink"), "[velm]\nlink.file=self.velmlink\n");
-    EXPECT_EQ(open_reader(dir_.file("self.velmlink").c_str(), "AUTO"), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_CORRUPT_DATA);
 
-    write_text(dir_.file("a.velmlink"), "[velm]\nlink.file=b.velmlink\n");
+TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormatsAndSharesItsFile) {
+    const struct {
+        const char *name, *text, *format;
+        int error;
+    } refused[] = {{"self", "[velm]\nlink.file=self.velmlink\n", "AUTO", AUDIO_ERROR_CORRUPT_DATA},
+                   {"a", "[velm]\nlink.file=b.velmlink\n", "AUTO", AUDIO_ERROR_CORRUPT_DATA},  // a loop of two
+                   {"gone", "[velm]\nlink.file=gone.wav\n", "AUTO", AUDIO_ERROR_FILE_NOT_FOUND},
+                   {"nofile", "[velm]\nlink.options=EDITABLE\n", "LINK", AUDIO_ERROR_CORRUPT_DATA},
+                   {"badfmt", "[velm]\nlink.file=take.wav\nlink.format=WAVE[sr=oops]\n", "AUTO",
+                    AUDIO_ERROR_BAD_FORMAT_STRING}};
     write_text(dir_.file("b.velmlink"), "[velm]\nlink.file=./a.velmlink\n");
-    EXPECT_EQ(open_reader(dir_.file("a.velmlink").c_str(), "AUTO"), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_CORRUPT_DATA);
-
-    write_text(dir_.file("gone.velmlink"), "[velm]\nlink.file=gone.wav\n");
-    EXPECT_EQ(open_reader(dir_.file("gone.velmlink").c_str(), "AUTO"), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
-
-    write_text(dir_.file("nofile.velmlink"), "[velm]\nlink.options=EDITABLE\n");
-    EXPECT_EQ(open_reader(dir_.file("nofile.velmlink").c_str(), "LINK"), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_CORRUPT_DATA);
-
-    write_text(dir_.file("badfmt.velmlink"), "[velm]\nlink.file=take.wav\nlink.format=WAVE[sr=oops]\n");
-    EXPECT_EQ(open_reader(dir_.file("badfmt.velmlink").c_str(), "AUTO"), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
-
+    for (const auto &r : refused) {
+        write_text(dir_.file(std::string(r.name) + ".velmlink"), r.text);
+        EXPECT_EQ(open_reader(dir_.file(std::string(r.name) + ".velmlink").c_str(), r.format), nullptr) << r.name;
+        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), r.error) << r.name;
+    }
     // Chains of links are followed, but not endlessly.
     for (int i = 0; i < 12; ++i)
         write_text(dir_.file("c" + std::to_string(i) + ".velmlink"),
@@ -74,11 +66,9 @@ TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormats) {
     write_text(dir_.file("c12.velmlink"), "[velm]\nlink.file=take.wav\n");
     EXPECT_NE(open_reader(dir_.file("c6.velmlink").c_str(), "AUTO"), nullptr);
     EXPECT_EQ(open_reader(dir_.file("c0.velmlink").c_str(), "AUTO"), nullptr);
-}
 
-// The document keeps its settings in the link file through the settings
-// library: what one writes, the other reads.
-TEST_F(Link, SharesItsFileWithTheSettingsLibrary) {
+    // The document keeps its settings in the link file through the settings library: what one
+    // writes, the other reads.
     BLCORE_Initialize();
     std::string path = dir_.file("shared.velmlink");
     BLSETTINGS settings = BLSETTINGS_Create();

@@ -8,31 +8,27 @@
 
 namespace {
 
-TEST(Metadata, NamedFieldsAreFreeTextsUnderFixedKeys) {
+TEST(Metadata, NamedFieldsBinaryEntriesAndNullArguments) {
     AUDIOMETADATA *m = AUDIOMETADATA_Create();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(AUDIOMETADATA_IsEmpty(m));
     EXPECT_EQ(AUDIOMETADATA_GetTitle(m), nullptr);
-    EXPECT_EQ(AUDIOMETADATA_SetTitle(m, "Song"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetArtist(m, "Artist"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetAlbumArtist(m, "Various"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetAlbumName(m, "Album"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetComposer(m, "Composer"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetTrackNum(m, "3"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetTotalAlbumTracks(m, "12"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetDiscNum(m, "1"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetTotalAlbumDiscs(m, "2"), 1);
-    EXPECT_EQ(AUDIOMETADATA_SetGenre(m, "Folk"), 1);
-    EXPECT_STREQ(AUDIOMETADATA_GetTitle(m), "Song");
-    EXPECT_STREQ(AUDIOMETADATA_GetArtist(m), "Artist");
-    EXPECT_STREQ(AUDIOMETADATA_GetAlbumArtist(m), "Various");
-    EXPECT_STREQ(AUDIOMETADATA_GetAlbumName(m), "Album");
-    EXPECT_STREQ(AUDIOMETADATA_GetComposer(m), "Composer");
-    EXPECT_STREQ(AUDIOMETADATA_GetTrackNum(m), "3");
-    EXPECT_STREQ(AUDIOMETADATA_GetTotalAlbumTracks(m), "12");
-    EXPECT_STREQ(AUDIOMETADATA_GetDiscNum(m), "1");
-    EXPECT_STREQ(AUDIOMETADATA_GetTotalAlbumDiscs(m), "2");
-    EXPECT_STREQ(AUDIOMETADATA_GetGenre(m), "Folk");
+    const struct {
+        int (*set)(AUDIOMETADATA *, const char *);
+        const char *(*get)(const AUDIOMETADATA *);
+        const char *value;
+    } fields[] = {{AUDIOMETADATA_SetTitle, AUDIOMETADATA_GetTitle, "Song"},
+                  {AUDIOMETADATA_SetArtist, AUDIOMETADATA_GetArtist, "Artist"},
+                  {AUDIOMETADATA_SetAlbumArtist, AUDIOMETADATA_GetAlbumArtist, "Various"},
+                  {AUDIOMETADATA_SetAlbumName, AUDIOMETADATA_GetAlbumName, "Album"},
+                  {AUDIOMETADATA_SetComposer, AUDIOMETADATA_GetComposer, "Composer"},
+                  {AUDIOMETADATA_SetTrackNum, AUDIOMETADATA_GetTrackNum, "3"},
+                  {AUDIOMETADATA_SetTotalAlbumTracks, AUDIOMETADATA_GetTotalAlbumTracks, "12"},
+                  {AUDIOMETADATA_SetDiscNum, AUDIOMETADATA_GetDiscNum, "1"},
+                  {AUDIOMETADATA_SetTotalAlbumDiscs, AUDIOMETADATA_GetTotalAlbumDiscs, "2"},
+                  {AUDIOMETADATA_SetGenre, AUDIOMETADATA_GetGenre, "Folk"}};
+    for (const auto &f : fields) EXPECT_EQ(f.set(m, f.value), 1) << f.value;
+    for (const auto &f : fields) EXPECT_STREQ(f.get(m), f.value);   // no field overwrites another
     EXPECT_STREQ(AUDIOMETADATA_GetMetaData(m, "TITLE"), "Song");
     EXPECT_FALSE(AUDIOMETADATA_IsEmpty(m));
 
@@ -46,10 +42,9 @@ TEST(Metadata, NamedFieldsAreFreeTextsUnderFixedKeys) {
     EXPECT_STREQ(AUDIOMETADATA_GetTitle(copy), "Song");
     EXPECT_EQ(AUDIOMETADATA_Destroy(copy), 1);
     EXPECT_EQ(AUDIOMETADATA_Destroy(m), 1);
-}
 
-TEST(Metadata, BinaryEntries) {
-    AUDIOMETADATA *m = AUDIOMETADATA_Create();
+    // Binary entries.
+    m = AUDIOMETADATA_Create();
     const unsigned char cover[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
     EXPECT_EQ(AUDIOMETADATA_SetBinaryMetaData(m, "cover", cover, sizeof cover), 1);
     int size = -1;
@@ -66,17 +61,15 @@ TEST(Metadata, BinaryEntries) {
     EXPECT_EQ(AUDIOMETADATA_SetBinaryMetaData(m, "x", cover, -1), 0);
     EXPECT_EQ(AUDIOMETADATA_SetBinaryMetaData(m, "x", cover, AUDIOMETADATA_MAX_BINARY_SIZE + 1), 0);
     AUDIOMETADATA_Destroy(m);
-}
 
-TEST(Metadata, NullHandlesAndKeys) {
+    // Null handles and keys.
     EXPECT_EQ(AUDIOMETADATA_SetTitle(nullptr, "x"), 0);
     EXPECT_EQ(AUDIOMETADATA_GetTitle(nullptr), nullptr);
     EXPECT_EQ(AUDIOMETADATA_Destroy(nullptr), 0);
     EXPECT_EQ(AUDIOMETADATA_Duplicate(nullptr), nullptr);
-    AUDIOMETADATA *m = AUDIOMETADATA_Create();
+    m = AUDIOMETADATA_Create();
     EXPECT_EQ(AUDIOMETADATA_SetTitle(m, nullptr), 0);
-    EXPECT_EQ(AUDIOMETADATA_SetMetaData(m, nullptr, "x"), 0);
-    EXPECT_EQ(AUDIOMETADATA_SetMetaData(m, "", "x"), 0);
+    EXPECT_EQ(AUDIOMETADATA_SetMetaData(m, nullptr, "x") + AUDIOMETADATA_SetMetaData(m, "", "x"), 0);
     EXPECT_EQ(AUDIOMETADATA_GetMetaData(m, nullptr), nullptr);
     AUDIOMETADATA_Destroy(m);
 }

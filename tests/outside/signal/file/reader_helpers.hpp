@@ -7,6 +7,12 @@
 namespace velmtest {
 
 // Every frame of a reader, read in pieces of `chunk` frames.
-std::vector<float> read_all(velmsig::FileReader &reader, int64_t chunk = 1000);
+inline std::vector<float> read_all(velmsig::FileReader &reader, int64_t chunk = 1000) {
+    const int channels = reader.format().numChannels;
+    std::vector<float> all, part(static_cast<size_t>(chunk * channels));
+    for (int64_t at = 0, n; (n = reader.read(at, part.data(), chunk)) > 0; at += n)
+        all.insert(all.end(), part.begin(), part.begin() + n * channels);
+    return all;
+}
 
 }  // namespace velmtest

@@ -15,71 +15,77 @@ using namespace velmtest;
 
 namespace {
 
-struct PcmCase {
+struct ReadCase {
     const char *name;
-    int sf_format;
-    int container;
-    int coding;
-    int bits;
+    int sf_format, rate, container, coding, bits;
     const char *format_name;
+    bool sequential;   // decoded in order only
+    double tolerance;  // 0: exact; 8 bits within their step; lossy codings only come close
 };
 
-class PcmRead : public ::testing::TestWithParam<PcmCase> {};
+class FileRead : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(PcmRead, SamplesComeBackExactlyAndInPlace) {
-    const PcmCase &c = GetParam();
+// Samples come back exactly (8 bits within their step) and in place at any
+// position; compressed files decode in order, lossy ones close to a sine.
+TEST_P(FileRead, OpensWithItsFormatAndReadsItsSamples) {
+    const ReadCase &c = GetParam();
+    SF_INFO probe{0, c.rate, 2, c.sf_format, 0, 0};
+    if (!sf_format_check(&probe)) GTEST_SKIP() << "the installed libsndfile does not write " << c.name;
     TempDir dir;
     std::string path = dir.file(std::string("in.") + c.name);
-    auto samples = test_signal(2, 5000);
-    ASSERT_TRUE(write_sndfile(path, c.sf_format, 22050, 2, samples));
+    const bool lossy = c.tolerance > 0.01;
+    auto samples = test_signal(2, lossy ? c.rate : 5000);
+    if (lossy)  // a quiet sine: lossy codecs keep its shape
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i / 2) / c.rate));
+    ASSERT_TRUE(write_sndfile(path, c.sf_format, c.rate, 2, samples));
 
     auto reader = open_reader(path.c_str(), "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->format().sampleRate, 22050);
-    EXPECT_EQ(reader->format().numChannels, 2);
-    EXPECT_EQ(reader->format().bitsPerSample, c.bits);
-    EXPECT_EQ(reader->format().containerKind, c.container);
-    EXPECT_EQ(reader->format().audioFormatKind, c.coding);
+    const auto &f = reader->format();
+    EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.bitsPerSample, f.containerKind, f.audioFormatKind}),
+              std::vector<int>({c.rate, 2, c.bits, c.container, c.coding}));
     EXPECT_STREQ(reader->format_name(), c.format_name);
-    EXPECT_TRUE(reader->random_access());
+    EXPECT_EQ(reader->random_access(), !c.sequential);
+    auto got = read_all(*reader, c.sequential ? 4096 : 777);
+    if (lossy) {
+        // Lossy encoders may pad the end by a frame or two; compare the middle.
+        ASSERT_GE(got.size(), samples.size() - 2 * 2048);
+        ASSERT_LE(got.size(), samples.size() + 2 * 4096);
+        double worst = 0;
+        for (size_t i = samples.size() / 4; i < samples.size() / 2; ++i) worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
+        EXPECT_LE(worst, c.tolerance);
+        return;
+    }
+    ASSERT_EQ(got.size(), samples.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], c.tolerance) << i;
+    if (c.sequential) return;
     EXPECT_EQ(reader->frames(), 5000);
-    EXPECT_EQ(read_all(*reader, 777), samples);
-
     // Random access in the middle, and a short read at the end.
     std::vector<float> part(2 * 100);
     EXPECT_EQ(reader->read(4321, part.data(), 100), 100);
-    EXPECT_EQ(part[0], samples[2 * 4321]);
-    EXPECT_EQ(part[199], samples[2 * 4420 + 1]);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), got.begin() + 2 * 4321));
     EXPECT_EQ(reader->read(4950, part.data(), 100), 50);
+    EXPECT_TRUE(std::equal(part.begin(), part.begin() + 100, got.end() - 100));
     EXPECT_EQ(reader->read(5000, part.data(), 100), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, PcmRead,
-    ::testing::Values(PcmCase{"wav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, "WAVE"},
-                      PcmCase{"wav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, "WAVE"},
-                      PcmCase{"wav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, "WAVE"},
-                      PcmCase{"wavf", SF_FORMAT_WAV | SF_FORMAT_FLOAT, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, "WAVFLOAT"},
-                      PcmCase{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, "RF64"},
-                      PcmCase{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, "W64"},
-                      PcmCase{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, "AIFF"},
-                      PcmCase{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, AUDIO_CONTAINER_CAF, AUDIO_FORMAT_PCM_24, 24, "CAF"}),
+INSTANTIATE_TEST_SUITE_P(Formats, FileRead,
+    ::testing::Values(ReadCase{"wav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, "WAVE", false, 0},
+                      ReadCase{"wav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, "WAVE", false, 0},
+                      ReadCase{"wav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, "WAVE", false, 0},
+                      ReadCase{"wavf", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, "WAVFLOAT", false, 0},
+                      ReadCase{"wavu8", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_U8, 8, "WAVE", false, 1.0 / 128},
+                      ReadCase{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, "RF64", false, 0},
+                      ReadCase{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, "W64", false, 0},
+                      ReadCase{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, "AIFF", false, 0},
+                      ReadCase{"aiffs8", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_S8, 8, "AIFF", false, 1.0 / 128},
+                      ReadCase{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_CAF, AUDIO_FORMAT_PCM_24, 24, "CAF", false, 0},
+                      ReadCase{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 16, "FLAC", true, 0},
+                      ReadCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, 16, "OGG", true, 0.1},
+                      ReadCase{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16, "OPUS", true, 0.1},
+                      ReadCase{"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, 16, "MP3", true, 0.1}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(Reader, EightBitFilesReadWithinTheirStep) {
-    TempDir dir;
-    auto samples = test_signal(1, 2000);
-    for (int sf : {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, SF_FORMAT_AIFF | SF_FORMAT_PCM_S8}) {
-        std::string path = dir.file("eight");
-        ASSERT_TRUE(write_sndfile(path, sf, 8000, 1, samples));
-        auto reader = open_reader(path.c_str(), "AUTO");
-        ASSERT_NE(reader, nullptr);
-        EXPECT_EQ(reader->format().bitsPerSample, 8);
-        auto got = read_all(*reader, 333);
-        ASSERT_EQ(got.size(), samples.size());
-        for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], 1.0 / 128) << i;
-    }
-}
 
 // Readers are shared by drawing and editing threads: concurrent reads at
 // scattered places all get the right frames, on the direct path (WAVE) and
@@ -146,54 +152,30 @@ static void write_wrapped_wave(const std::string &path, uint16_t channels, uint1
     ASSERT_EQ(std::fclose(f), 0);
 }
 
-TEST(Reader, PlainWaveBeyondFourGigabytesOpensWithItsWholeLength) {
+// Past 4 GB: the size wrapped to more than a frame; six-byte frames that do
+// not divide 4 GB (the wrapped size is no whole number of frames); exactly
+// 4 GB, whose wrapped size claims no frame at all. Every frame is there.
+TEST(Reader, WrappedWaveOpensWithItsWholeLength) {
+    const struct {
+        uint16_t bits;
+        int64_t frames;
+        std::vector<uint8_t> last;  // one stereo frame
+        float left, right;
+    } cases[] = {{16, ((int64_t{1} << 32) + 4000) / 4, {0xE8, 0x03, 0x18, 0xFC}, 1000 / 32768.0f, -1000 / 32768.0f},
+                 {24, ((int64_t{1} << 32) / 6) + 1000, {0x00, 0x00, 0x10, 0x00, 0x00, 0xF0}, 0.125f, -0.125f},
+                 {16, int64_t{1} << 30, {0xB8, 0x0B, 0x48, 0xF4}, 3000 / 32768.0f, -3000 / 32768.0f}};
     TempDir dir;
-    const std::string path = dir.file("long.wav");
-    const int64_t data_bytes = (int64_t{1} << 32) + 4000;  // stereo 16-bit frames
-    const int16_t last[4] = {1000, -1000, 2000, -2000};
-    const auto *bytes = reinterpret_cast<const uint8_t *>(last);
-    write_wrapped_wave(path, 2, 16, data_bytes, std::vector<uint8_t>(bytes, bytes + sizeof last));
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    ASSERT_EQ(reader->frames(), data_bytes / 4);
-    float got[4] = {};
-    ASSERT_EQ(reader->read(reader->frames() - 2, got, 2), 2);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(got[i], last[i] / 32768.0f) << i;
-    EXPECT_EQ(reader->read(reader->frames(), got, 1), 0);
-}
-
-// Six-byte frames do not divide 4 GB: the wrapped size is not a whole number
-// of frames, yet every frame of the file is still there.
-TEST(Reader, WrappedWaveWithFramesThatDoNotDivideFourGigabytesKeepsItsLastFrame) {
-    TempDir dir;
-    const std::string path = dir.file("long24.wav");
-    const int64_t frames = ((int64_t{1} << 32) / 6) + 1000;  // stereo 24-bit frames
-    const std::vector<uint8_t> last = {0x00, 0x00, 0x10, 0x00, 0x00, 0xF0};  // 0x100000, -0x100000
-    write_wrapped_wave(path, 2, 24, frames * 6, last);
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    ASSERT_EQ(reader->frames(), frames);
-    float got[2] = {};
-    ASSERT_EQ(reader->read(frames - 1, got, 1), 1);
-    EXPECT_FLOAT_EQ(got[0], 0.125f);
-    EXPECT_FLOAT_EQ(got[1], -0.125f);
-}
-
-// Exactly 4 GB of samples: the wrapped size claims no frame at all.
-TEST(Reader, WrappedWaveThatClaimsNoFrameOpensWithItsWholeLength) {
-    TempDir dir;
-    const std::string path = dir.file("exact.wav");
-    const int64_t frames = int64_t{1} << 30;  // stereo 16-bit frames
-    const int16_t last[2] = {3000, -3000};
-    const auto *bytes = reinterpret_cast<const uint8_t *>(last);
-    write_wrapped_wave(path, 2, 16, frames * 4, std::vector<uint8_t>(bytes, bytes + sizeof last));
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    ASSERT_EQ(reader->frames(), frames);
-    float got[2] = {};
-    ASSERT_EQ(reader->read(frames - 1, got, 1), 1);
-    EXPECT_FLOAT_EQ(got[0], 3000 / 32768.0f);
-    EXPECT_FLOAT_EQ(got[1], -3000 / 32768.0f);
+    for (const auto &c : cases) {
+        const std::string path = dir.file("long.wav");
+        write_wrapped_wave(path, 2, c.bits, c.frames * c.bits / 4, c.last);
+        auto reader = open_reader(path.c_str(), "AUTO");
+        ASSERT_NE(reader, nullptr);
+        ASSERT_EQ(reader->frames(), c.frames);
+        float got[2] = {};
+        ASSERT_EQ(reader->read(c.frames - 1, got, 1), 1);
+        EXPECT_EQ(std::make_pair(got[0], got[1]), std::make_pair(c.left, c.right)) << c.frames;
+        EXPECT_EQ(reader->read(c.frames, got, 1), 0);
+    }
 }
 
 TEST(Reader, ReadsHeadlessFilesAsTheFormatStringSays) {
@@ -209,7 +191,6 @@ TEST(Reader, ReadsHeadlessFilesAsTheFormatStringSays) {
     EXPECT_EQ(read_all(*reader), samples);
 
     // A header to skip, then the same samples little-endian.
-    std::string body;
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_RAW | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 16000, 2, samples));
     write_text(path, "HEADER!!" + slurp(path));
     reader = open_reader(path.c_str(), "RAW[sr=16000,nc=2,offset=8]");
@@ -228,59 +209,6 @@ TEST(Reader, ReadsHeadlessFilesAsTheFormatStringSays) {
     EXPECT_EQ(open_reader(path.c_str(), "RAW[sr=8000]"), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
 }
-
-struct CompressedCase {
-    const char *name;
-    int sf_format;
-    int rate;
-    int container;
-    int coding;
-    const char *format_name;
-    double tolerance;  // lossy codings only come close
-};
-
-class CompressedRead : public ::testing::TestWithParam<CompressedCase> {};
-
-TEST_P(CompressedRead, DecodesSequentially) {
-    const CompressedCase &c = GetParam();
-    SF_INFO probe{};
-    probe.samplerate = c.rate;
-    probe.channels = 2;
-    probe.format = c.sf_format;
-    if (!sf_format_check(&probe)) GTEST_SKIP() << "the installed libsndfile does not write " << c.name;
-    TempDir dir;
-    std::string path = dir.file(std::string("in.") + c.name);
-    // A quiet sine: lossy codecs keep its shape.
-    std::vector<float> samples(2 * static_cast<size_t>(c.rate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i / 2) / c.rate));
-    ASSERT_TRUE(write_sndfile(path, c.sf_format, c.rate, 2, samples));
-
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->format().containerKind, c.container);
-    EXPECT_EQ(reader->format().audioFormatKind, c.coding);
-    EXPECT_EQ(reader->format().sampleRate, c.rate);
-    EXPECT_EQ(reader->format().numChannels, 2);
-    EXPECT_STREQ(reader->format_name(), c.format_name);
-    EXPECT_FALSE(reader->random_access());
-    auto got = read_all(*reader, 4096);
-    // Lossy encoders may pad the end by a frame or two.
-    ASSERT_GE(got.size(), samples.size() - 2 * 2048);
-    ASSERT_LE(got.size(), samples.size() + 2 * 4096);
-    double worst = 0;
-    // Skip the codec's start-up and end: compare the middle.
-    for (size_t i = samples.size() / 4; i < samples.size() / 2; ++i) worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
-    EXPECT_LE(worst, c.tolerance);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Formats, CompressedRead,
-    ::testing::Values(CompressedCase{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, "FLAC", 1.0 / 32768},
-                      CompressedCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, "OGG", 0.1},
-                      CompressedCase{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, "OPUS", 0.1},
-                      CompressedCase{"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, "MP3", 0.1}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 // Files made by another tool: sox writes each listed type from one
 // generated tone; every one opens with its rate, channels and length.
@@ -301,9 +229,8 @@ TEST_P(SoxRead, OpensWithRateChannelsAndLength) {
         GTEST_SKIP() << "sox cannot write " << c.extension;
     auto reader = open_reader(path.c_str(), "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->format().sampleRate, 32000);
-    EXPECT_EQ(reader->format().numChannels, 2);
-    EXPECT_EQ(reader->format().containerKind, c.container);
+    const auto &f = reader->format();
+    EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.containerKind}), std::vector<int>({32000, 2, c.container}));
     auto samples = read_all(*reader, 1000);
     if (c.exact_length)
         EXPECT_EQ(samples.size(), 2u * 16000);
@@ -315,8 +242,7 @@ TEST_P(SoxRead, OpensWithRateChannelsAndLength) {
     EXPECT_NEAR(peak, 0.5, 0.06);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SoxRead,
-                         ::testing::Values(SoxCase{"wav", "-b 16", AUDIO_CONTAINER_WAVE, true},
+INSTANTIATE_TEST_SUITE_P(Formats, SoxRead, ::testing::Values(SoxCase{"wav", "-b 16", AUDIO_CONTAINER_WAVE, true},
                                            SoxCase{"aiff", "-b 24", AUDIO_CONTAINER_AIFF, true},
                                            SoxCase{"caf", "-b 16", AUDIO_CONTAINER_CAF, true},
                                            SoxCase{"w64", "-b 32 -e floating-point", AUDIO_CONTAINER_W64, true},

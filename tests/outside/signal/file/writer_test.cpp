@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
 
 #include "tests/outside/signal/file/reader_helpers.hpp"
 
@@ -37,24 +36,24 @@ bool save(const std::string &path, const _audio_format &format, const char *text
 struct SaveCase {
     const char *name;
     const char *format_text;
-    int container;
-    int coding;
-    int bits;
+    int container, coding, bits;
     bool lossy;
+    int channels = 2;
+    int tag = 0;  // WAVE: the format tag at byte 20; plain PCM where older readers (Python's wave) need it
 };
 
 class SaveRoundTrip : public ::testing::TestWithParam<SaveCase> {};
 
-TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
+TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
     const SaveCase &c = GetParam();
     TempDir dir;
     std::string path = dir.file(std::string("out.") + c.name);
     int rate = c.coding == AUDIO_FORMAT_OPUS ? 48000 : 44100;
-    auto samples = test_signal(2, 20000);
+    auto samples = test_signal(c.channels, 20000);
     if (c.lossy)
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = 0.4f * static_cast<float>(std::sin(2 * M_PI * 500.0 * static_cast<double>(i / 2) / rate));
-    _audio_format format = pcm_format(rate, 2, 16);
+    _audio_format format = pcm_format(rate, c.channels, 16);
     if (!save(path, format, c.format_text, samples)) {
         ASSERT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
         GTEST_SKIP() << "the installed libsndfile does not write " << c.format_text;
@@ -63,10 +62,9 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
 
     auto reader = open_reader(path.c_str(), c.container == AUDIO_CONTAINER_RAW ? "RAW[sr=44100,nc=2]" : "AUTO");
     ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->format().containerKind, c.container);
-    EXPECT_EQ(reader->format().audioFormatKind, c.coding);
-    EXPECT_EQ(reader->format().bitsPerSample, c.bits);
-    EXPECT_EQ(reader->format().sampleRate, rate);
+    const auto &f = reader->format();
+    EXPECT_EQ(std::vector<int>({f.containerKind, f.audioFormatKind, f.bitsPerSample, f.sampleRate}),
+              std::vector<int>({c.container, c.coding, c.bits, rate}));
     if (c.container != AUDIO_CONTAINER_RAW) {
         // The detected name, as a document keeps it, opens the file again.
         auto again = open_reader(path.c_str(), reader->format_name());
@@ -74,7 +72,10 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
         EXPECT_EQ(again->format().audioFormatKind, c.coding);
     }
     auto got = read_all(*reader, 4096);
-    if (!c.lossy) {
+    if (c.bits == 8) {
+        ASSERT_EQ(got.size(), samples.size());
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], 1.0 / 128) << i;
+    } else if (!c.lossy) {
         EXPECT_EQ(got, samples);
     } else {
         ASSERT_GE(got.size(), samples.size() / 2);
@@ -83,39 +84,49 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesAndSoxReadsIt) {
             worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
         EXPECT_LT(worst, 0.1);
     }
+    if (c.tag) {
+        const std::string head = slurp(path).substr(0, 512);
+        size_t fmt = head.find("fmt ");
+        ASSERT_NE(fmt, std::string::npos);
+        EXPECT_EQ(static_cast<unsigned char>(head[fmt + 8]) | static_cast<unsigned char>(head[fmt + 9]) << 8, c.tag);
+        if (c.tag == 1) {
+            EXPECT_EQ(fmt, 12u);  // the canonical place: the tag at byte 20
+            std::string python = output_of("python3 -c \"import wave; w = wave.open('" + path +
+                                           "'); print(w.getnchannels(), w.getsampwidth() * 8, w.getnframes())\"");
+            EXPECT_EQ(python, std::to_string(c.channels) + " " + std::to_string(c.bits) + " 20000\n");
+        }
+    }
+    // No samples: the file opens again empty, or the save fails clearly
+    // where the type cannot say "no samples" (FLAC, Opus).
+    const std::string empty = dir.file(std::string("empty.") + c.name);
+    AUDIOSIGNAL_ResetLastError();
+    auto writer = create_writer(empty.c_str(), pcm_format(48000, 2, 16), c.format_text, nullptr);
+    ASSERT_NE(writer, nullptr);
+    if (writer->commit()) {
+        auto none = open_reader(empty.c_str(), c.container == AUDIO_CONTAINER_RAW ? "RAW[sr=48000,nc=2]" : "AUTO");
+        ASSERT_NE(none, nullptr) << AUDIOSIGNAL_GetLastError();
+        EXPECT_EQ(none->frames(), 0);
+    } else {
+        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
+        writer.reset();
+        EXPECT_EQ(dir.entries().size(), 1u);
+    }
     if (c.container == AUDIO_CONTAINER_RAW || c.coding == AUDIO_FORMAT_OPUS || c.coding == AUDIO_FORMAT_MP3 ||
         c.container == AUDIO_CONTAINER_RF64)
         return;  // sox reads neither headerless files without options nor these codecs
     std::string info = output_of("sox --i -r " + path) + output_of("sox --i -c " + path);
     EXPECT_NE(info.find(std::to_string(rate)), std::string::npos) << info;
-    EXPECT_NE(info.find("\n2"), std::string::npos) << info;
+    EXPECT_NE(info.find("\n" + std::to_string(c.channels)), std::string::npos) << info;
     EXPECT_EQ(run("sox " + path + " -n stat"), 0);
 }
 
-TEST_P(SaveRoundTrip, NoSamplesReopenEmptyOrFailClearly) {
-    const SaveCase &c = GetParam();
-    TempDir dir;
-    std::string path = dir.file(std::string("empty.") + c.name);
-    AUDIOSIGNAL_ResetLastError();
-    auto writer = create_writer(path.c_str(), pcm_format(48000, 2, 16), c.format_text, nullptr);
-    ASSERT_NE(writer, nullptr);
-    if (!writer->commit()) {  // FLAC and Opus cannot say "no samples"
-        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
-        writer.reset();
-        EXPECT_TRUE(dir.entries().empty());
-        return;
-    }
-    auto reader = open_reader(path.c_str(), c.container == AUDIO_CONTAINER_RAW ? "RAW[sr=48000,nc=2]" : "AUTO");
-    ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(reader->frames(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SaveRoundTrip,
-    ::testing::Values(SaveCase{"wav", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false},
-                      SaveCase{"wav24", "WAVE[nbits=24]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, false},
+INSTANTIATE_TEST_SUITE_P(Formats, SaveRoundTrip,
+    ::testing::Values(SaveCase{"wav", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false, 2, 1},
+                      SaveCase{"wav8", "WAVE[nbits=8]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_U8, 8, false, 1, 1},
+                      SaveCase{"wav3", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false, 3, 0xFFFE},
+                      SaveCase{"wav24", "WAVE[nbits=24]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, false, 2, 0xFFFE},
                       SaveCase{"wav32", "WAVPCM[nbits=32]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, false},
-                      SaveCase{"wavf", "WAVFLOAT", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, false},
+                      SaveCase{"wavf", "WAVFLOAT", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, false, 2, 0xFFFE},
                       SaveCase{"rf64", "RF64", AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, false},
                       SaveCase{"w64", "W64[nbits=24]", AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, false},
                       SaveCase{"aiff", "AIFF", AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, false},
@@ -128,88 +139,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"mp3", "MP3", AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, 16, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct WaveHeaderCase {
-    const char *name;
-    int channels;
-    int bits;
-    const char *format_text;
-    int tag;  // the format tag at byte 20
-};
-
-class WaveHeader : public ::testing::TestWithParam<WaveHeaderCase> {};
-
-// Plain PCM where older readers (Python's wave among them) need it, the
-// extensible form only for what plain PCM cannot say.
-TEST_P(WaveHeader, IsPlainPcmUpToTwoChannelsOf16Bits) {
-    const WaveHeaderCase &c = GetParam();
-    TempDir dir;
-    std::string path = dir.file(std::string(c.name) + ".wav");
-    auto samples = test_signal(c.channels, 3001);
-    ASSERT_TRUE(save(path, pcm_format(22050, c.channels, c.bits), c.format_text, samples));
-    std::ifstream file(path, std::ios::binary);
-    std::string head(512, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    size_t fmt = head.find("fmt ");
-    ASSERT_NE(fmt, std::string::npos);
-    EXPECT_EQ(static_cast<unsigned char>(head[fmt + 8]) | static_cast<unsigned char>(head[fmt + 9]) << 8, c.tag);
-    if (c.tag == 1) {
-        EXPECT_EQ(fmt, 12u);  // the canonical place: the tag at byte 20
-    }
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->format().bitsPerSample, c.bits);
-    auto got = read_all(*reader);
-    ASSERT_EQ(got.size(), samples.size());
-    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], c.bits == 8 ? 1.0 / 128 : 1e-6) << i;
-    if (c.tag == 1) {
-        std::string python = output_of("python3 -c \"import wave; w = wave.open('" + path +
-                                       "'); print(w.getnchannels(), w.getsampwidth() * 8, w.getnframes())\"");
-        EXPECT_EQ(python, std::to_string(c.channels) + " " + std::to_string(c.bits) + " 3001\n");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, WaveHeader,
-    ::testing::Values(WaveHeaderCase{"stereo16", 2, 16, "WAVE", 1}, WaveHeaderCase{"mono8", 1, 8, "WAVE[nbits=8]", 1},
-                      WaveHeaderCase{"stereo24", 2, 24, "WAVE[nbits=24]", 0xFFFE},
-                      WaveHeaderCase{"float", 2, 32, "WAVFLOAT", 0xFFFE},
-                      WaveHeaderCase{"three16", 3, 16, "WAVE", 0xFFFE}),
-    [](const auto &info) { return std::string(info.param.name); });
-
+// AUTO picks the type from the extension (WAVE for unknown ones); float
+// signals stay float; FLAC takes 16 bits for an unspecified depth and its
+// deepest, 24, for floats. A document opened with "AUTO[sr=8000,nc=1]" keeps
+// that text: saving writes the signal as it is, whatever the keys say.
 TEST(Save, AutoPicksTheTypeFromTheExtensionAndKeepsFloatSignalsFloat) {
+    const _audio_format floating = AUDIO_InitFormat(8000, 1, 32);  // 32 bits: float samples
+    const struct {
+        const char *name, *text;
+        _audio_format format;
+        int container, coding, bits;
+    } cases[] = {{"a.aif", "AUTO", pcm_format(8000, 1, 16), AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16},
+                 {"b.unknown", "", pcm_format(8000, 1, 24), AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24},
+                 {"c.wav", "WAVE", floating, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32},
+                 {"d.flac", "AUTO", AUDIO_InitFormat(8000, 1, 0), AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 16},
+                 {"e.flac", "AUTO", floating, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 24},
+                 {"f.opus", "AUTO", pcm_format(48000, 1, 16), AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16},
+                 {"g.wav", "WAVE[sr=8000,nc=1]", pcm_format(44100, 2, 16), AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16}};
     TempDir dir;
-    auto samples = test_signal(1, 500);
-    ASSERT_TRUE(save(dir.file("a.aif"), pcm_format(8000, 1, 16), "AUTO", samples));
-    ASSERT_TRUE(save(dir.file("b.unknown"), pcm_format(8000, 1, 24), "", samples));
-    _audio_format floating = AUDIO_InitFormat(8000, 1, 32);  // 32 bits: float samples
-    ASSERT_TRUE(save(dir.file("c.wav"), floating, "WAVE", samples));
-    ASSERT_TRUE(save(dir.file("d.flac"), AUDIO_InitFormat(8000, 1, 0), "AUTO", samples));  // depth unspecified
-    ASSERT_TRUE(save(dir.file("e.flac"), floating, "AUTO", samples));  // floats: FLAC's deepest
-    ASSERT_TRUE(save(dir.file("f.opus"), pcm_format(48000, 1, 16), "AUTO", test_signal(1, 4800)));
-
-    auto a = open_reader(dir.file("a.aif").c_str(), "AUTO");
-    auto b = open_reader(dir.file("b.unknown").c_str(), "AUTO");
-    auto c = open_reader(dir.file("c.wav").c_str(), "AUTO");
-    ASSERT_TRUE(a && b && c);
-    EXPECT_EQ(a->format().containerKind, AUDIO_CONTAINER_AIFF);
-    EXPECT_EQ(b->format().containerKind, AUDIO_CONTAINER_WAVE);
-    EXPECT_EQ(b->format().audioFormatKind, AUDIO_FORMAT_PCM_24);
-    EXPECT_EQ(c->format().audioFormatKind, AUDIO_FORMAT_FLOAT);
-    EXPECT_STREQ(c->format_name(), "WAVFLOAT");
-    auto d = open_reader(dir.file("d.flac").c_str(), "AUTO");
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->format().bitsPerSample, 16);
-    EXPECT_EQ(read_all(*d), samples);
-    auto e = open_reader(dir.file("e.flac").c_str(), "AUTO");
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->format().bitsPerSample, 24);
-    auto opus = open_reader(dir.file("f.opus").c_str(), "AUTO");
-    ASSERT_NE(opus, nullptr);
-    EXPECT_EQ(opus->format().audioFormatKind, AUDIO_FORMAT_OPUS);
+    for (const auto &c : cases) {
+        const auto samples = test_signal(c.format.numChannels, c.coding == AUDIO_FORMAT_OPUS ? 4800 : 500);
+        ASSERT_TRUE(save(dir.file(c.name), c.format, c.text, samples)) << c.name;
+        auto reader = open_reader(dir.file(c.name).c_str(), c.text[0] ? c.text : "AUTO");
+        ASSERT_NE(reader, nullptr) << c.name;
+        const auto &f = reader->format();
+        EXPECT_EQ(std::vector<int>({f.containerKind, f.audioFormatKind, f.bitsPerSample, f.sampleRate, f.numChannels}),
+                  std::vector<int>({c.container, c.coding, c.bits, c.format.sampleRate, c.format.numChannels})) << c.name;
+        if (c.coding != AUDIO_FORMAT_OPUS) { EXPECT_EQ(read_all(*reader), samples) << c.name; }
+    }
+    EXPECT_STREQ(open_reader(dir.file("c.wav").c_str(), "AUTO")->format_name(), "WAVFLOAT");
 }
 
-// A document opened with "AUTO[sr=8000,nc=1]" keeps that text with the
-// detected name; saving writes the signal as it is, whatever the keys say.
 // FLAC is encoded in pieces on every core and joined: the file holds the
 // samples, sizes and digest of one pass of libsndfile (clipping on, as
 // saves have it), through rounding ties and clipped peaks.
@@ -236,33 +196,25 @@ TEST(Save, FlacEncodedInPiecesEqualsOnePass) {
     }
 }
 
-TEST(Save, WritesTheSignalsOwnRateAndChannels) {
-    TempDir dir;
-    std::string path = dir.file("doc.wav");
-    auto samples = test_signal(2, 1000);
-    ASSERT_TRUE(save(path, pcm_format(44100, 2, 16), "WAVE[sr=8000,nc=1]", samples));
-    auto reader = open_reader(path.c_str(), "WAVE[sr=8000,nc=1]");
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->format().sampleRate, 44100);
-    EXPECT_EQ(reader->format().numChannels, 2);
-    EXPECT_EQ(read_all(*reader), samples);
-}
-
 TEST(Save, RefusesWhatTheTypeCannotHold) {
     TempDir dir;
     std::string path = dir.file("x.flac");
     _audio_format f = pcm_format(8000, 2, 16);
-    EXPECT_EQ(create_writer(path.c_str(), f, "FLAC[nbits=32]", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
-    EXPECT_EQ(create_writer(path.c_str(), f, "WAVE:FMTCONV[sr=8000]", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
-    EXPECT_EQ(create_writer(path.c_str(), f, "WAVE[", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
-    EXPECT_EQ(create_writer(path.c_str(), AUDIO_NullFormat(), "WAVE", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
-    EXPECT_EQ(create_writer(dir.path().c_str(), f, "WAVE", nullptr), nullptr);  // a folder
-    EXPECT_EQ(create_writer(dir.file("missing/x.wav").c_str(), f, "WAVE", nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
+    const struct {
+        std::string path;
+        _audio_format format;
+        const char *text;
+        int error;  // 0: any
+    } refused[] = {{path, f, "FLAC[nbits=32]", AUDIO_ERROR_UNSUPPORTED_FORMAT},
+                   {path, f, "WAVE:FMTCONV[sr=8000]", AUDIO_ERROR_BAD_FORMAT_STRING},
+                   {path, f, "WAVE[", AUDIO_ERROR_BAD_FORMAT_STRING},
+                   {path, AUDIO_NullFormat(), "WAVE", AUDIO_ERROR_BAD_ARGUMENT},
+                   {dir.path(), f, "WAVE", 0},  // a folder
+                   {dir.file("missing/x.wav"), f, "WAVE", AUDIO_ERROR_FILE_NOT_FOUND}};
+    for (const auto &r : refused) {
+        EXPECT_EQ(create_writer(r.path.c_str(), r.format, r.text, nullptr), nullptr) << r.text;
+        if (r.error) { EXPECT_EQ(AUDIOSIGNAL_GetLastError(), r.error) << r.text; }
+    }
     EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -303,7 +255,7 @@ protected:
     int expected_error_ = AUDIO_ERROR_WRITE;
 };
 
-TEST_F(FailedSave, FullDiskLeavesTheOldFile) {
+TEST_F(FailedSave, FullDiskReadOnlyFolderOrAbandonedWriterLeaveTheOldFile) {
     EXPECT_EQ(save_in_child([] {
                   signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead of killing
                   struct rlimit limit = {64 * 1024, 64 * 1024};
@@ -311,9 +263,7 @@ TEST_F(FailedSave, FullDiskLeavesTheOldFile) {
               }),
               0);
     expect_old_file_intact();
-}
 
-TEST_F(FailedSave, ReadOnlyFolderLeavesTheOldFile) {
     ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
     expected_error_ = AUDIO_ERROR_ACCESS_DENIED;
     EXPECT_EQ(save_in_child([] {
@@ -323,55 +273,41 @@ TEST_F(FailedSave, ReadOnlyFolderLeavesTheOldFile) {
               0);
     chmod(dir_.path().c_str(), 0755);
     expect_old_file_intact();
-}
 
-TEST_F(FailedSave, AbandonedWriterLeavesTheOldFile) {
     {
         auto writer = create_writer(path_.c_str(), pcm_format(8000, 1, 16), "WAVE", nullptr);
         ASSERT_NE(writer, nullptr);
-        auto samples = test_signal(1, 100);
-        ASSERT_TRUE(writer->write(samples.data(), 100));
+        ASSERT_TRUE(writer->write(test_signal(1, 100).data(), 100));
         EXPECT_EQ(dir_.entries().size(), 2u);  // the temporary file beside it
     }
     expect_old_file_intact();
 }
 
-TEST(Save, ReplacesTheOldFileKeepingItsPermissions) {
+// A save replaces the old file keeping its permissions, goes through a
+// symbolic link to the file it names, and takes the longest file names
+// (its temporary name stays within the limit).
+TEST(Save, ReplacesTheOldFileKeepingItsPermissionsAndLinks) {
     TempDir dir;
-    std::string path = dir.file("keep.wav");
+    std::string path = dir.file("keep.wav"), link = dir.file("link.wav");
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test_signal(1, 10)));
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("keep.wav", link.c_str()), 0);
     auto samples = test_signal(1, 3000);
-    ASSERT_TRUE(save(path, pcm_format(8000, 1, 16), "WAVE", samples));
-    struct stat st{};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(read_all(*reader), samples);
-}
-
-TEST(Save, TakesTheLongestFileNames) {
-    TempDir dir;
-    std::string path = dir.file(std::string(251, 'n') + ".wav");  // 255 bytes, the most a name holds
-    auto samples = test_signal(1, 100);
-    ASSERT_TRUE(save(path, pcm_format(8000, 1, 16), "AUTO", samples)) << AUDIOSIGNAL_GetLastError();
-    EXPECT_EQ(dir.entries().size(), 1u);
-}
-
-TEST(Save, ThroughASymbolicLinkReplacesTheFileItNames) {
-    TempDir dir;
-    std::string real = dir.file("real.wav"), link = dir.file("link.wav");
-    ASSERT_TRUE(write_sndfile(real, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test_signal(1, 10)));
-    ASSERT_EQ(symlink("real.wav", link.c_str()), 0);
-    auto samples = test_signal(1, 700);
-    ASSERT_TRUE(save(link, pcm_format(8000, 1, 16), "WAVE", samples));
-    struct stat st{};
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    auto reader = open_reader(real.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(read_all(*reader), samples);
+    for (const std::string &target : {path, link}) {
+        ASSERT_TRUE(save(target, pcm_format(8000, 1, 16), "WAVE", samples));
+        struct stat st{};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        auto reader = open_reader(path.c_str(), "AUTO");
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(read_all(*reader), samples);
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        samples = test_signal(1, 700);
+    }
+    std::string longest = dir.file(std::string(251, 'n') + ".wav");  // 255 bytes, the most a name holds
+    ASSERT_TRUE(save(longest, pcm_format(8000, 1, 16), "AUTO", samples)) << AUDIOSIGNAL_GetLastError();
+    EXPECT_EQ(dir.entries().size(), 3u);
 }
 
 // Which metadata fields each type carries (libsndfile's strings).

@@ -13,8 +13,7 @@ std::vector<float> apply(const _audio_format &in, const std::vector<float> &samp
 {
     AUDIOFX *path = AUDIOFX_CreatePathEx(in, length, -1, "%s", script);
     EXPECT_NE(path, nullptr) << script;
-    if (!path)
-        return {};
+    if (!path) return {};
     auto out = run_path(path, samples, in.numChannels);
     AUDIOFX_DestroyPath(path);
     return out;
@@ -25,14 +24,20 @@ std::vector<float> noise(int64_t samples, double amplitude, unsigned seed)
     std::mt19937 generator(seed);
     std::uniform_real_distribution<double> uniform(-amplitude, amplitude);
     std::vector<float> out(static_cast<size_t>(samples));
-    for (float &x : out)
-        x = static_cast<float>(uniform(generator));
+    for (float &x : out) x = static_cast<float>(uniform(generator));
     return out;
+}
+
+// Each output sample within a millionth of the expected one.
+void expect_near(const std::vector<float> &got, const std::vector<float> &expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << i;
 }
 
 }  // namespace
 
-TEST(Gain, OffsetsFromTheMeansRemoveTheDC)
+TEST(Gain, OffsetsGainsAmplifyInvertAndNormalize)
 {
     auto in = noise(2 * 200000, 0.3, 1);
     for (size_t i = 0; i < in.size(); i += 2) {
@@ -47,49 +52,27 @@ TEST(Gain, OffsetsFromTheMeansRemoveTheDC)
     ASSERT_NE(path, nullptr);
     const auto out = run_path(path, in, 2, {4410, 17});
     ASSERT_EQ(out.size(), in.size());
-    EXPECT_LT(std::abs(channel_mean(out, 2, 0)), 1e-6);
-    EXPECT_LT(std::abs(channel_mean(out, 2, 1)), 1e-6);
+    EXPECT_LT(std::abs(channel_mean(out, 2, 0)) + std::abs(channel_mean(out, 2, 1)), 1e-6);
     AUDIOFX_DestroyPath(path);
+
+    // Gains in decibels per channel or for all.
+    const std::vector<float> pair = {0.5f, 0.5f, -0.25f, -0.25f};
+    expect_near(apply(format(8000, 2), pair, "GAIN[gains=[-6.020599913279624,0]]"), {0.25f, 0.5f, -0.125f, -0.25f});
+    expect_near(apply(format(8000, 2), pair, "gain[db=6.020599913279624, offsets=0.1]"), {1.2f, 1.2f, -0.3f, -0.3f});
+
+    // Amplify, invert and normalize.
+    const std::vector<float> few = {0.1f, -0.2f, 0.05f, 0.125f};
+    expect_near(apply(format(8000, 1), few, "amplify[factor=2]"), {0.2f, -0.4f, 0.1f, 0.25f});
+    expect_near(apply(format(8000, 1), few, "amplify[db=-20]"), {0.01f, -0.02f, 0.005f, 0.0125f});
+    EXPECT_EQ(apply(format(8000, 1), few, "invert"), (std::vector<float>{-0.1f, 0.2f, -0.05f, -0.125f}));
+    expect_near(apply(format(8000, 1), few, "normalize[peak=0.2]"), {0.5f, -1.0f, 0.25f, 0.625f});
+    expect_near(apply(format(8000, 1), few, "normalize[peak=0.2,level=-6.020599913279624]"), {0.25f, -0.5f, 0.125f, 0.3125f});
+    // Silence stays silence; one peak per channel.
+    EXPECT_EQ(apply(format(8000, 1), {0.0f, 0.0f}, "normalize[peak=0]"), (std::vector<float>{0.0f, 0.0f}));
+    expect_near(apply(format(8000, 2), {0.5f, 0.25f}, "normalize[peak=[0.5,0.25]]"), {1.0f, 1.0f});
 }
 
-TEST(Gain, GainsInDecibelsPerChannelOrForAll)
-{
-    const std::vector<float> in = {0.5f, 0.5f, -0.25f, -0.25f};
-    auto out = apply(format(8000, 2), in, "GAIN[gains=[-6.020599913279624,0]]");
-    EXPECT_NEAR(out[0], 0.25, 1e-6);
-    EXPECT_NEAR(out[1], 0.5, 1e-6);
-    EXPECT_NEAR(out[2], -0.125, 1e-6);
-
-    out = apply(format(8000, 2), in, "gain[db=6.020599913279624, offsets=0.1]");
-    EXPECT_NEAR(out[0], 1.2, 1e-6);
-    EXPECT_NEAR(out[3], -0.3, 1e-6);
-}
-
-TEST(Gain, AmplifyInvertAndNormalize)
-{
-    const std::vector<float> in = {0.1f, -0.2f, 0.05f, 0.125f};
-    auto out = apply(format(8000, 1), in, "amplify[factor=2]");
-    EXPECT_NEAR(out[1], -0.4, 1e-6);
-    out = apply(format(8000, 1), in, "amplify[db=-20]");
-    EXPECT_NEAR(out[0], 0.01, 1e-7);
-    out = apply(format(8000, 1), in, "invert");
-    EXPECT_EQ(out, (std::vector<float>{-0.1f, 0.2f, -0.05f, -0.125f}));
-
-    out = apply(format(8000, 1), in, "normalize[peak=0.2]");
-    EXPECT_NEAR(out[1], -1.0, 1e-6);
-    EXPECT_NEAR(out[0], 0.5, 1e-6);
-    out = apply(format(8000, 1), in, "normalize[peak=0.2,level=-6.020599913279624]");
-    EXPECT_NEAR(out[1], -0.5, 1e-6);
-    // Silence stays silence.
-    out = apply(format(8000, 1), {0.0f, 0.0f}, "normalize[peak=0]");
-    EXPECT_EQ(out, (std::vector<float>{0.0f, 0.0f}));
-    // One peak per channel.
-    out = apply(format(8000, 2), {0.5f, 0.25f}, "normalize[peak=[0.5,0.25]]");
-    EXPECT_NEAR(out[0], 1.0, 1e-6);
-    EXPECT_NEAR(out[1], 1.0, 1e-6);
-}
-
-TEST(Fade, InRisesFromSilenceAndOutFallsToIt)
+TEST(Fade, InRisesFromSilenceOutFallsToItAndLengthDefaultsToTheStream)
 {
     const std::vector<float> ones(2 * 150, 1.0f);
     auto in = apply(format(8000, 2), ones, "fadein[length=100]");
@@ -104,26 +87,22 @@ TEST(Fade, InRisesFromSilenceAndOutFallsToIt)
         const double expected = f < 100 ? (99 - f) / 100.0 : 0.0;
         ASSERT_NEAR(out[2 * f], expected, 1e-6) << f;
     }
-}
 
-TEST(Fade, LengthDefaultsToTheStreamLength)
-{
-    const std::vector<float> ones(1000, 1.0f);
-    auto out = apply(format(8000, 1), ones, "fadeout", 1000);
+    // The length defaults to the stream length.
+    const std::vector<float> mono(1000, 1.0f);
+    out = apply(format(8000, 1), mono, "fadeout", 1000);
     EXPECT_NEAR(out.front(), 0.999, 1e-6);
     EXPECT_EQ(out.back(), 0.0f);
     // After a rate change the stage counts its own frames.
-    out = apply(format(8000, 1), ones, "fmtconv[sr=16000]:fadeout", 1000);
+    out = apply(format(8000, 1), mono, "fmtconv[sr=16000]:fadeout", 1000);
     EXPECT_NEAR(static_cast<double>(out.size()), 2000, 3);
     EXPECT_LT(std::abs(out[out.size() - 3]), 0.01);
     EXPECT_NEAR(out[1000], 0.5, 0.01);
-}
 
-TEST(Fade, StreamsAcrossBlocks)
-{
-    const auto in = sine(300, 8000, 2, 4000);
-    expect_block_size_does_not_matter(format(8000, 2), "fadein[length=3000]", in, {1, 13, 999});
-    expect_block_size_does_not_matter(format(8000, 2), "fadeout[length=3000]:quantizer[type=PCM8]", in, {77});
+    // Fades stream across blocks.
+    const auto tone = sine(300, 8000, 2, 4000);
+    expect_block_size_does_not_matter(format(8000, 2), "fadein[length=3000]", tone, {1, 13, 999});
+    expect_block_size_does_not_matter(format(8000, 2), "fadeout[length=3000]:quantizer[type=PCM8]", tone, {77});
 }
 
 namespace {
@@ -153,7 +132,7 @@ ErrorStats quantize_error(const char *script, int bits, const std::vector<float>
 
 }  // namespace
 
-TEST(Quantizer, TriangularDitherAddsAQuarterStepSquaredOfNoise)
+TEST(Quantizer, TriangularDitherAddsAQuarterStepSquaredOfNoiseAndClips)
 {
     // Total error of rounding plus TPDF dither: q^2/12 + q^2/6 = q^2/4.
     const auto in = noise(400000, 0.9, 7);
@@ -165,15 +144,13 @@ TEST(Quantizer, TriangularDitherAddsAQuarterStepSquaredOfNoise)
     // Plain rounding leaves q^2/12.
     const ErrorStats plain = quantize_error("quantizer[type=PCM16,dither=none]", 16, in);
     EXPECT_NEAR(plain.variance, 1.0 / 12, 0.004);
-}
 
-TEST(Quantizer, SetsTheBitsAndClipsToFullScale)
-{
+    // The quantizer sets the bits and clips to full scale.
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 1, 32), -1, -1, "quantizer[type=%s]", "PCM24");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(AUDIOFX_GetOutputFormat(path).bitsPerSample, 24);
     AUDIOFX_DestroyPath(path);
 
-    const auto out = apply(format(44100, 1), {1.5f, -3.0f}, "quantizer[type=PCM16,dither=none]");
-    EXPECT_EQ(out, (std::vector<float>{32767.0f / 32768.0f, -1.0f}));
+    EXPECT_EQ(apply(format(44100, 1), {1.5f, -3.0f}, "quantizer[type=PCM16,dither=none]"),
+              (std::vector<float>{32767.0f / 32768.0f, -1.0f}));
 }

@@ -15,14 +15,13 @@ AUDIOFX *make(const _audio_format &in, const char *script)
 
 }  // namespace
 
-TEST(Fmtconv, SineKeepsItsFrequencyFrom44100To48000)
+TEST(Fmtconv, SineKeepsItsFrequencyAndTheLengthFollowsTheRateRatio)
 {
     const auto in = sine(1000, 44100, 2, 44100);
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 2), -1, -1, "fmtconv[sr=%d,nc=%d]", 48000, 2);
     ASSERT_NE(path, nullptr);
     const _audio_format out_format = AUDIOFX_GetOutputFormat(path);
-    EXPECT_EQ(out_format.sampleRate, 48000);
-    EXPECT_EQ(out_format.numChannels, 2);
+    EXPECT_EQ(std::make_pair(out_format.sampleRate, int(out_format.numChannels)), std::make_pair(48000, 2));
     const auto out = run_path(path, in, 2);
     EXPECT_NEAR(tone_level(out, 2, 0, 1000, 48000), 0.5, 0.005);
     EXPECT_NEAR(tone_level(out, 2, 1, 1000, 48000), 0.25, 0.0025);
@@ -35,10 +34,8 @@ TEST(Fmtconv, SineKeepsItsFrequencyFrom44100To48000)
     const double seconds = (out.size() / 2 - 3000) / 48000.0;
     EXPECT_NEAR(crossings / seconds, 2000, 4);
     AUDIOFX_DestroyPath(path);
-}
 
-TEST(Fmtconv, LengthFollowsTheRateRatioAfterDrain)
-{
+    // The length follows the rate ratio after the drain.
     const struct {
         int from, to;
         int64_t frames;
@@ -54,12 +51,16 @@ TEST(Fmtconv, LengthFollowsTheRateRatioAfterDrain)
     }
 }
 
-TEST(Fmtconv, OddBlocksGiveTheSameOutputAsOneCall)
+TEST(Fmtconv, OddBlocksGiveTheSameOutputAsOneCallAndDrainsStartAgain)
 {
     const auto in = sine(997, 44100, 2, 30011);
-    expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=48000,nc=1]", in,
-                                      {1, 7, 333, 4099, 64, 2});
+    expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=48000,nc=1]", in, {1, 7, 333, 4099, 64, 2});
     expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=22050,nc=3]", in, {5000, 1, 13});
+    // A drain starts a new stream.
+    AUDIOFX *path = make(format(44100, 1), "fmtconv[sr=48000]:fadein[length=1000]");
+    const auto mono = sine(1000, 44100, 1, 5000);
+    EXPECT_EQ(run_path(path, mono, 1), run_path(path, mono, 1));
+    AUDIOFX_DestroyPath(path);
 }
 
 TEST(Fmtconv, ChannelsResampledAtOnceEqualEachResampledAlone)
@@ -79,16 +80,6 @@ TEST(Fmtconv, ChannelsResampledAtOnceEqualEachResampledAlone)
         AUDIOFX_DestroyPath(one);
     }
     AUDIOFX_DestroyPath(all);
-}
-
-TEST(Fmtconv, DrainStartsANewStream)
-{
-    const auto in = sine(1000, 44100, 1, 5000);
-    AUDIOFX *path = make(format(44100, 1), "fmtconv[sr=48000]:fadein[length=1000]");
-    const auto first = run_path(path, in, 1);
-    const auto second = run_path(path, in, 1);
-    EXPECT_EQ(first, second);
-    AUDIOFX_DestroyPath(path);
 }
 
 TEST(Fmtconv, OutputBeyondTheRoomIsHandedOutLater)
@@ -116,52 +107,41 @@ TEST(Fmtconv, OutputBeyondTheRoomIsHandedOutLater)
 TEST(Fmtconv, MapOutputToInputUndoesEveryRateChange)
 {
     AUDIOFX *path = make(format(44100, 2), "fmtconv[sr=48000]:invert:fmtconv[sr=96000]");
-    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, 96000), 44100);
-    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, 0), 0);
-    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, 960), 441);
-    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, -1), -1);
+    for (const auto &[out, in] : {std::pair<int64_t, int64_t>{96000, 44100}, {0, 0}, {960, 441}, {-1, -1}})
+        EXPECT_EQ(AUDIOFX_MapOutputToInput(path, out), in) << out;
     EXPECT_EQ(AUDIOFX_MapOutputToInput(nullptr, 10), -1);
     AUDIOFX_DestroyPath(path);
-
-    AUDIOFX *same_rate = make(format(44100, 2), "fmtconv[nc=1]");
-    EXPECT_EQ(AUDIOFX_MapOutputToInput(same_rate, 12345), 12345);
-    AUDIOFX_DestroyPath(same_rate);
+    path = make(format(44100, 2), "fmtconv[nc=1]");
+    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, 12345), 12345);
+    AUDIOFX_DestroyPath(path);
+    // The same format passes samples unchanged.
+    const auto in = sine(1000, 44100, 2, 3000);
+    path = make(format(44100, 2), "fmtconv[sr=44100,nc=2]");
+    EXPECT_EQ(run_path(path, in, 2, {1000, 7}), in);
+    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, 777), 777);
+    AUDIOFX_DestroyPath(path);
 }
 
-TEST(Fmtconv, DefaultMixesAverageDownAndRepeatUp)
+TEST(Fmtconv, MixesAverageDownRepeatUpFollowTheGainsAndKeepThePitchWhenResampled)
 {
     // Frames of distinct constants per channel make every mix visible.
-    const std::vector<float> six = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
-    AUDIOFX *to_stereo = make(format(44100, 6), "fmtconv[nc=2]");
-    auto out = run_path(to_stereo, six, 6);
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_NEAR(out[0], (0.1 + 0.3 + 0.5) / 3, 1e-6);
-    EXPECT_NEAR(out[1], (0.2 + 0.4 + 0.6) / 3, 1e-6);
-    AUDIOFX_DestroyPath(to_stereo);
-
-    AUDIOFX *to_mono = make(format(44100, 2), "fmtconv[nc=1]");
-    out = run_path(to_mono, {0.2f, 0.6f}, 2);
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_NEAR(out[0], 0.4, 1e-6);
-    AUDIOFX_DestroyPath(to_mono);
-
-    AUDIOFX *to_five = make(format(44100, 2), "fmtconv[nc=5]");
-    out = run_path(to_five, {0.2f, 0.6f}, 2);
-    EXPECT_EQ(out, (std::vector<float>{0.2f, 0.6f, 0.2f, 0.6f, 0.2f}));
-    AUDIOFX_DestroyPath(to_five);
-}
-
-TEST(Fmtconv, MixerGainsHaveOneRowPerOutputChannel)
-{
-    AUDIOFX *path = make(format(44100, 2), "fmtconv[nc=3,mixergains=[[1,0],[0,0.5],[0.5,0.5]]]");
-    EXPECT_EQ(AUDIOFX_GetOutputFormat(path).numChannels, 3);
-    const auto out = run_path(path, {0.2f, 0.6f, -0.4f, 0.8f}, 2);
-    const std::vector<float> expected = {0.2f, 0.3f, 0.4f, -0.4f, 0.4f, 0.2f};
-    ASSERT_EQ(out.size(), expected.size());
-    for (size_t i = 0; i < out.size(); ++i)
-        EXPECT_NEAR(out[i], expected[i], 1e-6) << i;
-    AUDIOFX_DestroyPath(path);
-
+    const struct {
+        int channels;
+        const char *script;
+        std::vector<float> in, out;
+    } mixes[] = {{6, "fmtconv[nc=2]", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}, {0.3f, 0.4f}},
+                 {2, "fmtconv[nc=1]", {0.2f, 0.6f}, {0.4f}},
+                 {2, "fmtconv[nc=5]", {0.2f, 0.6f}, {0.2f, 0.6f, 0.2f, 0.6f, 0.2f}},
+                 {2, "fmtconv[nc=3,mixergains=[[1,0],[0,0.5],[0.5,0.5]]]", {0.2f, 0.6f, -0.4f, 0.8f},
+                  {0.2f, 0.3f, 0.4f, -0.4f, 0.4f, 0.2f}},
+                 {2, "fmtconv[mixergains=[[0,1],[1,0]]]", {0.25f, 0.75f}, {0.75f, 0.25f}}};  // rows give the count
+    for (const auto &m : mixes) {
+        AUDIOFX *path = make(format(44100, m.channels), m.script);
+        const auto out = run_path(path, m.in, m.channels);
+        ASSERT_EQ(out.size(), m.out.size()) << m.script;
+        for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], m.out[i], 1e-6) << m.script << " " << i;
+        AUDIOFX_DestroyPath(path);
+    }
     // The text a format change writes for its mixer gains.
     const double downmix[2 * 3] = {0.5, 0.25, 0.25, 0.0, 0.5, 0.5};
     char gains[256];
@@ -172,14 +152,7 @@ TEST(Fmtconv, MixerGainsHaveOneRowPerOutputChannel)
     EXPECT_EQ(AUDIOFX_GetOutputFormat(to_stereo).numChannels, 2);
     AUDIOFX_DestroyPath(to_stereo);
 
-    // Without nc the rows give the channel count.
-    AUDIOFX *swap = make(format(44100, 2), "fmtconv[mixergains=[[0,1],[1,0]]]");
-    EXPECT_EQ(run_path(swap, {0.25f, 0.75f}, 2), (std::vector<float>{0.75f, 0.25f}));
-    AUDIOFX_DestroyPath(swap);
-}
-
-TEST(Fmtconv, MixingAndResamplingTogetherKeepThePitch)
-{
+    // Mixing and resampling together keep the pitch.
     for (const char *script : {"fmtconv[sr=48000,nc=1]", "fmtconv[sr=48000,nc=4]"}) {
         AUDIOFX *path = make(format(44100, 2), script);
         const int channels = AUDIOFX_GetOutputFormat(path).numChannels;
@@ -188,13 +161,4 @@ TEST(Fmtconv, MixingAndResamplingTogetherKeepThePitch)
         EXPECT_NEAR(tone_level(out, channels, 0, 1000, 48000), expected, 0.005) << script;
         AUDIOFX_DestroyPath(path);
     }
-}
-
-TEST(Fmtconv, TheSameFormatPassesSamplesUnchanged)
-{
-    const auto in = sine(1000, 44100, 2, 3000);
-    AUDIOFX *path = make(format(44100, 2), "fmtconv[sr=44100,nc=2]");
-    EXPECT_EQ(run_path(path, in, 2, {1000, 7}), in);
-    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, 777), 777);
-    AUDIOFX_DestroyPath(path);
 }

@@ -3,7 +3,7 @@
 #ifndef TESTS_SIGNAL_FX_SUPPORT_HPP
 #define TESTS_SIGNAL_FX_SUPPORT_HPP
 
-#include "outside/base/blbase.h"
+#include "tests/outside/base/base_test_support.h"
 #include "outside/signal/audiofx.h"
 #include "outside/signal/audiosignal.h"
 
@@ -59,8 +59,7 @@ inline std::vector<float> run_path(AUDIOFX *path, const std::vector<float> &in, 
     size_t next = 0;
     for (int64_t done = 0; done < frames;) {
         const int64_t n = std::min(blocks[next++ % blocks.size()], frames - done);
-        const int64_t got =
-            AUDIOFX_ProcessSamples(path, in.data() + done * in_channels, n, room.data(), room_frames);
+        const int64_t got = AUDIOFX_ProcessSamples(path, in.data() + done * in_channels, n, room.data(), room_frames);
         EXPECT_GE(got, 0);
         out.insert(out.end(), room.begin(), room.begin() + got * out_channels);
         done += n;
@@ -108,32 +107,6 @@ inline double channel_mean(const std::vector<float> &x, int channels, int channe
         sum += x[i];
     return sum / static_cast<double>(x.size() / channels);
 }
-
-// Collects the error log while alive.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        previous_level_ = BLDEBUG_GetLevel();
-        BLDEBUG_SetLevel(BLDEBUG_LEVEL_ALL);
-        BLDEBUG_SetSink(&LogCapture::sink, this);
-    }
-    ~LogCapture()
-    {
-        BLDEBUG_SetSink(nullptr, nullptr);
-        BLDEBUG_SetLevel(previous_level_);
-    }
-    const std::vector<std::string> &errors() const { return errors_; }
-
-private:
-    static void sink(int kind, int, const char *message, void *user)
-    {
-        if (kind == BLDEBUG_KIND_ERROR)
-            static_cast<LogCapture *>(user)->errors_.emplace_back(message);
-    }
-    std::vector<std::string> errors_;
-    int previous_level_;
-};
 
 }  // namespace fxtest
 

@@ -47,7 +47,7 @@ struct Case {
     double integrated, range, shortterm_max, true_peak;  // NAN: not checked
 };
 
-TEST(Loudness, GeneratedTestSignalsReadTheirFigures)
+TEST(Loudness, GeneratedSignalsReadTheirFiguresOverSeveralRangesAndNormalize)
 {
     const double no = NAN;
     const Case cases[] = {
@@ -77,10 +77,8 @@ TEST(Loudness, GeneratedTestSignalsReadTheirFigures)
         check(l.true_peak, c.true_peak, 0.3, "true peak");
         AUDIOSIGNAL_Destroy(signal);
     }
-}
 
-TEST(Loudness, RangesAreMeasuredTogetherAndBadArgumentsRefused)
-{
+    // Ranges are measured together; bad arguments are refused.
     AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}, {-23, 10}, {-30, 10}, {-23, 10}}), kRate, 2);
     const AUDIOSIGNAL_STATSRANGE loud[] = {{10 * kRate, 20 * kRate, 0, 0}, {30 * kRate, 40 * kRate, 0, 0}};
     AUDIOSIGNAL_LOUDNESS l{};
@@ -95,20 +93,18 @@ TEST(Loudness, RangesAreMeasuredTogetherAndBadArgumentsRefused)
     EXPECT_EQ(AUDIOSIGNAL_MeasureLoudness(signal, nullptr, 1, &l), 0);
     EXPECT_EQ(std::memcmp(&l, &untouched, sizeof l), 0);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(Loudness, NormalizationReachesTheTargetUnderTheCeiling)
-{
+    // Normalization reaches the target under the ceiling.
     const struct {
         const char *script;
         double integrated, true_peak;
-    } cases[] = {
+    } targets[] = {
         {"loudness", -23.0, -23.0},  // a stereo sine reads its level in LUFS and dBTP
         {"loudness[target=-16]", -16.0, -16.0},
         // +27 dB would pass the ceiling: the gain stops where the peak meets it.
         {"loudness[target=-3,ceiling=-6]", -6.0, -6.0},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : targets) {
         AUDIOSIGNAL *signal = signal_of(stepped_sine({{-30, 10}}), kRate, 2);
         ASSERT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, AUDIOSIGNAL_END, c.script), 1) << c.script;
         const AUDIOSIGNAL_LOUDNESS l = measure(signal);

@@ -30,7 +30,7 @@ std::vector<float> run_script(const std::string &script, const std::vector<float
 }
 
 // Overdrive without drive is a plain gain: output 0 .. 1 spans -20 .. +20 dB.
-TEST(Lv2Stage, GainPluginScalesBySetting)
+TEST(Lv2Stage, GainPluginScalesBySettingAndLatencyIsTakenOut)
 {
     for (int channels : {1, 2}) {
         const std::vector<float> in = sine(440, kRate, channels, kRate / 2, 0.2);
@@ -43,13 +43,9 @@ TEST(Lv2Stage, GainPluginScalesBySetting)
                 ASSERT_NEAR(out[i], in[i] * gain, 1e-5) << script << " channels " << channels << " sample " << i;
         }
     }
-}
 
-// The delay's latency, as the plug-in reports it or as given: the output is
-// the input, to the sample and as long, whatever the blocks, the channels and
-// the stream's length.
-TEST(Lv2Stage, LatencyIsTakenOutToTheSample)
-{
+    // The delay's latency, as the plug-in reports it or as given, is taken out to the sample:
+    // the output is the input, as long, whatever the blocks, the channels and the length.
     ASSERT_TRUE(lv2_path_set);
     const struct {
         int channels;
@@ -66,7 +62,7 @@ TEST(Lv2Stage, LatencyIsTakenOutToTheSample)
     }
 }
 
-TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothing)
+TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothingInstalledOnesAreListed)
 {
     const struct {
         std::string script;
@@ -92,10 +88,8 @@ TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothing)
     ASSERT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 0, 0, left.data(), 10000), 10000);
     for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], in[2 * i]);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(Lv2Stage, InstalledPluginsAreListedWithTheirPorts)
-{
+    // The installed plug-ins are listed with their ports.
     ASSERT_GT(AUDIOFX_CountPlugins(), 0);
     const int index = AUDIOFX_FindPlugin((kMda + "Overdrive").c_str());
     ASSERT_GE(index, 0);

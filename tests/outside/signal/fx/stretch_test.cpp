@@ -26,7 +26,7 @@ double peak_frequency(const std::vector<float> &x, int channels)
     return strongest(coarse - 10, coarse + 10, 0.5);
 }
 
-TEST(Stretch, TempoKeepsThePitchAndPitchKeepsTheLength)
+TEST(Stretch, TempoKeepsThePitchPitchKeepsTheLengthAbsurdFactorsAreRefused)
 {
     const struct {
         const char *script;
@@ -49,10 +49,8 @@ TEST(Stretch, TempoKeepsThePitchAndPitchKeepsTheLength)
         EXPECT_NEAR(hz, c.hz, c.hz * 0.01) << c.script;
         EXPECT_NEAR(tone_level(out, 2, 0, hz, kRate), 0.5, 0.15) << c.script;
     }
-}
 
-TEST(Stretch, AbsurdFactorsAreRefused)
-{
+    // Absurd factors are refused.
     LogCapture log;
     const char *refused[] = {"tempo", "tempo[factor=0]", "tempo[factor=100]", "tempo[factor=-1]",
                              "pitch", "pitch[semitones=100]"};

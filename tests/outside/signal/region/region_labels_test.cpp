@@ -1,7 +1,7 @@
 // Label text and subtitle files, as other programs write them, and format texts.
 #include <gtest/gtest.h>
 
-#include <tuple>
+#include <filesystem>
 
 #include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
@@ -20,26 +20,19 @@ protected:
 
     int read(const std::string &text, const char *format = "LABELS", const std::string &name = "labels.txt")
     {
-        const std::string path = dir.file(name);
-        write_bytes(path, text);
-        return velmsig::read_region_file(set, path.c_str(), format, &problems);
+        write_bytes(dir.file(name), text);
+        return velmsig::read_region_file(set, dir.file(name).c_str(), format, &problems);
     }
-
-    std::vector<Region *> live() const { return set.track_regions(-1); }
-
-    // Each region as begin and end sample and label.
-    std::vector<std::tuple<int64_t, int64_t, std::string>> cues() const
+    int write(const char *name, const char *format = "LABELS")
     {
-        std::vector<std::tuple<int64_t, int64_t, std::string>> out;
-        for (const Region *r : live()) out.emplace_back(span(r).first, span(r).second, AUDIOREGION_GetLabel(r));
-        return out;
+        return velmsig::write_region_file(set, dir.file(name).c_str(), format);
     }
+    Cues cues() const { return cues_of(set); }
 };
 
-TEST_F(LabelFiles, ReadsWhatOtherEditorsWrite)
+TEST_F(LabelFiles, ReadsWhatOtherEditorsWriteSkippingBadLinesAndFailingOnOnlyBadOnes)
 {
-    const std::string text =
-        "0.000000\t1.500000\tintro\r\n"
+    const std::string text = "0.000000\t1.500000\tintro\r\n"
         "2.250000\t2.250000\tpoint \r\n"       // point label, trailing blank
         "\\\t100.000000\t2000.000000\r\n"      // frequency range of the label above
         "3\t4.5\tspaced label here\r\n"
@@ -47,104 +40,60 @@ TEST_F(LabelFiles, ReadsWhatOtherEditorsWrite)
         "5.0\t6.0\t\r\n";                      // no text
     ASSERT_EQ(read(text), AUDIO_ERROR_NONE);
     EXPECT_TRUE(problems.empty());
-    const auto regions = live();
-    ASSERT_EQ(regions.size(), 4u);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(regions[0]), 1.5);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[0]), "intro");
-    EXPECT_EQ(AUDIOREGION_BeginSample(regions[1]), 18000);
-    EXPECT_EQ(AUDIOREGION_NumSamples(regions[1]), 0);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[1]), "point");
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[2]), "spaced label here");
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[3]), "");
-    EXPECT_FALSE(AUDIOREGION_IsChanged(regions[0]));
+    EXPECT_EQ(cues(), Cues({{0, 12000, "intro"}, {18000, 18000, "point"}, {24000, 36000, "spaced label here"},
+                            {40000, 48000, ""}}));
+    EXPECT_FALSE(AUDIOREGION_IsChanged(set.track_regions(-1)[0]));
     EXPECT_EQ(host.changes, 0);
-}
 
-TEST_F(LabelFiles, BadLinesAreSkippedAndReported)
-{
-    const std::string text =
-        "\xEF\xBB\xBF" "1.0\t2.0\tgood\n"
-        "one\ttwo\tbad\n"
-        "1,5\t2,5\tcomma decimals\n"
-        "nan\t3\tnot a number\n"
-        "7.0\t8.0\talso good";                 // no final line break
-    ASSERT_EQ(read(text), AUDIO_ERROR_NONE);
+    set.delete_all();
+    ASSERT_EQ(read("\xEF\xBB\xBF" "1.0\t2.0\tgood\none\ttwo\tbad\n1,5\t2,5\tcomma decimals\nnan\t3\tnot a number\n"
+                   "7.0\t8.0\talso good"), AUDIO_ERROR_NONE);   // no final line break
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("line 2"), std::string::npos);
-    const auto regions = live();
-    ASSERT_EQ(regions.size(), 2u);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[1]), "also good");
-}
+    EXPECT_EQ(cues(), Cues({{8000, 16000, "good"}, {56000, 64000, "also good"}}));
 
-TEST_F(LabelFiles, BlankSeparatedAndSingleTimeLines)
-{
-    ASSERT_EQ(read("1.0  2.0   two words\n4.5\tcue\n"), AUDIO_ERROR_NONE);
-    const auto regions = live();
-    ASSERT_EQ(regions.size(), 2u);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[0]), "two words");
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Length(regions[0]), 1.0);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[1]), "cue");
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Length(regions[1]), 0.0);
-}
+    // Blank-separated fields and single times; regions outside the signal clamped.
+    set.delete_all();
+    ASSERT_EQ(read("1.0  2.0   two words\n4.5\tcue\n9.5\t20\tlong\n-1\t0.5\tearly\n12\t13\tbeyond\n"), AUDIO_ERROR_NONE);
+    EXPECT_EQ(cues(), Cues({{0, 4000, "early"}, {8000, 16000, "two words"}, {36000, 36000, "cue"},
+                            {76000, 80000, "long"}, {80000, 80000, "beyond"}}));
 
-TEST_F(LabelFiles, RegionsOutsideTheSignalAreClamped)
-{
-    ASSERT_EQ(read("9.5\t20\tlong\n-1\t0.5\tearly\n12\t13\tbeyond\n"), AUDIO_ERROR_NONE);
-    const auto regions = live();
-    ASSERT_EQ(regions.size(), 3u);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(regions[0]), 0.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(regions[0]), 0.5);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(regions[1]), 10.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(regions[2]), 10.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Length(regions[2]), 0.0);
-}
-
-TEST_F(LabelFiles, AFileOfOnlyBadLinesFails)
-{
+    // A file of only bad lines fails; so do bad names.
+    set.delete_all();
     EXPECT_EQ(read("garbage\n\x01\x02\x03\n"), AUDIO_ERROR_CORRUPT_DATA);
     EXPECT_EQ(read(std::string("1\t2\tx\0y\n", 9)), AUDIO_ERROR_CORRUPT_DATA);
     EXPECT_EQ(read(""), AUDIO_ERROR_NONE);
-    EXPECT_TRUE(live().empty());
+    EXPECT_EQ(read("1\t2\tx\n", "CSV"), AUDIO_ERROR_BAD_FORMAT_STRING);
+    EXPECT_TRUE(cues().empty());
+    EXPECT_EQ(velmsig::read_region_file(set, dir.file("none.txt").c_str(), "LABELS", &problems),
+              AUDIO_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(velmsig::read_region_file(set, nullptr, "LABELS", &problems), AUDIO_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(write("no/such/dir.txt"), AUDIO_ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(LabelFiles, RoundTripThroughAFile)
+TEST_F(LabelFiles, RoundTripThroughAFileANamedTrackAndFormatTexts)
 {
     Region *a = set.add(0.125, 1.0, 0, 0, "a\tb", "comments are not kept");
     set.add(2.0, 2.0, 3, 0, "point", nullptr);
     set.add(4.0, 5.0, 1, AUDIOREGION_FLAG_TEMPORARY, "temporary", nullptr);
-    Region *gone = set.add(6.0, 7.0, 1, 0, "deleted", nullptr);
-    AUDIOREGION_DeleteEx(gone, 0);
+    AUDIOREGION_DeleteEx(set.add(6.0, 7.0, 1, 0, "deleted", nullptr), 0);
     AUDIOREGION_SetChanged(a, 1);
-    const std::string path = dir.file("out.txt");
-    ASSERT_EQ(velmsig::write_region_file(set, path.c_str(), nullptr), AUDIO_ERROR_NONE);
-    EXPECT_EQ(read_bytes(path), "0.125000\t1.000000\ta b\n2.000000\t2.000000\tpoint\n");
+    ASSERT_EQ(write("out.txt", nullptr), AUDIO_ERROR_NONE);
+    EXPECT_EQ(read_bytes(dir.file("out.txt")), "0.125000\t1.000000\ta b\n2.000000\t2.000000\tpoint\n");
     EXPECT_FALSE(AUDIOREGION_IsChanged(a));
+    set.delete_all();
+    ASSERT_EQ(velmsig::read_region_file(set, dir.file("out.txt").c_str(), "AUTO", &problems), AUDIO_ERROR_NONE);
+    EXPECT_EQ(cues(), Cues({{1000, 8000, "a b"}, {16000, 16000, "point"}}));
 
-    TestHost other_host;
-    RegionSet other(&other_host);
-    ASSERT_EQ(velmsig::read_region_file(other, path.c_str(), "AUTO", &problems), AUDIO_ERROR_NONE);
-    const auto regions = other.track_regions(-1);
-    ASSERT_EQ(regions.size(), 2u);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(regions[0]), "a b");
-    EXPECT_EQ(AUDIOREGION_EndSample(regions[1]), 16000);
-}
-
-TEST_F(LabelFiles, ANamedTrackIsAskedForAndUsed)
-{
+    set.delete_all();
     ASSERT_EQ(read("1\t2\tx\n3\t4\ty\n", "labels[track=words]"), AUDIO_ERROR_NONE);
     ASSERT_EQ(host.tracks.count("words"), 1u);
-    const int words = host.tracks["words"];
-    EXPECT_EQ(set.track_regions(words).size(), 2u);
-
+    EXPECT_EQ(set.track_regions(host.tracks["words"]).size(), 2u);
     set.add(5.0, 6.0, 0, 0, "other track", nullptr);
-    const std::string path = dir.file("words.txt");
-    ASSERT_EQ(velmsig::write_region_file(set, path.c_str(), "LABELS[track=words]"),
-              AUDIO_ERROR_NONE);
-    EXPECT_EQ(read_bytes(path), "1.000000\t2.000000\tx\n3.000000\t4.000000\ty\n");
-}
+    ASSERT_EQ(write("words.txt", "LABELS[track=words]"), AUDIO_ERROR_NONE);
+    EXPECT_EQ(read_bytes(dir.file("words.txt")), "1.000000\t2.000000\tx\n3.000000\t4.000000\ty\n");
 
-TEST_F(LabelFiles, FormatTexts)
-{
+    // Format texts.
     velmsig::RegionFormatText f;
     ASSERT_TRUE(velmsig::parse_region_format(" Wave [ track = a b ] ", &f));
     EXPECT_EQ(f.kind, velmsig::RegionFormat::Wave);
@@ -153,80 +102,51 @@ TEST_F(LabelFiles, FormatTexts)
     EXPECT_EQ(f.kind, velmsig::RegionFormat::Auto);
     ASSERT_TRUE(velmsig::parse_region_format("vrgn", &f));
     EXPECT_EQ(f.kind, velmsig::RegionFormat::Own);
-    EXPECT_FALSE(velmsig::parse_region_format("MP3", &f));
-    EXPECT_FALSE(velmsig::parse_region_format("LABELS[track=x", &f));
-    EXPECT_FALSE(velmsig::parse_region_format("LABELS[track]", &f));
-    EXPECT_EQ(read("1\t2\tx\n", "CSV"), AUDIO_ERROR_BAD_FORMAT_STRING);
-    EXPECT_TRUE(live().empty());
+    for (const char *bad : {"MP3", "LABELS[track=x", "LABELS[track]"}) EXPECT_FALSE(velmsig::parse_region_format(bad, &f)) << bad;
 }
 
-TEST_F(LabelFiles, MissingFilesAndNamesFail)
-{
-    EXPECT_EQ(velmsig::read_region_file(set, dir.file("none.txt").c_str(), "LABELS", &problems),
-              AUDIO_ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(velmsig::read_region_file(set, nullptr, "LABELS", &problems),
-              AUDIO_ERROR_BAD_ARGUMENT);
-    EXPECT_EQ(velmsig::write_region_file(set, dir.file("no/such/dir.txt").c_str(), "LABELS"),
-              AUDIO_ERROR_FILE_NOT_FOUND);
-}
-
-// The longest name a folder allows still takes a save, and gets its contents.
-TEST_F(LabelFiles, AFileWithTheLongestNameIsSaved)
+// The longest name a folder allows still takes a save (its temporary name
+// stays within the limit); a failed save leaves nothing behind.
+TEST_F(LabelFiles, SavesTheLongestNameAndFailedSavesLeaveNothing)
 {
     set.add(1.0, 2.0, 0, 0, "long", nullptr);
-    const std::string path = dir.file(std::string(251, 'n') + ".txt");
-    write_bytes(path, "old contents\n");
-    ASSERT_EQ(velmsig::write_region_file(set, path.c_str(), "LABELS"), AUDIO_ERROR_NONE);
-    EXPECT_EQ(read_bytes(path), "1.000000\t2.000000\tlong\n");
-    EXPECT_EQ(dir.names().size(), 1u);
-}
+    const std::string longest = std::string(251, 'n') + ".txt";
+    write_bytes(dir.file(longest), "old contents\n");
+    ASSERT_EQ(write(longest.c_str()), AUDIO_ERROR_NONE);
+    EXPECT_EQ(read_bytes(dir.file(longest)), "1.000000\t2.000000\tlong\n");
+    std::filesystem::remove(dir.file(longest));
 
-TEST_F(LabelFiles, AFailedWriteLeavesNothingBehind)
-{
-    set.add(1.0, 2.0, 0, 0, "x", nullptr);
     // A folder cannot be replaced by a file: the rename fails.
-    const std::string folder = dir.file("folder");
-    std::filesystem::create_directory(folder);
-    EXPECT_EQ(velmsig::write_region_file(set, folder.c_str(), "LABELS"), AUDIO_ERROR_WRITE);
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
-
+    std::filesystem::create_directory(dir.file("folder"));
+    EXPECT_EQ(write("folder"), AUDIO_ERROR_WRITE);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));
     // A track the document cannot add is refused before anything is written.
-    const std::string path = dir.file("keep.txt");
-    write_bytes(path, "old contents\n");
+    write_bytes(dir.file("keep.txt"), "old contents\n");
     for (int i = 0; i < 8; ++i) host.tracks.emplace("t" + std::to_string(i), i + 1);
-    EXPECT_EQ(velmsig::write_region_file(set, path.c_str(), "LABELS[track=ninth]"),
-              AUDIO_ERROR_BAD_ARGUMENT);
-    EXPECT_EQ(read_bytes(path), "old contents\n");
-    EXPECT_EQ(dir.names().size(), 2u);   // the folder and keep.txt, no temporary file
+    EXPECT_EQ(write("keep.txt", "LABELS[track=ninth]"), AUDIO_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(read_bytes(dir.file("keep.txt")), "old contents\n");
+    EXPECT_EQ(dir.entries().size(), 2u);   // the folder and keep.txt, no temporary file
 }
 
-TEST_F(LabelFiles, RoundTripsKeepMillisecondsAndLineBreaks)
+TEST_F(LabelFiles, SubtitlesRoundTripAndReadWhatOtherProgramsWrite)
 {
+    const Cues expected{{8, 12000, "first line\nsecond line, \xC3\xA9t\xC3\xA9"}, {18000, 18000, "a < b & c --> d"},
+                        {79992, 80000, ""}};
     for (const char *name : {"out.srt", "out.vtt"}) {
-        TestHost source_host;
-        RegionSet source(&source_host);
-        source.add(0.001, 1.5, 0, 0, "first line\nsecond line, \xC3\xA9t\xC3\xA9", nullptr);
-        source.add(2.25, 2.25, 0, 0, "a < b & c --> d", nullptr);
-        source.add(9.999, 10.0, 0, 0, "", nullptr);
-        const std::string path = dir.file(name);
-        ASSERT_EQ(velmsig::write_region_file(source, path.c_str(), nullptr), AUDIO_ERROR_NONE) << name;
         set.delete_all();
-        ASSERT_EQ(velmsig::read_region_file(set, path.c_str(), nullptr, &problems), AUDIO_ERROR_NONE) << name;
-        EXPECT_EQ(cues(), decltype(cues())({{8, 12000, "first line\nsecond line, \xC3\xA9t\xC3\xA9"},
-                                            {18000, 18000, "a < b & c --> d"}, {79992, 80000, ""}}))
-            << name;
+        for (const auto &[b, e, label] : expected) set.add(b / 8000.0, e / 8000.0, 0, 0, label.c_str(), nullptr);
+        ASSERT_EQ(write(name, nullptr), AUDIO_ERROR_NONE) << name;
+        set.delete_all();
+        ASSERT_EQ(velmsig::read_region_file(set, dir.file(name).c_str(), nullptr, &problems), AUDIO_ERROR_NONE);
+        EXPECT_EQ(cues(), expected) << name;
     }
     EXPECT_EQ(read_bytes(dir.file("out.srt")).substr(0, 43), "1\n00:00:00,001 --> 00:00:01,500\nfirst line\n");
-}
 
-TEST_F(LabelFiles, ReadsWhatOtherProgramsWrite)
-{
+    // Subtitles as other programs write them.
     const std::pair<const char *, const char *> files[] = {
-        {"crlf.srt",
-         "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nthere\r\n\r\n"
+        {"crlf.srt", "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nthere\r\n\r\n"
          "2\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20 Y1:5 Y2:9\r\n<i>World</i>\r\n\r\n\r\n"},
-        {"tool.vtt",
-         "WEBVTT - made by a tool\nKind: captions\nLanguage: en\n\n"
+        {"tool.vtt", "WEBVTT - made by a tool\nKind: captions\nLanguage: en\n\n"
          "NOTE a comment\nthat spans lines\n\nSTYLE\n::cue { color: red }\n\n"
          "intro\n00:00:01.000 --> 00:00:02.500 align:start position:10%\nHello\nthere\n\n"
          "00:03.000 --> 00:04.000\n<v Roger>World &amp; &lt;all&gt;</v>\n"},
@@ -236,12 +156,11 @@ TEST_F(LabelFiles, ReadsWhatOtherProgramsWrite)
         ASSERT_EQ(read(bytes, "AUTO", name), AUDIO_ERROR_NONE) << name;
         EXPECT_TRUE(problems.empty()) << name;
         const bool vtt = std::string(name).ends_with(".vtt");
-        EXPECT_EQ(cues(), decltype(cues())({{8000, 20000, "Hello\nthere"}, {24000, 32000, vtt ? "World & <all>" : "<i>World</i>"}}))
-            << name;
+        EXPECT_EQ(cues(), Cues({{8000, 20000, "Hello\nthere"}, {24000, 32000, vtt ? "World & <all>" : "<i>World</i>"}}));
     }
 }
 
-TEST_F(LabelFiles, MalformedFilesAreRefusedWhole)
+TEST_F(LabelFiles, MalformedSubtitlesAreRefusedWhole)
 {
     set.add(0.5, 1.0, 0, 0, "kept", nullptr);
     static const char nul[] = "1\n00:00:01,000 --> 00:00:02,000\na\0b\n";
@@ -266,7 +185,7 @@ TEST_F(LabelFiles, MalformedFilesAreRefusedWhole)
         EXPECT_EQ(read(f.bytes, f.format, f.name), AUDIO_ERROR_CORRUPT_DATA) << f.name;
         ASSERT_EQ(problems.size(), 1u) << f.name;
         EXPECT_NE(problems[0].find(f.where), std::string::npos) << f.name << ": " << problems[0];
-        EXPECT_EQ(cues(), decltype(cues())({{4000, 8000, "kept"}})) << f.name;
+        EXPECT_EQ(cues(), Cues({{4000, 8000, "kept"}})) << f.name;
     }
 }
 

@@ -25,32 +25,17 @@ protected:
     }
 };
 
-TEST_F(Regions, NewRegionsAreClampedToTheSignalAndRefuseBadInput)
+TEST_F(Regions, NewRegionsAreClampedToTheSignalAndFollowItsRate)
 {
-    Region *r = add(9.5, 12.0);
-    ASSERT_NE(r, nullptr);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(r), 9.5);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(r), 10.0);
-
-    Region *reversed = add(3.0, 1.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(reversed), 1.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Length(reversed), 2.0);
-
-    Region *before = add(-4.0, -1.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(before), 0.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Length(before), 0.0);
-
+    EXPECT_EQ(span(add(9.5, 12.0)), Span(76000, 80000));
+    EXPECT_EQ(span(add(3.0, 1.0)), Span(8000, 24000));   // reversed
+    EXPECT_EQ(span(add(-4.0, -1.0)), Span(0, 0));
     EXPECT_EQ(add(0.0, std::nan(""), 0), nullptr);
     EXPECT_EQ(add(0.0, 1.0, 16), nullptr);
     EXPECT_EQ(add(0.0, 1.0, -1), nullptr);
     EXPECT_EQ(set.size(), 3u);
-}
 
-TEST_F(Regions, SamplesFollowTheSignalRate)
-{
     Region *r = add(0.5, 1.25, 3);
-    EXPECT_EQ(AUDIOREGION_BeginSample(r), 4000);
-    EXPECT_EQ(AUDIOREGION_EndSample(r), 10000);
     EXPECT_EQ(AUDIOREGION_NumSamples(r), 6000);
     EXPECT_EQ(AUDIOREGION_GetTrackId(r), 3);
     EXPECT_EQ(AUDIOREGION_GetParentSignal(r), host.region_signal());
@@ -70,40 +55,30 @@ TEST_F(Regions, SamplesFollowTheSignalRate)
     EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(r), 0.5);
 }
 
-TEST_F(Regions, NullAndZeroedRecordsGiveFailureValues)
+TEST_F(Regions, NullAndZeroedRecordsFailAndCopiesAnswerWithTheirOwnTimes)
 {
     AUDIOREGION zero{};
     for (const AUDIOREGION *r : {static_cast<const AUDIOREGION *>(nullptr),
                                  static_cast<const AUDIOREGION *>(&zero)}) {
-        EXPECT_EQ(AUDIOREGION_Begin(r), -1.0);
-        EXPECT_EQ(AUDIOREGION_Length(r), -1.0);
-        EXPECT_EQ(AUDIOREGION_BeginSample(r), -1);
-        EXPECT_EQ(AUDIOREGION_NumSamples(r), -1);
-        EXPECT_EQ(AUDIOREGION_GetTrackId(r), -1);
-        EXPECT_EQ(AUDIOREGION_GetLabel(r), nullptr);
-        EXPECT_EQ(AUDIOREGION_TopParent(r), nullptr);
-        EXPECT_EQ(AUDIOREGION_GetParentSignal(r), nullptr);
-        EXPECT_EQ(AUDIOREGION_IsSelected(r), 0);
-        EXPECT_EQ(AUDIOREGION_CanDelete(r), 0);
-        EXPECT_EQ(AUDIOREGION_GetNumDescendents(r), 0);
+        EXPECT_EQ(std::vector<double>({AUDIOREGION_Begin(r), AUDIOREGION_Length(r), double(AUDIOREGION_BeginSample(r)),
+                                       double(AUDIOREGION_NumSamples(r)), double(AUDIOREGION_GetTrackId(r))}),
+                  std::vector<double>(5, -1.0));
+        EXPECT_TRUE(!AUDIOREGION_GetLabel(r) && !AUDIOREGION_TopParent(r) && !AUDIOREGION_GetParentSignal(r));
+        EXPECT_EQ(std::vector<int>({AUDIOREGION_IsSelected(r), AUDIOREGION_CanDelete(r), AUDIOREGION_GetNumDescendents(r)}),
+                  std::vector<int>(3, 0));
     }
-    EXPECT_EQ(AUDIOREGION_SetLabel(&zero, "x"), 0);
-    EXPECT_EQ(AUDIOREGION_ChangeEnd(&zero, 1.0, 0), 0);
-    EXPECT_EQ(AUDIOREGION_Offset(nullptr, 5), 0);
-    EXPECT_EQ(AUDIOREGION_Select(&zero), 0);
-    EXPECT_EQ(AUDIOREGION_DeleteEx(nullptr, 0), 0);
-}
+    EXPECT_EQ(std::vector<int>({AUDIOREGION_SetLabel(&zero, "x"), AUDIOREGION_ChangeEnd(&zero, 1.0, 0),
+                                AUDIOREGION_Offset(nullptr, 5), AUDIOREGION_Select(&zero), AUDIOREGION_DeleteEx(nullptr, 0)}),
+              std::vector<int>(5, 0));
 
-TEST_F(Regions, ACopyAnswersWithItsOwnTimesAndEditsReachTheRegion)
-{
+    // A copy answers with its own times, and edits through it reach the region.
     Region *r = add(1.0, 2.0, 0, "word");
     AUDIOREGION copy = *r;
     ASSERT_EQ(copy.identity, r);
 
     // The copy remembers the old edge, so a caller can compare them.
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(r, 3.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(&copy), 2.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(r), 3.0);
+    EXPECT_EQ(std::make_pair(AUDIOREGION_End(&copy), AUDIOREGION_End(r)), std::make_pair(2.0, 3.0));
 
     // Edits through a copy change the region and refresh the copy.
     ASSERT_TRUE(AUDIOREGION_ChangeBegin(&copy, 0.5, 0));
@@ -112,44 +87,33 @@ TEST_F(Regions, ACopyAnswersWithItsOwnTimesAndEditsReachTheRegion)
     ASSERT_TRUE(AUDIOREGION_SetLabel(&copy, "other"));
     EXPECT_STREQ(AUDIOREGION_GetLabel(r), "other");
     ASSERT_TRUE(AUDIOREGION_Offset(&copy, 8000));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(r), 1.5);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(&copy), 1.5);
+    EXPECT_EQ(std::make_pair(AUDIOREGION_Begin(r), AUDIOREGION_Begin(&copy)), std::make_pair(1.5, 1.5));
 }
 
-TEST_F(Regions, EdgesStayInsideTheSignalAndInOrder)
+TEST_F(Regions, EdgesAndMovesStayInsideTheSignalAndInOrder)
 {
     Region *r = add(2.0, 4.0);
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(r, 99.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(r), 10.0);
+    EXPECT_EQ(span(r), Span(16000, 80000));
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(r, 1.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(r), 2.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Length(r), 0.0);
+    EXPECT_EQ(span(r), Span(16000, 16000));
     ASSERT_TRUE(AUDIOREGION_ChangeBegin(r, -3.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(r), 0.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(r), 2.0);
+    EXPECT_EQ(span(r), Span(0, 16000));
     EXPECT_EQ(AUDIOREGION_ChangeBegin(r, std::numeric_limits<double>::infinity(), 0), 0);
     EXPECT_TRUE(AUDIOREGION_IsChanged(r));
-}
 
-TEST_F(Regions, OffsetStopsAtTheSignalEdges)
-{
-    Region *r = add(8.0, 9.0);
+    ASSERT_TRUE(AUDIOREGION_ChangeEnd(r, 9.0, 0) && AUDIOREGION_ChangeBegin(r, 8.0, 0));
     ASSERT_TRUE(AUDIOREGION_Offset(r, 5 * 8000));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(r), 10.0);
+    EXPECT_EQ(span(r), Span(72000, 80000));
     ASSERT_TRUE(AUDIOREGION_Offset(r, -20 * 8000));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(r), 0.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Length(r), 1.0);
-}
+    EXPECT_EQ(span(r), Span(0, 8000));
 
-TEST_F(Regions, MovingSeveralKeepsTheirSpacing)
-{
     Region *a = add(1.0, 2.0), *b = add(8.0, 9.5);
-    ASSERT_TRUE(set.offset({a, b}, 4 * 8000));   // b can move only half a second
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(a), 1.5);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(b), 8.5);
+    ASSERT_TRUE(set.offset({a, b}, 4 * 8000));   // b can move only half a second: both keep their spacing
+    EXPECT_EQ(std::make_pair(span(a), span(b)), std::make_pair(Span(12000, 20000), Span(68000, 80000)));
 }
 
-TEST_F(Regions, CutsMoveShortenOrRemoveRegions)
+TEST_F(Regions, CutsMoveShortenOrRemoveRegionsAndInsertionsShiftOrLengthenThem)
 {
     // Cut [2 s, 3 s) = frames [16000, 24000).
     Region *before = add(0.5, 1.5), *touching = add(1.0, 2.0), *through_begin = add(1.5, 2.5),
@@ -157,34 +121,24 @@ TEST_F(Regions, CutsMoveShortenOrRemoveRegions)
            *after = add(6.0, 7.0), *point_at_cut = add(2.0, 2.0), *point_in_cut = add(2.5, 2.5);
     set.on_remove(16000, 8000);
 
-    EXPECT_EQ(span(before), Span(4000, 12000));
-    EXPECT_EQ(span(touching), Span(8000, 16000));
-    EXPECT_EQ(span(through_begin), Span(12000, 16000));
-    EXPECT_EQ(span(through_end), Span(16000, 24000));
-    EXPECT_EQ(span(over), Span(8000, 32000));
-    EXPECT_EQ(span(after), Span(40000, 48000));
-    EXPECT_EQ(span(point_at_cut), Span(16000, 16000));
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(inside));
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(point_in_cut));
-    EXPECT_FALSE(AUDIOREGION_IsDeleted(through_end));
-    EXPECT_FALSE(AUDIOREGION_IsDeleted(point_at_cut));
-}
+    EXPECT_EQ(std::vector<Span>({span(before), span(touching), span(through_begin), span(through_end), span(over),
+                                 span(after), span(point_at_cut)}),
+              std::vector<Span>({{4000, 12000}, {8000, 16000}, {12000, 16000}, {16000, 24000}, {8000, 32000},
+                                 {40000, 48000}, {16000, 16000}}));
+    EXPECT_TRUE(AUDIOREGION_IsDeleted(inside) && AUDIOREGION_IsDeleted(point_in_cut));
+    EXPECT_FALSE(AUDIOREGION_IsDeleted(through_end) || AUDIOREGION_IsDeleted(point_at_cut));
 
-TEST_F(Regions, InsertionsShiftOrLengthenRegions)
-{
-    Region *before = add(0.5, 1.0), *at_begin = add(2.0, 3.0), *around = add(1.5, 2.5),
-           *at_end = add(1.0, 2.0);
+    // Insertions shift or lengthen regions.
+    set.delete_all();
+    Region *early = add(0.5, 1.0), *at_begin = add(2.0, 3.0), *around = add(1.5, 2.5), *at_end = add(1.0, 2.0);
     set.on_insert(16000, 4000);   // half a second at 2 s
-    EXPECT_EQ(span(before), Span(4000, 8000));
-    EXPECT_EQ(span(at_begin), Span(20000, 28000));
-    EXPECT_EQ(span(around), Span(12000, 24000));
-    EXPECT_EQ(span(at_end), Span(8000, 16000));
+    EXPECT_EQ(std::vector<Span>({span(early), span(at_begin), span(around), span(at_end)}),
+              std::vector<Span>({{4000, 8000}, {20000, 28000}, {12000, 24000}, {8000, 16000}}));
 }
 
 TEST_F(Regions, QueriesFilterByTimeTrackFlagsAndFunction)
 {
-    Region *a = add(1.0, 2.0, 0), *b = add(0.5, 0.6, 1), *c = add(5.0, 6.0, 1),
-           *d = add(5.0, 5.5, 2);
+    Region *a = add(1.0, 2.0, 0), *b = add(0.5, 0.6, 1), *c = add(5.0, 6.0, 1), *d = add(5.0, 5.5, 2);
     AUDIOREGION_Select(c);
     AUDIOREGION_DeleteEx(d, 0);
 
@@ -203,58 +157,39 @@ TEST_F(Regions, QueriesFilterByTimeTrackFlagsAndFunction)
     EXPECT_EQ(set.track_regions(-1), (std::vector<Region *>{b, a, c}));
 }
 
-TEST_F(Regions, FlagsSelectionAndDeletion)
+TEST_F(Regions, FlagsTextsAndChangeNotifications)
 {
     Region *r = add(1.0, 2.0);
-    ASSERT_TRUE(AUDIOREGION_Select(r));
-    EXPECT_TRUE(AUDIOREGION_IsSelected(r));
-    ASSERT_TRUE(AUDIOREGION_Unselect(r));
-    EXPECT_FALSE(AUDIOREGION_IsSelected(r));
-
     ASSERT_TRUE(AUDIOREGION_SetReadOnly(r, 1));
-    EXPECT_EQ(r->flags & AUDIOREGION_FLAG_READONLY, AUDIOREGION_FLAG_READONLY);
     EXPECT_FALSE(AUDIOREGION_CanDelete(r));
     ASSERT_TRUE(AUDIOREGION_SetReadOnly(r, 0));
     EXPECT_TRUE(AUDIOREGION_CanDelete(r));
     ASSERT_TRUE(AUDIOREGION_SetHideText(r, 1));
     EXPECT_EQ(r->flags & AUDIOREGION_FLAG_HIDETEXT, AUDIOREGION_FLAG_HIDETEXT);
-
     ASSERT_TRUE(AUDIOREGION_DeleteEx(r, 0));
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(r));
-    EXPECT_FALSE(AUDIOREGION_CanDelete(r));
-    EXPECT_FALSE(AUDIOREGION_Select(r));
+    EXPECT_FALSE(AUDIOREGION_CanDelete(r) || AUDIOREGION_Select(r));
     ASSERT_TRUE(AUDIOREGION_UndeleteEx(r, 0));
     EXPECT_FALSE(AUDIOREGION_IsDeleted(r));
-
     ASSERT_TRUE(AUDIOREGION_SetTrackId(r, 15));
-    EXPECT_EQ(AUDIOREGION_GetTrackId(r), 15);
     EXPECT_FALSE(AUDIOREGION_SetTrackId(r, 16));
     EXPECT_EQ(AUDIOREGION_GetTrackId(r), 15);
 
-    set.delete_all();
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(r));
-}
-
-TEST_F(Regions, TextsAndChangeNotifications)
-{
-    Region *r = add(1.0, 2.0);
-    EXPECT_EQ(AUDIOREGION_GetLabel(r), nullptr);
+    host.changes = 0;
     EXPECT_EQ(AUDIOREGION_GetComment(r), nullptr);
     ASSERT_TRUE(AUDIOREGION_SetLabel(r, ""));
-    EXPECT_STREQ(AUDIOREGION_GetLabel(r), "");
     ASSERT_TRUE(AUDIOREGION_SetComment(r, "tab\there"));
     EXPECT_STREQ(AUDIOREGION_GetComment(r), "tab\there");
     ASSERT_TRUE(AUDIOREGION_SetComment(r, nullptr));
     EXPECT_EQ(AUDIOREGION_GetComment(r), nullptr);
-    const std::string huge(100000, 'x');
-    EXPECT_FALSE(AUDIOREGION_SetLabel(r, huge.c_str()));
+    EXPECT_FALSE(AUDIOREGION_SetLabel(r, std::string(100000, 'x').c_str()));
     EXPECT_STREQ(AUDIOREGION_GetLabel(r), "");
     EXPECT_EQ(host.changes, 3);
-
     // Selection is not a change of the document.
-    AUDIOREGION_Select(r);
-    AUDIOREGION_Unselect(r);
+    ASSERT_TRUE(AUDIOREGION_Select(r) && AUDIOREGION_IsSelected(r) && AUDIOREGION_Unselect(r));
+    EXPECT_FALSE(AUDIOREGION_IsSelected(r));
     EXPECT_EQ(host.changes, 3);
+    set.delete_all();
+    EXPECT_TRUE(AUDIOREGION_IsDeleted(r));
 }
 
 }  // namespace

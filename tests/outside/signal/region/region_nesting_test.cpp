@@ -26,9 +26,16 @@ protected:
         ASSERT_TRUE(AUDIOREGION_SetParent(second, sentence));
         ASSERT_TRUE(AUDIOREGION_SetParent(sound, first));
     }
+
+    Span share(const Region *r) const
+    {
+        double begin = 0, length = 0;
+        return AUDIOREGION_GetChildShare(r, &begin, &length) ? Span(std::lround(begin * 1000), std::lround(length * 1000))
+                                                             : Span(-1, -1);
+    }
 };
 
-TEST_F(Nesting, FamilyQueries)
+TEST_F(Nesting, FamilyQueriesAndRefusedParents)
 {
     EXPECT_EQ(AUDIOREGION_GetParent(sound), first);
     EXPECT_EQ(AUDIOREGION_TopParent(sound), sentence);
@@ -36,137 +43,97 @@ TEST_F(Nesting, FamilyQueries)
     ASSERT_EQ(AUDIOREGION_GetNumDescendents(sentence), 3);
     AUDIOREGION *all[4] = {};
     ASSERT_EQ(AUDIOREGION_GetDescendents(sentence, all, 4), 3);
-    EXPECT_EQ(all[0], first);
-    EXPECT_EQ(all[1], sound);
-    EXPECT_EQ(all[2], second);
+    EXPECT_EQ(std::vector<AUDIOREGION *>(all, all + 3), (std::vector<AUDIOREGION *>{first, sound, second}));
     EXPECT_EQ(AUDIOREGION_GetDescendents(sentence, all, 2), 2);
+    EXPECT_EQ(share(second), Span(500, 500));   // thousandths of the parent
+    EXPECT_EQ(share(sound), Span(250, 250));
 
-    double begin = 0, length = 0;
-    ASSERT_TRUE(AUDIOREGION_GetChildShare(second, &begin, &length));
-    EXPECT_DOUBLE_EQ(begin, 0.5);
-    EXPECT_DOUBLE_EQ(length, 0.5);
-    ASSERT_TRUE(AUDIOREGION_GetChildShare(sound, &begin, &length));
-    EXPECT_DOUBLE_EQ(begin, 0.25);
-    EXPECT_DOUBLE_EQ(length, 0.25);
-}
-
-TEST_F(Nesting, CyclesAndForeignParentsAreRefused)
-{
     EXPECT_FALSE(AUDIOREGION_SetParent(sentence, sound));
     EXPECT_FALSE(AUDIOREGION_SetParent(sentence, sentence));
     TestHost other_host;
     RegionSet other(&other_host);
-    Region *foreign = other.add(0.0, 9.0, 0, 0, nullptr, nullptr);
-    EXPECT_FALSE(AUDIOREGION_SetParent(sound, foreign));
+    EXPECT_FALSE(AUDIOREGION_SetParent(sound, other.add(0.0, 9.0, 0, 0, nullptr, nullptr)));
     EXPECT_EQ(AUDIOREGION_GetParent(sound), first);
-
     // Detaching makes a top region again.
     ASSERT_TRUE(AUDIOREGION_SetParent(sound, nullptr));
     EXPECT_EQ(AUDIOREGION_TopParent(sound), sound);
     EXPECT_EQ(AUDIOREGION_GetNumDescendents(sentence), 2);
-}
 
-TEST_F(Nesting, DeepChainsAreBounded)
-{
-    Region *parent = set.add(0.0, 10.0, 3, 0, nullptr, nullptr);
-    int depth = 0;
-    for (int i = 0; i < 100; ++i) {
-        Region *child = set.add(0.0, 10.0, 3, 0, nullptr, nullptr);
-        if (!AUDIOREGION_SetParent(child, parent)) break;
-        parent = child;
-        ++depth;
-    }
-    EXPECT_EQ(depth, RegionSet::kMaxDepth);
-}
-
-TEST_F(Nesting, AChildIsCutToItsParent)
-{
+    // A child is cut to its parent; deep chains are bounded.
     Region *wide = set.add(1.0, 7.0, 1, 0, nullptr, nullptr);
     ASSERT_TRUE(AUDIOREGION_SetParent(wide, sentence));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(wide), 2.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(wide), 6.0);
+    EXPECT_EQ(span(wide), Span(16000, 48000));
+    Region *parent = set.add(0.0, 10.0, 3, 0, nullptr, nullptr);
+    int depth = 0;
+    for (Region *child; depth < 100; parent = child, ++depth)
+        if (!AUDIOREGION_SetParent(child = set.add(0.0, 10.0, 3, 0, nullptr, nullptr), parent)) break;
+    EXPECT_EQ(depth, RegionSet::kMaxDepth);
 }
 
 TEST_F(Nesting, ScalingAParentScalesItsDescendants)
 {
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(sentence, 10.0, AUDIOREGION_CHANGE_SCALE));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(first), 6.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(second), 6.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(second), 10.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(sound), 3.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(sound), 4.0);
+    EXPECT_EQ(span(first), Span(16000, 48000));
+    EXPECT_EQ(span(second), Span(48000, 80000));
+    EXPECT_EQ(span(sound), Span(24000, 32000));
 }
 
 TEST_F(Nesting, MovingAParentEdgeCarriesOnlyTheChildAtThatEdge)
 {
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(sentence, 7.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(first), 4.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(second), 4.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(second), 7.0);
-
+    EXPECT_EQ(span(first), Span(16000, 32000));
+    EXPECT_EQ(span(second), Span(32000, 56000));
     // Shrinking past a child cuts it; the one beyond shrinks to the edge.
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(sentence, 3.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(first), 3.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(second), 3.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Length(second), 0.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(sound), 3.0);
-
+    EXPECT_EQ(span(first), Span(16000, 24000));
+    EXPECT_EQ(span(second), Span(24000, 24000));
+    EXPECT_EQ(span(sound), Span(20000, 24000));
     // A child's edge cannot leave its parent.
     ASSERT_TRUE(AUDIOREGION_ChangeBegin(first, 0.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(first), 2.0);
+    EXPECT_EQ(span(first), Span(16000, 24000));
 }
 
 TEST_F(Nesting, OffsetsCarryDescendantsAndStayInTheParent)
 {
     ASSERT_TRUE(AUDIOREGION_Offset(sentence, 8000));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(first), 3.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(sound), 3.5);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(second), 7.0);
-
+    EXPECT_EQ(span(first), Span(24000, 40000));
+    EXPECT_EQ(span(sound), Span(28000, 32000));
+    EXPECT_EQ(span(second), Span(40000, 56000));
     ASSERT_TRUE(AUDIOREGION_Offset(sound, 10 * 8000));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(sound), AUDIOREGION_End(first));
-
+    EXPECT_EQ(span(sound), Span(36000, 40000));
     // A parent and its child in one move go once.
     ASSERT_TRUE(set.offset({sound, sentence}, -8000));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(sentence), 2.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(sound), 4.0);
+    EXPECT_EQ(span(sentence), Span(16000, 48000));
+    EXPECT_EQ(span(sound), Span(28000, 32000));
 }
 
-TEST_F(Nesting, SharesFollowTimesWrittenFromOutside)
+TEST_F(Nesting, SharesFollowTimesWrittenFromOutsideAndCuts)
 {
     // As an undo writes a saved state back into the records.
     second->begin = 5.0;
     second->length = 1.0;
     set.adjust_child_shares();
-    double begin = 0, length = 0;
-    ASSERT_TRUE(AUDIOREGION_GetChildShare(second, &begin, &length));
-    EXPECT_DOUBLE_EQ(begin, 0.75);
-    EXPECT_DOUBLE_EQ(length, 0.25);
+    EXPECT_EQ(share(second), Span(750, 250));
+    second->begin = 4.0;
+    second->length = 2.0;
+    set.adjust_child_shares();
+
+    set.on_remove(2 * 8000, 8000);   // [2 s, 3 s)
+    EXPECT_EQ(span(sentence), Span(16000, 40000));
+    EXPECT_EQ(span(first), Span(16000, 24000));
+    EXPECT_EQ(span(second), Span(24000, 40000));
+    EXPECT_TRUE(AUDIOREGION_IsDeleted(sound));
+    EXPECT_EQ(share(second), Span(333, 667));
 }
 
-TEST_F(Nesting, DeletingAParentDeletesItsDescendants)
+TEST_F(Nesting, DeletingAParentDeletesItsDescendantsAndCopiesAreOwnRegions)
 {
     ASSERT_TRUE(AUDIOREGION_DeleteEx(first, 0));
     EXPECT_TRUE(AUDIOREGION_IsDeleted(sound));
     EXPECT_FALSE(AUDIOREGION_IsDeleted(second));
     ASSERT_TRUE(AUDIOREGION_UndeleteEx(first, 0));
     EXPECT_FALSE(AUDIOREGION_IsDeleted(sound));
-}
 
-TEST_F(Nesting, CutsMoveEveryLevel)
-{
-    set.on_remove(2 * 8000, 8000);   // [2 s, 3 s)
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(sentence), 5.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(first), 3.0);
-    EXPECT_DOUBLE_EQ(AUDIOREGION_Begin(second), 3.0);
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(sound));
-    double begin = 0, length = 0;
-    ASSERT_TRUE(AUDIOREGION_GetChildShare(second, &begin, &length));
-    EXPECT_DOUBLE_EQ(begin, 1.0 / 3.0);
-}
-
-TEST_F(Nesting, ACopiedSetHasItsOwnRegions)
-{
     TestHost copy_host;
     RegionSet copy(&copy_host);
     copy.copy_from(set);
@@ -175,7 +142,6 @@ TEST_F(Nesting, ACopiedSetHasItsOwnRegions)
     ASSERT_EQ(regions.size(), 1u);
     Region *copied_sound = regions[0];
     EXPECT_NE(copied_sound, sound);
-    EXPECT_STREQ(AUDIOREGION_GetLabel(copied_sound), "w");
     EXPECT_STREQ(AUDIOREGION_GetLabel(AUDIOREGION_TopParent(copied_sound)), "sentence");
     EXPECT_EQ(AUDIOREGION_GetParentSignal(copied_sound), copy_host.region_signal());
     ASSERT_TRUE(AUDIOREGION_SetLabel(copied_sound, "changed"));

@@ -16,20 +16,17 @@ protected:
     ScratchDir dir;
     std::vector<std::string> problems;
 
-    int read_into(RegionSet &target, const std::string &text)
+    int read_into(RegionSet &target, const std::string &text, const char *format = "AUTO")
     {
-        const std::string path = dir.file("in.vrgn");
-        write_bytes(path, text);
-        return velmsig::read_region_file(target, path.c_str(), "AUTO", &problems);
+        write_bytes(dir.file("in.vrgn"), text);
+        return velmsig::read_region_file(target, dir.file("in.vrgn").c_str(), format, &problems);
     }
 };
 
-TEST_F(OwnFiles, EverythingComesBack)
+TEST_F(OwnFiles, EverythingComesBackBadLinesAreSkippedTrackLabelsAnnounced)
 {
-    const int words = set.track_number("words");
-    const int phones = set.track_number("phones");
-    ASSERT_EQ(words, 1);
-    ASSERT_EQ(phones, 2);
+    const int words = set.track_number("words"), phones = set.track_number("phones");
+    ASSERT_EQ(std::make_pair(words, phones), std::make_pair(1, 2));
     Region *sentence = set.add(1.0 / 3.0, 7.1, 0, AUDIOREGION_FLAG_READONLY, "sentence",
                                "tab\there, line\nbreak, back\\slash and \\N");
     Region *word = set.add(1.0 / 3.0, 2.0, words, AUDIOREGION_FLAG_HIDETEXT, "", nullptr);
@@ -45,8 +42,7 @@ TEST_F(OwnFiles, EverythingComesBack)
     TestHost other_host;
     other_host.tracks = {{"default", 0}, {"phones", 1}};
     RegionSet other(&other_host);
-    ASSERT_EQ(velmsig::read_region_file(other, path.c_str(), "VRGN", &problems),
-              AUDIO_ERROR_NONE);
+    ASSERT_EQ(velmsig::read_region_file(other, path.c_str(), "VRGN", &problems), AUDIO_ERROR_NONE);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(other_host.tracks["words"], 2);
 
@@ -77,12 +73,11 @@ TEST_F(OwnFiles, EverythingComesBack)
     const std::string second = dir.file("again.vrgn");
     ASSERT_EQ(velmsig::write_region_file(again, second.c_str(), "VRGN"), AUDIO_ERROR_NONE);
     EXPECT_EQ(read_bytes(second), read_bytes(path));
-}
 
-TEST_F(OwnFiles, BadLinesAreSkippedAndTrackLabelsAnnounced)
-{
-    const std::string text =
-        "VELM-REGIONS\t1\r\n"
+    // Bad lines are skipped and track labels announced.
+    TestHost fresh;
+    RegionSet plain(&fresh);
+    const std::string text = "VELM-REGIONS\t1\r\n"
         "# written by hand\n"
         "track\t1\tnotes\tMy notes\n"
         "track\t99\tbad\t\\N\n"
@@ -93,26 +88,20 @@ TEST_F(OwnFiles, BadLinesAreSkippedAndTrackLabelsAnnounced)
         "region\t4\t-\t1\t0\t3\t4\tbad \\q escape\t\\N\n"
         "region\t0\t-\t1\t0\t3\t4\tsame id\t\\N\n"
         "something\telse\n";
-    ASSERT_EQ(read_into(set, text), AUDIO_ERROR_NONE);
+    // Only version 1 is known; a file without the header is not this format.
+    EXPECT_EQ(read_into(plain, "VELM-REGIONS\t2\nregion\t0\t-\t0\t0\t1\t2\tx\t\\N\n", "VRGN"),
+              AUDIO_ERROR_UNSUPPORTED_FORMAT);
+    EXPECT_EQ(read_into(plain, "1\t2\tplain labels\n", "VRGN"), AUDIO_ERROR_CORRUPT_DATA);
+    EXPECT_EQ(plain.size(), 0u);
+    problems.clear();
+    ASSERT_EQ(read_into(plain, text), AUDIO_ERROR_NONE);
     EXPECT_EQ(problems.size(), 6u);
-    ASSERT_EQ(host.labels.size(), 1u);
-    EXPECT_EQ(host.labels[0], std::make_pair(std::string("notes"), std::string("My notes")));
-    const auto regions = set.track_regions(host.tracks["notes"]);
+    ASSERT_EQ(fresh.labels.size(), 1u);
+    EXPECT_EQ(fresh.labels[0], std::make_pair(std::string("notes"), std::string("My notes")));
+    const auto regions = plain.track_regions(fresh.tracks["notes"]);
     ASSERT_EQ(regions.size(), 3u);
     EXPECT_STREQ(AUDIOREGION_GetLabel(AUDIOREGION_GetParent(regions[1])), "good");
     EXPECT_EQ(AUDIOREGION_GetParent(regions[2]), nullptr);
-}
-
-TEST_F(OwnFiles, HeadersDecide)
-{
-    const std::string path = dir.file("x.vrgn");
-    write_bytes(path, "VELM-REGIONS\t2\nregion\t0\t-\t0\t0\t1\t2\tx\t\\N\n");
-    EXPECT_EQ(velmsig::read_region_file(set, path.c_str(), "VRGN", &problems),
-              AUDIO_ERROR_UNSUPPORTED_FORMAT);
-    write_bytes(path, "1\t2\tplain labels\n");
-    EXPECT_EQ(velmsig::read_region_file(set, path.c_str(), "VRGN", &problems),
-              AUDIO_ERROR_CORRUPT_DATA);
-    EXPECT_EQ(set.size(), 0u);
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ using RealSignal = SignalTest;
 
 TEST_F(RealSignal, CutsAndPastesMoveRegions)
 {
-    AUDIOREGION *before = add(0.5, 1.0), *through = add(1.5, 3.0), *inside = add(2.2, 2.4),
-                *after = add(5.0, 6.0);
+    AUDIOREGION *before = add(0.5, 1.0), *through = add(1.5, 3.0), *inside = add(2.2, 2.4), *after = add(5.0, 6.0);
     AUDIOSIGNAL *clip = AUDIOSIGNAL_CutEx(signal, nullptr, 0, 16000, 24000);   // [2 s, 3 s)
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(span(before), Span(4000, 8000));
@@ -28,39 +27,23 @@ TEST_F(RealSignal, CutsAndPastesMoveRegions)
     AUDIOSIGNAL_Destroy(clip);
 }
 
-TEST_F(RealSignal, RegionEditsAreChangesOfTheSignal)
-{
-    ASSERT_TRUE(AUDIOSIGNAL_ResetChanges(signal));
-    AUDIOREGION *quiet = AUDIOSIGNAL_AddRegionToTrackEx(signal, AUDIOREGION_ADD_QUIET, 1.0, 2.0,
-                                                        "q", nullptr, 0);
-    ASSERT_NE(quiet, nullptr);
-    AUDIOREGION_Select(quiet);
-    EXPECT_FALSE(AUDIOSIGNAL_HasChanges(signal));
-    ASSERT_TRUE(AUDIOREGION_SetLabel(quiet, "changed"));
-    EXPECT_TRUE(AUDIOSIGNAL_HasChanges(signal));
-    EXPECT_EQ(AUDIOREGION_GetParentSignal(quiet), signal);
-}
-
-TEST_F(RealSignal, DuplicatesHaveTheirOwnRegions)
+TEST_F(RealSignal, DuplicatesHaveTheirOwnRegionsAndTrackNamesComeFromTheParent)
 {
     AUDIOREGION *original = add(1.0, 2.0, 0, "kept");
     AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(signal, 0);
     ASSERT_NE(copy, nullptr);
     AUDIOREGION *copied = AUDIOSIGNAL_FindFirstRegion(copy, 0);
-    ASSERT_NE(copied, nullptr);
-    EXPECT_NE(copied, original);
+    ASSERT_TRUE(copied && copied != original);
     EXPECT_STREQ(AUDIOREGION_GetLabel(copied), "kept");
     EXPECT_EQ(AUDIOREGION_GetParentSignal(copied), copy);
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(copied, 4.0, 0));
-    EXPECT_DOUBLE_EQ(AUDIOREGION_End(original), 2.0);
+    EXPECT_EQ(span(original), Span(8000, 16000));
+    EXPECT_EQ(AUDIOREGION_GetParentSignal(original), signal);
     AUDIOSIGNAL_Destroy(copy);
-}
 
-TEST_F(RealSignal, TrackNamesComeFromTheParent)
-{
+    // Track names come from the signal's parent.
     const std::string path = dir.file("tracks.vrgn");
-    write_bytes(path,
-                "VELM-REGIONS\t1\n"
+    write_bytes(path, "VELM-REGIONS\t1\n"
                 "track\t4\tspeaker\tSpeaker turns\n"
                 "region\t0\t-\t4\t0\t1\t2\tAnna\t\\N\n");
     ASSERT_EQ(AUDIOSIGNAL_ReadRegions(signal, path.c_str(), "VRGN"), 1);

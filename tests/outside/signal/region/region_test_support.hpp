@@ -2,18 +2,15 @@
 #ifndef REGION_TEST_SUPPORT_HPP
 #define REGION_TEST_SUPPORT_HPP
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "outside/signal/region/region_internal.hpp"
+#include "tests/outside/signal/file/file_helpers.hpp"
 
 struct TestHost : velmsig::RegionHost {
     int rate = 8000;
@@ -53,46 +50,22 @@ inline std::pair<int64_t, int64_t> span(const AUDIOREGION *r)
 }
 
 using Span = std::pair<int64_t, int64_t>;
+using Cues = std::vector<std::tuple<int64_t, int64_t, std::string>>;
 
-// A folder of its own under the test binary folder, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        path_ = std::filesystem::path(VELM_TEST_BINARY_DIR) /
-                ("scratch-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const auto &entry : std::filesystem::directory_iterator(path_))
-            out.push_back(entry.path().filename().string());
-        return out;
-    }
-
-private:
-    static int &counter()
-    {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path path_;
-};
-
-inline void write_bytes(const std::string &path, const std::string &bytes)
+// Each live region of a set as begin and end sample and label.
+inline Cues cues_of(const velmsig::RegionSet &set)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    Cues out;
+    for (const velmsig::Region *r : set.track_regions(-1)) {
+        const char *label = AUDIOREGION_GetLabel(r);
+        out.emplace_back(span(r).first, span(r).second, label ? label : "");
+    }
+    return out;
 }
 
-inline std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+// Scratch folders and files come from the file tests' helpers.
+using ScratchDir = velmtest::TempDir;
+inline void write_bytes(const std::string &path, const std::string &bytes) { velmtest::write_text(path, bytes); }
+inline std::string read_bytes(const std::string &path) { return velmtest::slurp(path); }
 
 #endif  // REGION_TEST_SUPPORT_HPP

@@ -9,27 +9,18 @@
 
 #include "outside/signal/store/sample_source.hpp"
 #include "outside/signal/store/segments.hpp"
+#include "store_test_support.hpp"
 
 using namespace velmsig;
 
 namespace {
 
-std::vector<float> random_samples(int64_t count, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> samples(static_cast<size_t>(count));
-    for (float &x : samples) x = dist(rng);
-    return samples;
-}
+std::vector<float> random_samples(int64_t count, uint32_t seed) { return store_test::random_channels(1, count, seed)[0]; }
 
 // Interleaved frames in memory, read like a file in place.
 class VectorSource final : public SampleSource {
 public:
-    VectorSource(std::vector<float> interleaved, int channels)
-        : data_(std::move(interleaved)), channels_(channels)
-    {
-    }
+    VectorSource(std::vector<float> interleaved, int channels) : data_(std::move(interleaved)), channels_(channels) {}
     int channels() const override { return channels_; }
     int64_t frames() const override { return int64_t(data_.size()) / channels_; }
     int64_t read(int64_t first, float *out, int64_t count) override
@@ -61,15 +52,14 @@ void expect_matches(const Segments &segments, const std::vector<float> &referenc
         if (a == b) continue;
         const auto [lo, hi] = std::minmax_element(reference.begin() + a, reference.begin() + b);
         const MinMax got = segments.minmax(a, b - a, cache);
-        ASSERT_EQ(got.min, *lo) << a << ".." << b;
-        ASSERT_EQ(got.max, *hi) << a << ".." << b;
+        ASSERT_EQ(std::make_pair(got.min, got.max), std::make_pair(*lo, *hi)) << a << ".." << b;
     }
     std::vector<float> all(reference.size());
     ASSERT_TRUE(segments.read(0, segments.length(), all.data()));
     EXPECT_EQ(all, reference);
 }
 
-TEST(SignalStoreBlocks, MemoryChunksAndSlicesGiveExactExtremes)
+TEST(SignalStoreBlocks, MemoryChunksAndSlicesGiveExactExtremesAndNeighboursJoin)
 {
     const std::vector<float> samples = random_samples(300000, 1);
     SegmentsBuilder whole;
@@ -97,10 +87,8 @@ TEST(SignalStoreBlocks, NanSamplesDoNotHideTheExtremesBeforeThem)
     // Each extreme is followed by a NaN four samples on (the same vector lane)
     // and one at the very end of its window.
     samples[0] = -0.9f;
-    samples[4] = __builtin_nanf("");
     samples[300] = 0.95f;
-    samples[304] = __builtin_nanf("");
-    samples[511] = __builtin_nanf("");
+    samples[4] = samples[304] = samples[511] = __builtin_nanf("");
     SegmentsBuilder builder;
     builder.append_samples(samples.data(), int64_t(samples.size()));
     SegmentsPtr sequence = builder.build();
@@ -110,19 +98,12 @@ TEST(SignalStoreBlocks, NanSamplesDoNotHideTheExtremesBeforeThem)
         MinMax expected = MinMax::empty();
         for (int64_t i = first; i < first + count; ++i) expected.add({samples[size_t(i)], samples[size_t(i)]});
         const MinMax got = sequence->minmax(first, count, cache);
-        EXPECT_EQ(got.min, expected.min) << first << "+" << count;
-        EXPECT_EQ(got.max, expected.max) << first << "+" << count;
+        EXPECT_EQ(std::make_pair(got.min, got.max), std::make_pair(expected.min, expected.max)) << first << "+" << count;
     }
-    EXPECT_EQ(sequence->minmax(0, 3000, cache).min, -0.9f);
-    EXPECT_EQ(sequence->minmax(0, 3000, cache).max, 0.95f);
-}
+    const MinMax whole = sequence->minmax(0, 3000, cache);
+    EXPECT_EQ(std::make_pair(whole.min, whole.max), std::make_pair(-0.9f, 0.95f));
 
-TEST(SignalStoreBlocks, NeighbouringSlicesOfOneChunkJoin)
-{
-    const std::vector<float> samples = random_samples(1000, 4);
-    SegmentsBuilder builder;
-    builder.append_samples(samples.data(), 1000);
-    SegmentsPtr sequence = builder.build();
+    // Neighbouring slices of one chunk join.
     SegmentsBuilder again;
     again.append_range(*sequence, 0, 400);
     again.append_range(*sequence, 400, 1000);
@@ -164,7 +145,7 @@ TEST(SignalStoreBlocks, SourceChunksReadInPlaceWithWindowCache)
     EXPECT_LT(chunk->minmax(1002, 30000, cache).max, 1.0f);
 }
 
-TEST(SignalStoreBlocks, BlockFileChunksHoldNoMemory)
+TEST(SignalStoreBlocks, BlockFileChunksAndSilenceHoldNoMemoryAndIntegersReadBackExactly)
 {
     const std::vector<float> samples = random_samples(70000, 7);
     SegmentsBuilder builder;
@@ -179,13 +160,10 @@ TEST(SignalStoreBlocks, BlockFileChunksHoldNoMemory)
     std::vector<float> back(1000);
     ASSERT_TRUE(moved->read(0, 1000, back.data()));
     EXPECT_TRUE(std::equal(back.begin(), back.end(), samples.begin()));
-}
 
-// Block file chunks asked to keep 16- or 24-bit integers read back every
-// sample exactly: integer samples (both ends of the range, negative ones),
-// and samples that are not integers of that width, which stay floats.
-TEST(SignalStoreBlocks, BlockFileIntegersReadBackExactly)
-{
+    // Block file chunks asked to keep 16- or 24-bit integers read back every sample exactly:
+    // integer samples (both ends of the range, negative ones), and samples that are not
+    // integers of that width, which stay floats.
     for (const int bytes : {2, 3}) {
         SCOPED_TRACE(bytes);
         const float scale = bytes == 2 ? 32768.0f : 8388608.0f;
@@ -204,19 +182,17 @@ TEST(SignalStoreBlocks, BlockFileIntegersReadBackExactly)
             expect_matches(*sequence, *samples, 8);
         }
     }
+
+    // Silence is shared and zero.
+    SegmentsBuilder silence;
+    silence.append_silence(kChunkFrames * 3 + 5);
+    SegmentsPtr silent = silence.build();
+    expect_matches(*silent, std::vector<float>(size_t(kChunkFrames * 3 + 5), 0.0f), 9);
+    EXPECT_EQ(silent->memory_share(), 0);
+    for (const Segment &s : silent->parts()) EXPECT_EQ(s.chunk, silence_chunk());
 }
 
-TEST(SignalStoreBlocks, SilenceIsSharedAndZero)
-{
-    SegmentsBuilder builder;
-    builder.append_silence(kChunkFrames * 3 + 5);
-    SegmentsPtr sequence = builder.build();
-    expect_matches(*sequence, std::vector<float>(size_t(kChunkFrames * 3 + 5), 0.0f), 9);
-    EXPECT_EQ(sequence->memory_share(), 0);
-    for (const Segment &s : sequence->parts()) EXPECT_EQ(s.chunk, silence_chunk());
-}
-
-TEST(SignalStoreBlocks, SharedChunksSplitTheirMemory)
+TEST(SignalStoreBlocks, SharedChunksSplitTheirMemoryAndEditsShareTheUntouchedPages)
 {
     const std::vector<float> samples = random_samples(kChunkFrames, 10);
     SegmentsBuilder builder;
@@ -227,18 +203,15 @@ TEST(SignalStoreBlocks, SharedChunksSplitTheirMemory)
     SegmentsBuilder copy;
     copy.append_range(*first, 0, kChunkFrames);
     SegmentsPtr second = copy.build();
-    EXPECT_EQ(first->memory_share(), alone / 2);
-    EXPECT_EQ(first->memory_share() + second->memory_share(), alone);
+    EXPECT_EQ(std::make_pair(first->memory_share(), second->memory_share()), std::make_pair(alone / 2, alone / 2));
     second.reset();
     EXPECT_EQ(first->memory_share(), alone);
-}
 
-TEST(SignalStoreBlocks, EditsShareTheUntouchedPages)
-{
-    const std::vector<float> samples = random_samples(64 * 400, 11);
-    SegmentsBuilder builder;
-    for (int i = 0; i < 400; ++i) builder.append({make_chunk(samples.data() + 64 * i, 64), 0, 64});
-    SegmentsPtr sequence = builder.build();
+    // Edits share the untouched pages.
+    const std::vector<float> small = random_samples(64 * 400, 11);
+    SegmentsBuilder pieces;
+    for (int i = 0; i < 400; ++i) pieces.append({make_chunk(small.data() + 64 * i, 64), 0, 64});
+    SegmentsPtr sequence = pieces.build();
     ASSERT_GE(sequence->pages().size(), 400 / kPageParts);
 
     // Remove a few frames in the middle.
@@ -247,12 +220,11 @@ TEST(SignalStoreBlocks, EditsShareTheUntouchedPages)
     edit.append_range(*sequence, 12803, sequence->length());
     SegmentsPtr edited = edit.build();
     size_t shared = 0;
-    for (const PagePtr &page : edited->pages()) {
+    for (const PagePtr &page : edited->pages())
         shared += std::count(sequence->pages().begin(), sequence->pages().end(), page);
-    }
     EXPECT_GE(shared + 3, sequence->pages().size());
-    std::vector<float> reference(samples.begin(), samples.begin() + 12800);
-    reference.insert(reference.end(), samples.begin() + 12803, samples.end());
+    std::vector<float> reference(small.begin(), small.begin() + 12800);
+    reference.insert(reference.end(), small.begin() + 12803, small.end());
     expect_matches(*edited, reference, 12);
 }
 

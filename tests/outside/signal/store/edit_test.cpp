@@ -29,9 +29,8 @@ struct Reference {
     void each_active(F f)
     {
         int index = 0;
-        for (size_t c = 0; c < ch.size(); ++c) {
+        for (size_t c = 0; c < ch.size(); ++c)
             if (mask >> c & 1u) f(ch[c], index++);
-        }
     }
     void replace(int64_t b, int64_t e, const Channels &source)
     {
@@ -47,9 +46,8 @@ struct Reference {
     {
         clamp(b, e);
         Channels out;
-        for (size_t c = 0; c < ch.size(); ++c) {
+        for (size_t c = 0; c < ch.size(); ++c)
             if (mask >> c & 1u) out.emplace_back(ch[c].begin() + b, ch[c].begin() + e);
-        }
         return out;
     }
 };
@@ -96,9 +94,8 @@ TEST_F(SignalStoreEdit, SumsFollowEditsThatShareBlocks)
         const int64_t ranges[][2] = {{0, n},           {block, block},     {block - 1, block + 2}, {block + 1, block - 2},
                                      {1, n - 2},       {entry, 3 * entry}, {entry - 1, 3 * entry + 2},
                                      {entry + 1, 3 * entry - 2}};
-        for (const auto &r : ranges) {
+        for (const auto &r : ranges)
             for (int c = 0; c < 2; ++c) expect_sums(signal, c, ref.ch[size_t(c)], r[0], r[1]);
-        }
     };
     check("as made");
     AUDIOSIGNAL *cut = AUDIOSIGNAL_CutEx(signal, nullptr, AUDIOSIGNAL_FLAG_SERIES, 70000, 200001);
@@ -115,7 +112,7 @@ TEST_F(SignalStoreEdit, SumsFollowEditsThatShareBlocks)
     AUDIOSIGNAL_Destroy(piece);
 }
 
-TEST_F(SignalStoreEdit, CopyAppendsToAResult)
+TEST_F(SignalStoreEdit, CopyAppendsToAResultAndOptionsChooseTheChannels)
 {
     AUDIOSIGNAL *result = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 10, 20);
     ASSERT_EQ(AUDIOSIGNAL_CopyEx(signal, result, 0, 299990, AUDIOSIGNAL_END), result);
@@ -125,6 +122,15 @@ TEST_F(SignalStoreEdit, CopyAppendsToAResult)
     EXPECT_EQ(read_all(result), expected);
     EXPECT_EQ(AUDIOSIGNAL_CopyEx(signal, signal, 0, 0, 5), nullptr);
     AUDIOSIGNAL_Destroy(result);
+    // Copy options choose the channels.
+    AUDIOSIGNAL_DisableChannel(signal, 0);
+    AUDIOSIGNAL *active = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 0, 50);
+    EXPECT_EQ(AUDIOSIGNAL_NumChannels(active), 1);
+    EXPECT_EQ(read_all(active)[0], std::vector<float>(ref.ch[1].begin(), ref.ch[1].begin() + 50));
+    AUDIOSIGNAL *all = AUDIOSIGNAL_CopyEx(signal, nullptr, AUDIOSIGNAL_COPY_OPTION | AUDIOSIGNAL_COPY_ALLCHANNELS, 0, 50);
+    EXPECT_EQ(AUDIOSIGNAL_NumChannels(all), 2);
+    AUDIOSIGNAL_Destroy(active);
+    AUDIOSIGNAL_Destroy(all);
 }
 
 TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
@@ -139,9 +145,8 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
         ref.mask = mask;
         AUDIOSIGNAL_EnableChannel(signal, 0);
         AUDIOSIGNAL_EnableChannel(signal, 1);
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < 2; ++c)
             if (!(mask >> c & 1u)) AUDIOSIGNAL_DisableChannel(signal, c);
-        }
         int64_t b = position(), e = position();
         const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
         switch (rng() % 7) {
@@ -156,12 +161,11 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
             ref.replace(b, e, extra);
             break;
         }
-        case 2: {
+        case 2:
             ref.clamp(b, e);
             ASSERT_EQ(AUDIOSIGNAL_SilenceEx(signal, 0, b, e), 1);
             ref.replace(b, e, {std::vector<float>(size_t(e - b), 0.0f)});
             break;
-        }
         case 3:
             ASSERT_EQ(AUDIOSIGNAL_ReverseEx(signal, 0, b, e), 1);
             ref.clamp(b, e);
@@ -201,7 +205,7 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
     AUDIOSIGNAL_Destroy(mono);
 }
 
-TEST_F(SignalStoreEdit, FailedEditsChangeNothing)
+TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannelOperations)
 {
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
     EXPECT_EQ(AUDIOSIGNAL_PasteEx(signal, nullptr, 0, 0, 0, nullptr), 0);
@@ -214,10 +218,10 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothing)
     EXPECT_EQ(AUDIOSIGNAL_PasteEx(signal, signal, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, 0), stamp);
     expect_same();
-}
 
-TEST_F(SignalStoreEdit, EditsOutsideTheSignalAreClamped)
-{
+    // Edits outside the signal are clamped.
+    AUDIOSIGNAL_EnableChannel(signal, 0);
+    AUDIOSIGNAL_EnableChannel(signal, 1);
     ASSERT_EQ(AUDIOSIGNAL_ClearEx(signal, 0, -500, 10), 1);
     ASSERT_EQ(AUDIOSIGNAL_SilenceEx(signal, 0, 299000, AUDIOSIGNAL_END), 1);
     ref.replace(0, 10, {{}});
@@ -229,22 +233,8 @@ TEST_F(SignalStoreEdit, EditsOutsideTheSignalAreClamped)
     ref.replace(ref.length(), ref.length(), ref.copy(0, 100));
     expect_same();
     AUDIOSIGNAL_Destroy(piece);
-}
 
-TEST_F(SignalStoreEdit, CopyOptionsChooseTheChannels)
-{
-    AUDIOSIGNAL_DisableChannel(signal, 0);
-    AUDIOSIGNAL *active = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 0, 50);
-    EXPECT_EQ(AUDIOSIGNAL_NumChannels(active), 1);
-    EXPECT_EQ(read_all(active)[0], std::vector<float>(ref.ch[1].begin(), ref.ch[1].begin() + 50));
-    AUDIOSIGNAL *all = AUDIOSIGNAL_CopyEx(signal, nullptr, AUDIOSIGNAL_COPY_OPTION | AUDIOSIGNAL_COPY_ALLCHANNELS, 0, 50);
-    EXPECT_EQ(AUDIOSIGNAL_NumChannels(all), 2);
-    AUDIOSIGNAL_Destroy(active);
-    AUDIOSIGNAL_Destroy(all);
-}
-
-TEST_F(SignalStoreEdit, ChannelOperations)
-{
+    // Channel operations: swapping, copying one, combining two.
     ASSERT_EQ(AUDIOSIGNAL_SwapChannels(signal), 1);
     std::swap(ref.ch[0], ref.ch[1]);
     expect_same();

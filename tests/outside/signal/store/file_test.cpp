@@ -1,9 +1,8 @@
 // Signals opened from and saved to real files; regions moving with edits.
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "outside/base/blbase.h"
@@ -14,90 +13,46 @@ using namespace store_test;
 
 namespace {
 
-std::string temp_path(const char *name)
+// PCM is read in place (summaries only in memory), survives the file going,
+// and every channel count gets exact summaries.
+TEST(SignalStoreFile, PcmIsReadInPlaceWithExactSummariesAndSurvivesTheFileGoing)
 {
-    return std::string(VELM_TEST_BINARY_DIR) + "/store_" + name;
-}
-
-// Writes the samples with libsndfile; returns the values as it reads them back in one pass.
-Channels write_file(const std::string &path, const Channels &channels, int format, int rate = 44100)
-{
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = int(channels.size());
-    info.format = format;
-    SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
-    EXPECT_NE(file, nullptr);
-    const size_t frames = channels[0].size();
-    std::vector<float> interleaved;
-    for (size_t i = 0; i < frames; ++i) {
-        for (const auto &channel : channels) interleaved.push_back(channel[i] * 0.9f);
-    }
-    sf_writef_float(file, interleaved.data(), sf_count_t(frames));
-    sf_close(file);
-    file = sf_open(path.c_str(), SFM_READ, &info);
-    sf_readf_float(file, interleaved.data(), sf_count_t(frames));
-    sf_close(file);
-    Channels result(channels.size(), std::vector<float>(frames));
-    for (size_t i = 0; i < frames; ++i) {
-        for (size_t c = 0; c < channels.size(); ++c) result[c][i] = interleaved[i * channels.size() + c];
-    }
-    return result;
-}
-
-TEST(SignalStoreFile, PcmIsReadInPlaceAndSurvivesTheFileGoing)
-{
-    const std::string path = temp_path("pcm.wav");
-    const Channels expected = write_file(path, random_channels(2, 150000, 41), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA | AUDIOSIGNAL_OPEN_SAMPLES,
-                                             nullptr, nullptr);
-    ASSERT_NE(signal, nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_SampleRate(signal), 44100);
-    EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 150000);
-    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 150000);  // summaries only, no decoded copy
-    char text[64];
-    ASSERT_EQ(AUDIOSIGNAL_GetFormatString(signal, text, sizeof text), 1);
-    EXPECT_EQ(std::string(text).find("AUTO"), std::string::npos);
-    EXPECT_EQ(AUDIOSIGNAL_SizeInDisk(signal), int64_t(44 + 150000 * 4));
-    struct stat info;
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE),
-              uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec));
-    EXPECT_EQ(AUDIOSIGNAL_HasChanges(signal), 0);
-
-    unlink(path.c_str());
-    EXPECT_EQ(read_all(signal), expected);
-    float lo, hi;
-    ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 1, 1000, 100000, &lo, &hi), 1);
-    EXPECT_EQ(lo, *std::min_element(expected[1].begin() + 1000, expected[1].begin() + 101000));
-    EXPECT_EQ(hi, *std::max_element(expected[1].begin() + 1000, expected[1].begin() + 101000));
-    for (int c = 0; c < 2; ++c) expect_sums(signal, c, expected[size_t(c)], 0, 150000);
-    AUDIOSIGNAL_Destroy(signal);
-}
-
-TEST(SignalStoreFile, EveryChannelCountGetsExactSummaries)
-{
-    for (int channels : {1, 3, 4}) {
-        const std::string path = temp_path("channels.wav");
-        const Channels expected =
-            write_file(path, random_channels(channels, 70001, uint32_t(46 + channels)), SF_FORMAT_WAV | SF_FORMAT_PCM_24);
-        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
+    for (int channels : {2, 1, 3, 4}) {
+        const int64_t frames = channels == 2 ? 150000 : 70001;
+        const std::string path = temp_path("pcm.wav");
+        const Channels expected = write_file(path, random_channels(channels, frames, uint32_t(39 + channels)),
+                                             SF_FORMAT_WAV | (channels == 2 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_24));
+        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA | AUDIOSIGNAL_OPEN_SAMPLES,
+                                                 nullptr, nullptr);
         ASSERT_NE(signal, nullptr);
+        if (channels == 2) {
+            EXPECT_EQ(AUDIOSIGNAL_SampleRate(signal), 44100);
+            EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 150000);
+            EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 150000);  // summaries only, no decoded copy
+            char text[64];
+            ASSERT_EQ(AUDIOSIGNAL_GetFormatString(signal, text, sizeof text), 1);
+            EXPECT_EQ(std::string(text).find("AUTO"), std::string::npos);
+            EXPECT_EQ(AUDIOSIGNAL_SizeInDisk(signal), int64_t(44 + 150000 * 4));
+            struct stat info;
+            ASSERT_EQ(stat(path.c_str(), &info), 0);
+            EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE),
+                      uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec));
+            EXPECT_EQ(AUDIOSIGNAL_HasChanges(signal), 0);
+        }
+        unlink(path.c_str());
+        EXPECT_EQ(read_all(signal), expected);
         for (int c = 0; c < channels; ++c) {
             AUDIOPOINTER pointer;
             AUDIOSIGNAL_InitAudioPointer(signal, &pointer, 3, c);
-            for (int64_t at = 3; at < 70001; at += 3001) {
+            for (int64_t at = 3; at < frames; at += 3001) {
                 float lo, hi;
                 const int64_t n = AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(signal, &pointer, 3001, &lo, &hi);
-                const auto [a, b] = std::minmax_element(expected[size_t(c)].begin() + at,
-                                                        expected[size_t(c)].begin() + at + n);
-                ASSERT_EQ(lo, *a) << channels << " channels, channel " << c << " at " << at;
-                ASSERT_EQ(hi, *b) << channels << " channels, channel " << c << " at " << at;
+                const auto [a, b] = std::minmax_element(expected[size_t(c)].begin() + at, expected[size_t(c)].begin() + at + n);
+                ASSERT_EQ(std::make_pair(lo, hi), std::make_pair(*a, *b)) << channels << " channels, channel " << c << " at " << at;
             }
-            expect_sums(signal, c, expected[size_t(c)], 0, 70001);
+            expect_sums(signal, c, expected[size_t(c)], 0, frames);
         }
         AUDIOSIGNAL_Destroy(signal);
-        unlink(path.c_str());
     }
 }
 
@@ -124,8 +79,8 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
         expect_sums(signal, 0, channel, at, n);
         float lo, hi;
         ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, at, n, &lo, &hi), 1);
-        EXPECT_EQ(lo, *std::min_element(channel.begin() + at, channel.begin() + at + n)) << at;
-        EXPECT_EQ(hi, *std::max_element(channel.begin() + at, channel.begin() + at + n)) << at;
+        const auto [a, b] = std::minmax_element(channel.begin() + at, channel.begin() + at + n);
+        EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(*a, *b)) << at;
     }
     AUDIOSIGNAL_Destroy(signal);
     unlink(path.c_str());
@@ -236,7 +191,7 @@ TEST(SignalStoreFile, StreamedConversionsEqualTheSignalPath)
     for (const Case &c : {Case{wav, "convert.flac", ""}, Case{wav, "convert.wav", "fmtconv[sr=48000]"},
                           Case{flac, "convert.wav", "fmtconv[sr=48000,nc=1]"}}) {
         SCOPED_TRACE(c.in + " -> " + c.out + " " + c.effect);
-        const std::string streamed = temp_path(("streamed_" + c.out).c_str()), whole = temp_path(("whole_" + c.out).c_str());
+        const std::string streamed = temp_path("streamed_" + c.out), whole = temp_path("whole_" + c.out);
         ASSERT_EQ(AUDIOSIGNAL_ConvertFile(c.in.c_str(), "AUTO", streamed.c_str(), "AUTO", c.effect.c_str()),
                   AUDIOSIGNAL_CONVERT_DONE);
         AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(c.in.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA, nullptr, nullptr);
@@ -278,9 +233,8 @@ TEST(SignalStoreFile, SaveAndOpenAgainKeepsTheSamples)
     const Channels read = read_all(back);
     ASSERT_EQ(read.size(), 2u);
     ASSERT_EQ(read[0].size(), samples[0].size());
-    for (size_t c = 0; c < 2; ++c) {
+    for (size_t c = 0; c < 2; ++c)
         for (size_t i = 0; i < read[c].size(); i += 97) EXPECT_NEAR(read[c][i], samples[c][i], 1.0 / 32768);
-    }
     // Saving over the file the signal reads from in place.
     AUDIOSIGNAL_ReverseEx(back, 0, 0, AUDIOSIGNAL_END);
     const Channels reversed = read_all(back);
@@ -299,10 +253,7 @@ TEST(SignalStoreFile, BadFilesFailCleanly)
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
 
     const std::string path = temp_path("garbage.wav");
-    FILE *file = fopen(path.c_str(), "wb");
-    const char bytes[] = "RIFF\xff\xff\xff\x7fWAVEfmt garbage that is no header at all";
-    fwrite(bytes, 1, sizeof bytes, file);
-    fclose(file);
+    std::ofstream(path) << "RIFF\xff\xff\xff\x7fWAVEfmt garbage that is no header at all";
     EXPECT_EQ(AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr), nullptr);
     EXPECT_NE(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_NONE);
     unlink(path.c_str());
@@ -354,8 +305,8 @@ TEST(SignalStoreFile, AnEditWithNoActiveChannelMovesNoRegion)
     AUDIOSIGNAL_EnableChannel(signal, 0);
     AUDIOSIGNAL_EnableChannel(signal, 1);
     ASSERT_EQ(AUDIOSIGNAL_ClearEx(signal, 0, 0, 44100), 1);
-    EXPECT_EQ(AUDIOREGION_BeginSample(region), 3 * 44100);
-    EXPECT_EQ(AUDIOREGION_EndSample(region), 4 * 44100);
+    EXPECT_EQ(std::make_pair(AUDIOREGION_BeginSample(region), AUDIOREGION_EndSample(region)),
+              std::make_pair(int64_t(3 * 44100), int64_t(4 * 44100)));
     AUDIOSIGNAL_Destroy(signal);
 }
 

@@ -8,7 +8,7 @@ using namespace store_test;
 
 namespace {
 
-TEST(SignalStorePipe, FramesAreInsertedAtThePosition)
+TEST(SignalStorePipe, FramesAreInsertedAtThePositionAndEditsWhileRecordingStay)
 {
     const Channels start = random_channels(2, 10000, 31);
     AUDIOSIGNAL *signal = make_signal(start);
@@ -19,18 +19,15 @@ TEST(SignalStorePipe, FramesAreInsertedAtThePosition)
     for (int64_t at = 0, n = 0; at < 150000; at += n) {
         n = std::min<int64_t>(4410, 150000 - at);
         interleaved.clear();
-        for (int64_t i = 0; i < n; ++i) {
+        for (int64_t i = 0; i < n; ++i)
             for (int c = 0; c < 2; ++c) interleaved.push_back(recorded[size_t(c)][size_t(at + i)]);
-        }
         ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, interleaved.data(), n), n);
         ASSERT_EQ(AUDIOSIGNAL_NumSamples(signal), 10000 + at + n);
     }
     EXPECT_EQ(AUDIOSIGNAL_ClosePipe(pipe), 1);
     Channels expected = start;
-    for (int c = 0; c < 2; ++c) {
-        expected[size_t(c)].insert(expected[size_t(c)].begin() + 4000, recorded[size_t(c)].begin(),
-                                   recorded[size_t(c)].end());
-    }
+    for (int c = 0; c < 2; ++c)
+        expected[size_t(c)].insert(expected[size_t(c)].begin() + 4000, recorded[size_t(c)].begin(), recorded[size_t(c)].end());
     EXPECT_EQ(read_all(signal), expected);
     // Full chunks plus one short one hold the recording: nothing is kept twice.
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), (160000 * 2 * 4) * 11 / 10);
@@ -38,14 +35,11 @@ TEST(SignalStorePipe, FramesAreInsertedAtThePosition)
     EXPECT_EQ(AUDIOSIGNAL_ClosePipe(nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_CreatePipe(nullptr, 0), nullptr);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStorePipe, AnEditWhileRecordingIsNotUndoneByTheNextAppend)
-{
-    const Channels start = random_channels(1, 5000, 33);
-    AUDIOSIGNAL *signal = make_signal(start);
+    // An edit while recording is not undone by the next append.
+    signal = make_signal(random_channels(1, 5000, 33));
     const Channels first = random_channels(1, 1000, 34), second = random_channels(1, 700, 35);
-    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(signal, 100);
+    pipe = AUDIOSIGNAL_CreatePipe(signal, 100);
     ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, first[0].data(), 1000), 1000);
     // The edit shifts and partly removes what was just recorded.
     ASSERT_EQ(AUDIOSIGNAL_ClearEx(signal, 0, 50, 150), 1);
@@ -53,7 +47,7 @@ TEST(SignalStorePipe, AnEditWhileRecordingIsNotUndoneByTheNextAppend)
     ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, second[0].data(), 700), 700);
     EXPECT_EQ(AUDIOSIGNAL_ClosePipe(pipe), 1);
     // The edited samples stay; the new frames go in at the pipe's position.
-    Channels expected = edited;
+    expected = edited;
     expected[0].insert(expected[0].begin() + 1100, second[0].begin(), second[0].end());
     EXPECT_EQ(read_all(signal), expected);
     AUDIOSIGNAL_Destroy(signal);

@@ -1,5 +1,4 @@
 // The progress a thread is told while signals are opened from and saved to files.
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,24 +12,6 @@
 using namespace store_test;
 
 namespace {
-
-std::string temp_path(const char *name)
-{
-    return std::string(VELM_TEST_BINARY_DIR) + "/progress_" + name;
-}
-
-void write_file(const std::string &path, int64_t frames, int format)
-{
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 1;
-    info.format = format;
-    SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
-    const std::vector<float> samples = random_channels(1, frames, 7)[0];
-    sf_writef_float(file, samples.data(), frames);
-    sf_close(file);
-}
 
 void record(void *user, double fraction)
 {
@@ -56,11 +37,11 @@ protected:
 
 }  // namespace
 
-TEST_F(SignalProgress, OpeningAndSavingACompressedFileRiseToOne)
+TEST_F(SignalProgress, OpeningAndSavingRiseToOneFailedSavesNeverAndOtherThreadsHearNothing)
 {
-    const std::string path = temp_path("long.flac");
-    const std::string copy = temp_path("copy.flac");
-    write_file(path, 600000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    const std::string path = temp_path("progress_long.flac");
+    const std::string copy = temp_path("progress_copy.flac");
+    write_file(path, random_channels(1, 600000, 7), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
     AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
     ASSERT_NE(signal, nullptr);
     // Decoded in steps of 65536 frames: ten of them.
@@ -72,42 +53,39 @@ TEST_F(SignalProgress, OpeningAndSavingACompressedFileRiseToOne)
     AUDIOSIGNAL_Destroy(signal);
     unlink(path.c_str());
     unlink(copy.c_str());
-}
 
-TEST_F(SignalProgress, PcmReadInPlaceCountsEveryThreadsPieces)
-{
-    const std::string path = temp_path("long.wav");
-    write_file(path, 3 * (int64_t(1) << 20) + 5, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
+    // PCM read in place counts every thread's pieces.
+    fractions.clear();
+    const std::string wav = temp_path("progress_long.wav");
+    write_file(wav, random_channels(1, 3 * (int64_t(1) << 20) + 5, 7), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    signal = AUDIOSIGNAL_OpenEx(wav.c_str(), "AUTO", 0, nullptr, nullptr);
     ASSERT_NE(signal, nullptr);
     expect_rising_to_one(fractions, 2);
     AUDIOSIGNAL_Destroy(signal);
-    unlink(path.c_str());
-}
+    unlink(wav.c_str());
 
-TEST_F(SignalProgress, AFailedSaveNeverReachesOneAndOtherThreadsHearNothing)
-{
-    const Channels samples = random_channels(2, 200000, 3);
-    AUDIOSIGNAL *signal = make_signal(samples);
+    // A failed save never reaches one; other threads hear nothing.
+    fractions.clear();
+    signal = make_signal(random_channels(2, 200000, 3));
     EXPECT_EQ(AUDIOSIGNAL_Save(signal, temp_path("no/such/folder.wav").c_str(), "WAVE"), 0);
     EXPECT_EQ(std::count(fractions.begin(), fractions.end(), 1.0), 0);
 
     // The callback belongs to the thread that set it.
     fractions.clear();
-    const std::string path = temp_path("other.wav");
-    std::thread other([&] { EXPECT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1); });
+    const std::string other_path = temp_path("progress_other.wav");
+    std::thread other([&] { EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1); });
     other.join();
     EXPECT_TRUE(fractions.empty());
 
     // Turned off, nothing is told.
     AUDIO_SetProgressCallback(nullptr, &fractions);
-    EXPECT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1);
+    EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1);
     EXPECT_TRUE(fractions.empty());
     AUDIO_SetProgressCallback(record, &fractions);
-    EXPECT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1);
+    EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1);
     expect_rising_to_one(fractions, 3);
     AUDIOSIGNAL_Destroy(signal);
-    unlink(path.c_str());
+    unlink(other_path.c_str());
 }
 
 // A cancel asked half-way stops a save with the target as it was, and a
@@ -117,7 +95,7 @@ TEST_F(SignalProgress, CancelStopsSavesAndTransformsHalfWay)
 {
     const Channels samples = random_channels(2, 600000, 5);
     AUDIOSIGNAL *signal = make_signal(samples);
-    const std::string path = temp_path("cancelled.wav");
+    const std::string path = temp_path("progress_cancelled.wav");
     ASSERT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"), 1);
     const auto size = std::filesystem::file_size(path);
     AUDIOSIGNAL *longer = make_signal(random_channels(2, 900000, 6));

@@ -14,26 +14,27 @@ TEST(SignalStoreRead, ChannelSamplesOutsideTheSignalReadAsZero)
     AUDIOSIGNAL *signal = make_signal(samples);
     std::vector<float> out(30, 9.0f);
     EXPECT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 1, -10, out.data(), 30), 20);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(out[size_t(i)], 0.0f);
-    for (int i = 10; i < 30; ++i) EXPECT_EQ(out[size_t(i)], samples[1][size_t(i - 10)]);
+    std::vector<float> expected(10, 0.0f);
+    expected.insert(expected.end(), samples[1].begin(), samples[1].begin() + 20);
+    EXPECT_EQ(out, expected);
     EXPECT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 0, 990, out.data(), 30), 10);
-    EXPECT_EQ(out[9], samples[0][999]);
-    EXPECT_EQ(out[10], 0.0f);
+    expected.assign(samples[0].begin() + 990, samples[0].end());
+    expected.resize(30, 0.0f);
+    EXPECT_EQ(out, expected);
     EXPECT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 2, 0, out.data(), 30), -1);
     EXPECT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 0, 0, out.data(), -1), -1);
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreRead, MaskedSamplesInterleaveTheChosenChannels)
+TEST(SignalStoreRead, MaskedSamplesInterleaveTheChosenChannelsInPieces)
 {
     const Channels samples = random_channels(3, 5000, 2);
     AUDIOSIGNAL *signal = make_signal(samples);
     std::vector<float> out(2 * 100);
     EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamples(signal, 0x5, 4950, out.data(), 100), 50);
-    for (int k = 0; k < 50; ++k) {
-        EXPECT_EQ(out[size_t(2 * k)], samples[0][size_t(4950 + k)]);
-        EXPECT_EQ(out[size_t(2 * k + 1)], samples[2][size_t(4950 + k)]);
-    }
+    for (int k = 0; k < 50; ++k)
+        EXPECT_EQ(std::make_pair(out[size_t(2 * k)], out[size_t(2 * k + 1)]),
+                  std::make_pair(samples[0][size_t(4950 + k)], samples[2][size_t(4950 + k)]));
     EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamples(signal, 0x5, 5000, out.data(), 100), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamples(signal, 0, 0, out.data(), 100), 0);
 
@@ -42,37 +43,28 @@ TEST(SignalStoreRead, MaskedSamplesInterleaveTheChosenChannels)
     for (int k = 0; k < 32; ++k) EXPECT_EQ(out[size_t(k)], samples[1][size_t(4000 + 32 * k)]);
     EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x2, 50, out.data(), 100, -2), 26);
     for (int k = 0; k < 26; ++k) EXPECT_EQ(out[size_t(k)], samples[1][size_t(50 - 2 * k)]);
-    AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreRead, ExtremeStepsReadOneFrame)
-{
-    const Channels samples = random_channels(1, 5000, 3);
-    AUDIOSIGNAL *signal = make_signal(samples);
-    float out[2] = {0.0f, 0.0f};
-    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 4999, out, 2, INT32_MIN), 1);
+    // The most negative and positive steps read one frame without overflowing.
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 4999, out.data(), 2, INT32_MIN), 1);
     EXPECT_EQ(out[0], samples[0][4999]);
-    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 7, out, 2, INT32_MAX), 1);
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 7, out.data(), 2, INT32_MAX), 1);
     EXPECT_EQ(out[0], samples[0][7]);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreRead, LongMaskedReadsInPieces)
-{
-    const Channels samples = random_channels(2, 300000, 6);
-    AUDIOSIGNAL *signal = make_signal(samples);
-    std::vector<float> out(2 * 300000);
+    // Long masked reads go in pieces, whatever count is asked.
+    const Channels long_samples = random_channels(2, 300000, 6);
+    signal = make_signal(long_samples);
+    out.resize(2 * 300000);
     ASSERT_EQ(AUDIOSIGNAL_GetMaskedSamples(signal, 0x3, 0, out.data(), int64_t(1) << 40), 300000);
-    for (size_t k = 0; k < 300000; k += 7) {
-        ASSERT_EQ(out[2 * k], samples[0][k]);
-        ASSERT_EQ(out[2 * k + 1], samples[1][k]);
-    }
+    for (size_t k = 0; k < 300000; k += 7)
+        ASSERT_EQ(std::make_pair(out[2 * k], out[2 * k + 1]), std::make_pair(long_samples[0][k], long_samples[1][k])) << k;
     ASSERT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 299999, out.data(), 300000, -3), 100000);
-    for (size_t k = 0; k < 100000; ++k) ASSERT_EQ(out[k], samples[0][299999 - 3 * k]);
+    for (size_t k = 0; k < 100000; ++k) ASSERT_EQ(out[k], long_samples[0][299999 - 3 * k]);
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreRead, AudioPointerExtremesAreExact)
+
+TEST(SignalStoreRead, AudioPointerExtremesAndSumsAreExact)
 {
     const Channels samples = random_channels(2, 400000, 3);
     AUDIOSIGNAL *signal = make_signal(samples);
@@ -91,8 +83,7 @@ TEST(SignalStoreRead, AudioPointerExtremesAreExact)
         const int64_t n = std::min<int64_t>(width, int64_t(x.size()) - at);
         ASSERT_EQ(got, n);
         const auto [a, b] = std::minmax_element(x.begin() + at, x.begin() + at + n);
-        ASSERT_EQ(lo, *a) << "column " << column;
-        ASSERT_EQ(hi, *b) << "column " << column;
+        ASSERT_EQ(std::make_pair(lo, hi), std::make_pair(*a, *b)) << "column " << column;
         at += width;
     }
     float lo = 5, hi = 5;
@@ -100,19 +91,12 @@ TEST(SignalStoreRead, AudioPointerExtremesAreExact)
     EXPECT_EQ(lo, 0.0f);
 
     ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, 0, AUDIOSIGNAL_END, &lo, &hi), 1);
-    EXPECT_EQ(lo, *std::min_element(now[0].begin(), now[0].end()));
-    EXPECT_EQ(hi, *std::max_element(now[0].begin(), now[0].end()));
+    const auto [lo0, hi0] = std::minmax_element(now[0].begin(), now[0].end());
+    EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(*lo0, *hi0));
     EXPECT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, int64_t(x.size()), 5, &lo, &hi), 0);
     EXPECT_EQ(AUDIOSIGNAL_InitAudioPointer(signal, &pointer, 0, 2), 0);
-    AUDIOSIGNAL_Destroy(signal);
-}
-
-TEST(SignalStoreRead, SumsOverRanges)
-{
-    const Channels samples = random_channels(1, 70000, 4);
-    AUDIOSIGNAL *signal = make_signal(samples);
-    expect_sums(signal, 0, samples[0], 1000, 68000);
-    EXPECT_EQ(AUDIOSIGNAL_GetChannelSamplesSum(signal, 1, 0, 10), 0.0);
+    expect_sums(signal, 0, now[0], 1000, 68000);
+    EXPECT_EQ(AUDIOSIGNAL_GetChannelSamplesSum(signal, 2, 0, 10), 0.0);
     AUDIOSIGNAL_Destroy(signal);
 }
 
@@ -137,9 +121,8 @@ TEST(SignalStoreRead, StatisticsMatchBruteForceAcrossMergedRanges)
     ASSERT_EQ(AUDIOSIGNAL_GetStatisticsFromAcc(&stats, signal, &total), 1);
     static_assert(sizeof(AUDIOSIGNAL_STATISTICS) == 106 * 4, "the statistics record is 106 words");
 
-    EXPECT_EQ(stats.numChannels, 2);
-    EXPECT_EQ(stats.window, 100);
-    EXPECT_EQ(stats.numSamples, 140000);
+    EXPECT_EQ(std::vector<int64_t>({stats.numChannels, stats.window, stats.numSamples}),
+              std::vector<int64_t>({2, 100, 140000}));
     for (int c = 0; c < 2; ++c) {
         double sum = 0, sum2 = 0, wmin = 1e9, wmax = 0;
         float lo = 9, hi = -9;
@@ -164,12 +147,10 @@ TEST(SignalStoreRead, StatisticsMatchBruteForceAcrossMergedRanges)
             }
         }
         const AUDIOSIGNAL_CHANNELSTATS &s = stats.channel[c];
-        EXPECT_EQ(s.min, lo);
-        EXPECT_EQ(s.max, hi);
+        EXPECT_EQ(std::make_pair(s.min, s.max), std::make_pair(lo, hi));
         EXPECT_NEAR(s.mean, sum / 140000, 1e-12);
         EXPECT_NEAR(s.rms, std::sqrt(sum2 / 140000), 1e-12);
-        EXPECT_EQ(s.clipped, clipped);
-        EXPECT_EQ(s.zero_crossings, crossings);
+        EXPECT_EQ(std::make_pair(int64_t(s.clipped), int64_t(s.zero_crossings)), std::make_pair(clipped, crossings));
         EXPECT_NEAR(s.window_rms_min_db, 20 * std::log10(wmin), 1e-3);
         EXPECT_NEAR(s.window_rms_max_db, 20 * std::log10(wmax), 1e-3);
         EXPECT_EQ(total.channel[c].windows, windows);

@@ -10,7 +10,7 @@ using namespace store_test;
 
 namespace {
 
-TEST(SignalStoreSignal, NewSignalsCheckTheirFormat)
+TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndSilenceIsFree)
 {
     AUDIO_FORMAT format = format_of(2, 48000);
     AUDIOSIGNAL *signal = AUDIOSIGNAL_New(&format);
@@ -30,10 +30,8 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormat)
     EXPECT_EQ(AUDIOSIGNAL_New(nullptr), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, -1), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_Destroy(nullptr), 0);
-}
 
-TEST(SignalStoreSignal, NullHandlesGiveFailureValues)
-{
+    // Null handles give failure values.
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(nullptr, 0), 0u);
     EXPECT_EQ(AUDIOSIGNAL_HasChanges(nullptr), 0);
@@ -44,27 +42,21 @@ TEST(SignalStoreSignal, NullHandlesGiveFailureValues)
     EXPECT_EQ(AUDIOSIGNAL_SizeInMemory(nullptr), 0);
     AUDIOSIGNAL_HASH hash;
     EXPECT_EQ(AUDIOSIGNAL_GetSignalHash(&hash, nullptr), nullptr);
-}
 
-TEST(SignalStoreSignal, SilenceTakesNoSampleMemory)
-{
-    AUDIO_FORMAT format = format_of(2);
-    AUDIOSIGNAL *signal = AUDIOSIGNAL_CreateSilence(&format, 44100 * 600);
+    // Silence takes no sample memory; absurd lengths fail and change nothing.
+    format = format_of(2);
+    signal = AUDIOSIGNAL_CreateSilence(&format, 44100 * 600);
     ASSERT_NE(signal, nullptr);
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 44100 * 600);
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 1 << 20);
     float lo = 1, hi = -1;
     EXPECT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 1, 0, AUDIOSIGNAL_END, &lo, &hi), 1);
-    EXPECT_EQ(lo, 0.0f);
-    EXPECT_EQ(hi, 0.0f);
+    EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(0.0f, 0.0f));
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreSignal, AbsurdSilenceLengthsFailAndChangeNothing)
-{
-    AUDIO_FORMAT format = format_of(1);
+    // Absurd silence lengths fail and change nothing.
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, AUDIOSIGNAL_END), nullptr);
-    AUDIOSIGNAL *signal = make_signal(random_channels(1, 1000, 5));
+    signal = make_signal(random_channels(1, 1000, 5));
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_CHANGES);
     // Both the overflowing and the merely enormous length are refused.
     EXPECT_EQ(AUDIOSIGNAL_AppendSilence(signal, AUDIOSIGNAL_END - 500), -1);
@@ -77,7 +69,7 @@ TEST(SignalStoreSignal, AbsurdSilenceLengthsFailAndChangeNothing)
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChange)
+TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChangeAndChannelMasks)
 {
     AUDIOSIGNAL *signal = make_signal(random_channels(1, 5000, 1));
     const uint64_t before = AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_CHANGES);
@@ -103,9 +95,28 @@ TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChange)
     EXPECT_EQ(AUDIOSIGNAL_SetSampleRate(signal, 0), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE), 0u);
     AUDIOSIGNAL_Destroy(signal);
+
+    // Channel masks: each change answers whether it changed anything.
+    signal = make_signal(random_channels(3, 100, 3));
+    EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 3);
+    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 1);
+    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 0);  // no change
+    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_ChannelActive(signal, 1), AUDIOSIGNAL_ChannelActive(signal, 2)), std::make_pair(0, 1));
+    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_GetActiveChannelMask(signal), AUDIOSIGNAL_GetDisabledChannelMask(signal)),
+              std::make_pair(5u, 2u));
+    EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 2);
+    AUDIO_FORMAT active;
+    ASSERT_EQ(AUDIOSIGNAL_GetActiveFormat(signal, &active), 1);
+    EXPECT_EQ(active.numChannels, 2);
+    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 1), 1);
+    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 1), 0);
+    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 3), 0);
+    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, -1), 0);
+    EXPECT_EQ(AUDIOSIGNAL_GetDisabledChannelMask(signal), 0u);
+    AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreSignal, HashFollowsTheSamples)
+TEST(SignalStoreSignal, HashFollowsTheSamplesAndDuplicatesShareTheirBlocks)
 {
     const Channels samples = random_channels(2, 20000, 2);
     AUDIOSIGNAL *a = make_signal(samples);
@@ -130,52 +141,28 @@ TEST(SignalStoreSignal, HashFollowsTheSamples)
     AUDIOSIGNAL_Destroy(copy);
     AUDIOSIGNAL_Destroy(a);
     AUDIOSIGNAL_Destroy(b);
-}
 
-TEST(SignalStoreSignal, ChannelMasks)
-{
-    AUDIOSIGNAL *signal = make_signal(random_channels(3, 100, 3));
-    EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 3);
-    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 1);
-    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, 1), 0);  // no change
-    EXPECT_EQ(AUDIOSIGNAL_ChannelActive(signal, 1), 0);
-    EXPECT_EQ(AUDIOSIGNAL_ChannelActive(signal, 2), 1);
-    EXPECT_EQ(AUDIOSIGNAL_GetActiveChannelMask(signal), 5u);
-    EXPECT_EQ(AUDIOSIGNAL_GetDisabledChannelMask(signal), 2u);
-    EXPECT_EQ(AUDIOSIGNAL_NumActiveChannels(signal), 2);
-    AUDIO_FORMAT active;
-    ASSERT_EQ(AUDIOSIGNAL_GetActiveFormat(signal, &active), 1);
-    EXPECT_EQ(active.numChannels, 2);
-    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 1), 1);
-    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 1), 0);
-    EXPECT_EQ(AUDIOSIGNAL_EnableChannel(signal, 3), 0);
-    EXPECT_EQ(AUDIOSIGNAL_DisableChannel(signal, -1), 0);
-    EXPECT_EQ(AUDIOSIGNAL_GetDisabledChannelMask(signal), 0u);
-    AUDIOSIGNAL_Destroy(signal);
-}
-
-TEST(SignalStoreSignal, DuplicatesShareTheirBlocks)
-{
+    // Duplicates share their blocks.
     AUDIOSIGNAL *signal = make_signal(random_channels(2, 200000, 4));
     const int64_t alone = AUDIOSIGNAL_SizeInMemory(signal);
     EXPECT_GT(alone, 2 * 200000 * 4);
-    AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(signal, 0);
-    EXPECT_EQ(read_all(copy), read_all(signal));
-    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(copy, 0), AUDIOSIGNAL_GetTimeStamp(signal, 0));
+    AUDIOSIGNAL *twin = AUDIOSIGNAL_DuplicateEx(signal, 0);
+    EXPECT_EQ(read_all(twin), read_all(signal));
+    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(twin, 0), AUDIOSIGNAL_GetTimeStamp(signal, 0));
     // Both hold every block, so each counts half of it.
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), alone * 6 / 10);
-    EXPECT_NEAR(double(AUDIOSIGNAL_SizeInMemory(signal) + AUDIOSIGNAL_SizeInMemory(copy)), double(alone),
+    EXPECT_NEAR(double(AUDIOSIGNAL_SizeInMemory(signal) + AUDIOSIGNAL_SizeInMemory(twin)), double(alone),
                 double(alone) * 0.05);
     // An edit of the copy leaves the original as it was.
     const Channels original = read_all(signal);
-    AUDIOSIGNAL_SilenceEx(copy, 0, 0, AUDIOSIGNAL_END);
+    AUDIOSIGNAL_SilenceEx(twin, 0, 0, AUDIOSIGNAL_END);
     EXPECT_EQ(read_all(signal), original);
-    AUDIOSIGNAL_Destroy(copy);
+    AUDIOSIGNAL_Destroy(twin);
     EXPECT_EQ(AUDIOSIGNAL_SizeInMemory(signal), alone);
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreSignal, SamplesBeyondTheMemoryLimitGoToTheBlockFile)
+TEST(SignalStoreSignal, SamplesBeyondTheMemoryLimitOrFreedGoToTheBlockFile)
 {
     ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.cache.memorylimit=0"), 1);
     const Channels samples = random_channels(2, 150000, 7);
@@ -184,11 +171,9 @@ TEST(SignalStoreSignal, SamplesBeyondTheMemoryLimitGoToTheBlockFile)
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 100000);
     EXPECT_EQ(read_all(signal), samples);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreSignal, FreeDataMemoryMovesSamplesOutKeepingThem)
-{
-    AUDIOSIGNAL *signal = make_signal(random_channels(1, 150000, 5));
+    // Freeing data memory moves samples out, keeping them.
+    signal = make_signal(random_channels(1, 150000, 5));
     const Channels before = read_all(signal);
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
     EXPECT_EQ(AUDIOSIGNAL_FreeDataMemory(signal), 1);

@@ -16,9 +16,7 @@ void revert(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
             differed = true;
         }
     }
-    if (differed) {
-        ASSERT_EQ(AUDIOSIGNAL_RestoreState(signal, &state), 1);
-    }
+    if (differed) { ASSERT_EQ(AUDIOSIGNAL_RestoreState(signal, &state), 1); }
     AUDIOSIGNAL_ClearState(&state);
 }
 
@@ -26,12 +24,11 @@ void revert(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
 void record(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
 {
     ASSERT_EQ(AUDIOSIGNAL_SaveState(signal, &state), 1);
-    for (int c = 0; c < AUDIOSIGNAL_NumChannels(signal); ++c) {
+    for (int c = 0; c < AUDIOSIGNAL_NumChannels(signal); ++c)
         EXPECT_EQ(AUDIOBLOCKSLIST_Desactive(AUDIOSIGNAL_GetChannelBlocksList(signal, c)), 1);
-    }
 }
 
-TEST(SignalStoreState, UndoRestoresEveryEarlierState)
+TEST(SignalStoreState, UndoRestoresEveryEarlierStateAndDroppedStatesFreeTheirBlocks)
 {
     const Channels start = random_channels(2, 200000, 21);
     AUDIOSIGNAL *signal = make_signal(start);
@@ -56,11 +53,9 @@ TEST(SignalStoreState, UndoRestoresEveryEarlierState)
     }
     EXPECT_EQ(read_all(signal), start);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreState, DroppedStatesFreeTheirBlocks)
-{
-    AUDIOSIGNAL *signal = make_signal(random_channels(1, 300000, 22));
+    // Dropped states free their blocks.
+    signal = make_signal(random_channels(1, 300000, 22));
     const int64_t before = AUDIOSIGNAL_SizeInMemory(signal);
     AUDIOSIGNAL_STATE state;
     record(signal, state);
@@ -79,7 +74,7 @@ TEST(SignalStoreState, DroppedStatesFreeTheirBlocks)
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreState, ManyCutsAndPastesShareTheUntouchedBlocks)
+TEST(SignalStoreState, ManyCutsAndPastesShareTheUntouchedBlocksAndBadStatesAreRefused)
 {
     AUDIOSIGNAL *signal = make_signal(random_channels(2, 44100 * 20, 23));
     const int64_t before = AUDIOSIGNAL_SizeInMemory(signal);
@@ -93,17 +88,14 @@ TEST(SignalStoreState, ManyCutsAndPastesShareTheUntouchedBlocks)
         AUDIOSIGNAL_Destroy(cut);
     }
     int64_t held = AUDIOSIGNAL_SizeInMemory(signal);
-    for (const auto &state : states) {
+    for (const auto &state : states)
         for (int c = 0; c < 2; ++c) held += AUDIOBLOCKSLIST_SizeInMemory(state.blocksList[c]);
-    }
     // Only block tables grow (about 1 MB): one copy of the samples is 7 MB.
     EXPECT_LT(held - before, 2 << 20);
     for (auto &state : states) AUDIOSIGNAL_ClearState(&state);
     AUDIOSIGNAL_Destroy(signal);
-}
 
-TEST(SignalStoreState, BadStatesAreRefused)
-{
+    // Bad states are refused.
     AUDIOSIGNAL *stereo = make_signal(random_channels(2, 100, 25));
     AUDIOSIGNAL *mono = make_signal(random_channels(1, 100, 26));
     AUDIOSIGNAL_STATE state;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "outside/signal/audiosignal.h"
@@ -28,9 +30,8 @@ inline Channels random_channels(int channels, int64_t frames, uint32_t seed)
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
     Channels result(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
-    for (auto &channel : result) {
+    for (auto &channel : result)
         for (float &x : channel) x = dist(rng);
-    }
     return result;
 }
 
@@ -45,9 +46,8 @@ inline AUDIOSIGNAL *make_signal(const Channels &channels, int rate = 44100)
     for (int64_t at = 0, piece = 1000; at < frames; at += piece, piece = piece * 3 + 7) {
         const int64_t n = std::min(piece, frames - at);
         interleaved.clear();
-        for (int64_t i = 0; i < n; ++i) {
+        for (int64_t i = 0; i < n; ++i)
             for (const auto &channel : channels) interleaved.push_back(channel[size_t(at + i)]);
-        }
         AUDIOSIGNAL_AppendToPipe(pipe, interleaved.data(), n);
     }
     AUDIOSIGNAL_ClosePipe(pipe);
@@ -78,6 +78,31 @@ inline void expect_sums(AUDIOSIGNAL *signal, int channel, const std::vector<floa
     const double tolerance = 1e-7 * (1.0 + sum2);
     EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum(signal, channel, at, n), sum, tolerance) << at << " +" << n;
     EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum2(signal, channel, at, n), sum2, tolerance) << at << " +" << n;
+}
+
+// A scratch file name in the test's build folder.
+inline std::string temp_path(const std::string &name) { return std::string(VELM_TEST_BINARY_DIR) + "/store_" + name; }
+
+// Writes the samples (scaled by 0.9) with libsndfile; returns the values as
+// it reads them back.
+inline Channels write_file(const std::string &path, const Channels &channels, int format, int rate = 44100)
+{
+    SF_INFO info{0, rate, int(channels.size()), format, 0, 0};
+    SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(file, nullptr) << path;
+    const size_t frames = channels[0].size();
+    std::vector<float> interleaved;
+    for (size_t i = 0; i < frames; ++i)
+        for (const auto &channel : channels) interleaved.push_back(channel[i] * 0.9f);
+    sf_writef_float(file, interleaved.data(), sf_count_t(frames));
+    sf_close(file);
+    file = sf_open(path.c_str(), SFM_READ, &info);
+    sf_readf_float(file, interleaved.data(), sf_count_t(frames));
+    sf_close(file);
+    Channels result(channels.size(), std::vector<float>(frames));
+    for (size_t i = 0; i < frames; ++i)
+        for (size_t c = 0; c < channels.size(); ++c) result[c][i] = interleaved[i * channels.size() + c];
+    return result;
 }
 
 }  // namespace store_test
