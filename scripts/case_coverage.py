@@ -8,7 +8,7 @@ their lines in the sources. Cases named in a keep list (one Suite.Case per line,
 for the guards of past faults) are always kept.
 
   scripts/case_coverage.py run   [--tree build/coverage] [--out cases.json] [-R regex]
-  scripts/case_coverage.py cover [--out cases.json] [--keep FILE]
+  scripts/case_coverage.py cover [--out cases.json] [--keep FILE] [--sources DIR]
 """
 import argparse, json, os, re, struct, subprocess, sys
 
@@ -33,6 +33,8 @@ def counters_hit(tree, ids):
                 at += 8
                 if length < 0:  # a record of zeros written without its data
                     continue
+                if at + length > len(data):  # cut short by a test that limits file sizes
+                    break
                 if tag == FUNCTION_TAG and length >= 4:
                     function = struct.unpack_from('<I', data, at)[0]
                 elif tag == ARCS_TAG:
@@ -126,7 +128,7 @@ def cover(args):
     keep = set()
     if args.keep:
         keep = {l.strip() for l in open(args.keep) if l.strip() and not l.startswith('#')}
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    root = args.sources or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     where = case_lines(root)
     units = {}  # a parameterised case counts as one unit with all its instances
     for c in data['cases']:
@@ -167,6 +169,7 @@ def main():
     parser.add_argument('--tree', default='build/coverage')
     parser.add_argument('--out', default='build/coverage/cases.json')
     parser.add_argument('--keep')
+    parser.add_argument('--sources', help='the source tree the instrumented tree was built from')
     parser.add_argument('-R')
     args = parser.parse_args()
     run(args) if args.step == 'run' else cover(args)
