@@ -3,6 +3,10 @@
 // document sees meanwhile.
 #include "player_support.hpp"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "edit/velmedit.h"
@@ -420,6 +424,38 @@ TEST_F(PlayerTest, AMutedChannelFallsSilentWithinFiftyMilliseconds)
     ASSERT_TRUE(VELMAUDIO_SetChannelMask(doc, 0x3));
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 1), 1.0);
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
+}
+
+// A device lost mid-playback stops it cleanly, with one event naming the device.
+TEST_F(PlayerTest, ALostDeviceStopsThePlaybackWithOneEvent)
+{
+    VELMAUDIO doc = Open(2, 1.0);
+    ASSERT_NE(doc, nullptr);
+    {
+        // The test device vanishes after 1000 frames, which it played as stored.
+        soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+        soundtest::Setting vanish{"libvelm.sound.test.vanishafter", "1000"};
+        soundtest::Setting file{"libvelm.sound.test.playbackfile", playedFile};
+        BLSETTINGS_ChangeEx(nullptr, "libvelm.playback.devicename=Audio IO Test Device");
+        ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
+        ASSERT_TRUE(Gone(doc));
+        EXPECT_EQ(Played().size(), 2000u);
+        EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 1000)));
+        BLSETTINGS_ChangeEx(nullptr, "libvelm.playback.devicename=Virtual Device");
+    }
+    // The virtual device's file takes no more, as on a full disk.
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto *old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool started = VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0);
+    const bool gone = started && Gone(doc);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(events.lostDevices, (std::vector<std::string>{"Audio IO Test Device", "Virtual Device"}));
 }
 
 TEST_F(PlayerTest, AnEffectChangesWhatIsHeard)
