@@ -232,6 +232,55 @@ TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
     EXPECT_EQ(Samples(doc), original);
 }
 
+// The recording device vanishes after 1000 frames: one message box names it
+// and the document keeps those frames at the cursor.
+TEST_F(Editor, ALostRecordingDeviceSaysSoOnceAndKeepsTheAudio)
+{
+    const std::vector<int16_t> voice = soundtest::Tone(kRate, 2, 0.25, 700.0);
+    const std::string source = dir.file("voice16.wav");
+    ASSERT_TRUE(soundtest::WritePcm16(source, voice, kRate, 2));
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    soundtest::Setting capture{"libvelm.sound.test.capturefile", source};
+    soundtest::Setting vanish{"libvelm.sound.test.vanishafter", "1000"};
+    soundtest::Setting device{"libvelm.record.devicename", "Audio IO Test Device"};
+    VELMAUDIO doc = Open().document();
+    Answerer ok(QMessageBox::Ok);
+    Command(QStringLiteral("Record / Stop Recording"));
+    ASSERT_TRUE(soundtest::WaitFor([&] {
+        QTest::qWait(5);
+        return ok.count > 0;
+    }));
+    QTest::qWait(100);
+    EXPECT_EQ(ok.count, 1);
+    EXPECT_TRUE(ok.text.contains(QStringLiteral("\"Audio IO Test Device\""))) << ok.text.toStdString();
+    EXPECT_FALSE(VELMAUDIO_IsRecording(doc));
+    std::vector<float> expected;
+    for (size_t i = 0; i < 2000; ++i) expected.push_back(voice[i] / 32768.0f);
+    expected.insert(expected.end(), original.begin(), original.end());
+    EXPECT_EQ(Samples(doc), expected);
+}
+
+// A channel's button off: that channel falls silent within the player's
+// 50 ms fade while the other plays as stored.
+TEST_F(Editor, AChannelButtonMutesItsChannel)
+{
+    editor::DocumentTab &tab = Open();
+    ASSERT_NE(tab.channelButton(1), nullptr);
+    QTest::mouseClick(tab.channelButton(1), Qt::LeftButton);
+    EXPECT_FALSE(tab.channelPlays(1));
+    Command(QStringLiteral("Play / Stop"));
+    ASSERT_TRUE(soundtest::WaitFor([&] {
+        QTest::qWait(5);
+        return VELMAUDIO_Player(tab.document()) == nullptr;
+    }));
+    const std::vector<float> heard = velmtest::read_audio(played);
+    ASSERT_GE(heard.size(), original.size());
+    for (size_t i = 0; i < static_cast<size_t>(kFrames); ++i) {
+        ASSERT_EQ(heard[2 * i], original[2 * i]) << i;
+        if (i >= kRate / 20) ASSERT_EQ(heard[2 * i + 1], 0.0f) << i;
+    }
+}
+
 TEST_F(Editor, SavesAsTheChosenTypeAndSaysWhenItCannot)
 {
     editor::DocumentTab &tab = Open();
