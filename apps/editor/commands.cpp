@@ -119,10 +119,10 @@ void insertSilence(MainWindow &window)
     if (ok) done(window, VELMAUDIO_PasteSilence(doc, VELMAUDIO_TimeToSample(doc, seconds), "Insert Silence"), "Insert silence");
 }
 
-void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label, bool on_selections)
+void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label)
 {
     VELMAUDIO doc = current(window);
-    if (doc && (!on_selections || VELMAUDIO_HasSelection(doc))) done(window, call(doc, label), label);
+    if (doc && VELMAUDIO_HasSelection(doc)) done(window, call(doc, label), label);
 }
 
 void toggleSpectrogram(MainWindow &window)
@@ -160,6 +160,16 @@ void normalize(MainWindow &window)
 void effect(MainWindow &window, const char *script, const char *label)
 {
     if (DocumentTab *tab = window.currentTab()) window.transform(*tab, script, label);
+}
+
+void removeDC(MainWindow &window)
+{
+    DocumentTab *tab = window.currentTab();
+    if (!tab) return;
+    char script[1100];
+    if (!VELMAUDIO_RemoveDCEffect(tab->document(), script, sizeof script))
+        return refused(window, QStringLiteral("Remove DC could not be done here."));
+    window.transform(*tab, script, "Remove DC");
 }
 
 void changeFormat(MainWindow &window)

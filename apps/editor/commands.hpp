@@ -20,8 +20,8 @@ void paste(MainWindow &window);
 void pasteMix(MainWindow &window);
 void insertSilence(MainWindow &window);
 // Runs one of the library's plain edits (VELMAUDIO_Trim, _Clear, ...);
-// one that works on the selections does nothing without one.
-void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label, bool on_selections = true);
+// each works on the selections and does nothing without one.
+void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label);
 
 // View.
 void toggleSpectrogram(MainWindow &window);
@@ -31,6 +31,8 @@ void gain(MainWindow &window);
 void normalize(MainWindow &window);
 // An effect script over the selections (or everything).
 void effect(MainWindow &window, const char *script, const char *label);
+// Removes the DC offset measured now, in the background as the effects run.
+void removeDC(MainWindow &window);
 void changeFormat(MainWindow &window);
 
 // Transport.

@@ -101,7 +101,7 @@ void MainWindow::create_menus()
     add(process, QStringLiteral("Fade &In"), {}, [w] { effect(*w, "fadein", "Fade In"); });
     add(process, QStringLiteral("Fade &Out"), {}, [w] { effect(*w, "fadeout", "Fade Out"); });
     add(process, QStringLiteral("In&vert"), {}, [w] { effect(*w, "invert", "Invert"); });
-    add(process, QStringLiteral("Remove &DC Offset"), {}, [w] { commands::edit(*w, VELMAUDIO_RemoveDC, "Remove DC", false); });
+    add(process, QStringLiteral("Remove &DC Offset"), {}, [w] { removeDC(*w); });
     add(process, QStringLiteral("&Change Format..."), {}, [w] { commands::changeFormat(*w); });
 
     QMenu *transport = menuBar()->addMenu(QStringLiteral("&Transport"));

@@ -299,10 +299,16 @@ TEST_F(Editor, SavesAsTheChosenTypeAndSaysWhenItCannot)
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("tone.flac")));
 }
 
-TEST_F(Editor, ChangesTheFormatInTheBackgroundAsOneUndoStep)
+TEST_F(Editor, RemovesDCAndChangesTheFormatInTheBackgroundAsOneUndoStepEach)
 {
     editor::DocumentTab &tab = Open();
     VELMAUDIO doc = tab.document();
+    VELMAUDIO_SelectAudio(doc, 0, 10); // a third of a period: far from zero mean
+    Command(QStringLiteral("Remove DC Offset"));
+    EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum(doc, 0), 0.0, 1e-4);
+    EXPECT_EQ(Range(Samples(doc), 10, kFrames), Range(original, 10, kFrames));
+    QTest::keyClick(&tab.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Samples(doc), original);
     ASSERT_TRUE(window->changeFormat(tab, AUDIO_InitFormat(2 * kRate, 1, 16), nullptr));
     EXPECT_EQ(VELMAUDIO_SampleRate(doc), 2 * kRate);
     EXPECT_EQ(VELMAUDIO_NumChannels(doc), 1);
