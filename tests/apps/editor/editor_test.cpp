@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMessageBox>
@@ -279,6 +281,45 @@ TEST_F(Editor, AChannelButtonMutesItsChannel)
         ASSERT_EQ(heard[2 * i], original[2 * i]) << i;
         if (i >= kRate / 20) ASSERT_EQ(heard[2 * i + 1], 0.0f) << i;
     }
+}
+
+// Open Recent lists the file opened before and opens it again; the device
+// chosen in Preferences is kept in the ini and plays the next time.
+TEST_F(Editor, OpensRecentFilesAndPlaysOnTheDeviceChosenInPreferences)
+{
+    window->closeTab(&Open());
+    QMenu *recent = nullptr;
+    for (QMenu *menu : window->menuBar()->findChildren<QMenu *>())
+        if (menu->title() == QStringLiteral("Open &Recent")) recent = menu;
+    ASSERT_NE(recent, nullptr);
+    emit recent->aboutToShow();
+    QAction *entry = nullptr;
+    for (QAction *action : recent->actions())
+        if (action->text() == QString::fromStdString(file)) entry = action;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    ASSERT_EQ(window->tabs().count(), 1);
+
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    const std::string heard = dir.file("heard.wav");
+    soundtest::Setting test_file{"libvelm.sound.test.playbackfile", heard};
+    QTimer::singleShot(100, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto *playback = dialog->findChild<QComboBox *>();
+        playback->setCurrentIndex(playback->findData(QStringLiteral("Audio IO Test Device")));
+        dialog->accept();
+    });
+    Command(QStringLiteral("Preferences..."));
+    QFile ini(QString::fromStdString(home().file("config")) + QStringLiteral("/velm-editor/velm-editor.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("devicename=Audio IO Test Device"));
+    Command(QStringLiteral("Play / Stop"));
+    ASSERT_TRUE(soundtest::WaitFor([&] {
+        QTest::qWait(5);
+        return VELMAUDIO_Player(window->currentTab()->document()) == nullptr;
+    }));
+    EXPECT_EQ(velmtest::read_audio(heard), original);
 }
 
 TEST_F(Editor, SavesAsTheChosenTypeAndSaysWhenItCannot)
