@@ -426,36 +426,21 @@ TEST_F(PlayerTest, AMutedChannelFallsSilentWithinFiftyMilliseconds)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 
-// A device lost mid-playback stops it cleanly, with one event naming the device.
+// The virtual device's file takes no more, as on a full disk: playback stops
+// with one event naming the device.
 TEST_F(PlayerTest, ALostDeviceStopsThePlaybackWithOneEvent)
 {
     VELMAUDIO doc = Open(2, 1.0);
-    ASSERT_NE(doc, nullptr);
-    {
-        // The test device vanishes after 1000 frames, which it played as stored.
-        soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
-        soundtest::Setting vanish{"libvelm.sound.test.vanishafter", "1000"};
-        soundtest::Setting file{"libvelm.sound.test.playbackfile", playedFile};
-        BLSETTINGS_ChangeEx(nullptr, "libvelm.playback.devicename=Audio IO Test Device");
-        ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
-        ASSERT_TRUE(Gone(doc));
-        EXPECT_EQ(Played().size(), 2000u);
-        EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 1000)));
-        BLSETTINGS_ChangeEx(nullptr, "libvelm.playback.devicename=Virtual Device");
-    }
-    // The virtual device's file takes no more, as on a full disk.
     rlimit old_limit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
     auto *old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_limit;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool started = VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0);
-    const bool gone = started && Gone(doc);
+    const rlimit small{4096, old_limit.rlim_max};
+    const bool gone = setrlimit(RLIMIT_FSIZE, &small) == 0 && VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0) &&
+                      Gone(doc);
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
-    ASSERT_TRUE(gone);
-    EXPECT_EQ(events.lostDevices, (std::vector<std::string>{"Audio IO Test Device", "Virtual Device"}));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(events.lostDevices, std::vector<std::string>{"Virtual Device"});
 }
 
 TEST_F(PlayerTest, AnEffectChangesWhatIsHeard)

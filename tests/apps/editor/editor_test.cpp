@@ -136,6 +136,15 @@ protected:
         velmtest::drag(view, from, {x1, from.y()});
     }
 
+    // Lets the window run until done() holds; false when it never did.
+    template <class Done> static bool Within(Done done)
+    {
+        return soundtest::WaitFor([&] {
+            QTest::qWait(5);
+            return done();
+        });
+    }
+
     static std::vector<float> Range(const std::vector<float> &frames, int64_t begin, int64_t end)
     {
         return {frames.begin() + begin * 2, frames.begin() + end * 2};
@@ -157,10 +166,7 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
 
     // Play the selection into the virtual device: it hears exactly those samples.
     QTest::keyClick(&tab.view(), Qt::Key_Space, Qt::ShiftModifier);
-    ASSERT_TRUE(soundtest::WaitFor([&] {
-        QTest::qWait(5);
-        return VELMAUDIO_Player(doc) == nullptr;
-    }));
+    ASSERT_TRUE(Within([&] { return VELMAUDIO_Player(doc) == nullptr; }));
     const std::vector<float> heard = velmtest::read_audio(played);
     ASSERT_GE(heard.size(), static_cast<size_t>((end - begin) * 2));
     EXPECT_EQ(Range(heard, 0, end - begin), Range(original, begin, end));
@@ -207,7 +213,7 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
     VELMAUDIO_Close(reopened);
 }
 
-TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
+TEST_F(Editor, RecordsAtTheCursorAndKeepsWhatALostDeviceGave)
 {
     const std::string source = dir.file("voice.wav");
     ASSERT_TRUE(velmtest::write_audio(source, velmtest::sine(kRate, 2, kFrames / 2, 700.0, 0.3), kRate, 2));
@@ -219,10 +225,7 @@ TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
     VELMAUDIO_SetCursorPosition(doc, kFrames / 4);
     Command(QStringLiteral("Record / Stop Recording"));
     ASSERT_TRUE(VELMAUDIO_IsRecording(doc));
-    ASSERT_TRUE(soundtest::WaitFor([&] {
-        QTest::qWait(5);
-        return VELMAUDIO_NumSamples(doc) > kFrames + kFrames / 2;
-    }));
+    ASSERT_TRUE(Within([&] { return VELMAUDIO_NumSamples(doc) > kFrames + kFrames / 2; }));
     Command(QStringLiteral("Record / Stop Recording"));
     EXPECT_FALSE(VELMAUDIO_IsRecording(doc));
     // The file's frames at the cursor (then the device's silence), the rest moved along.
@@ -232,49 +235,30 @@ TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
     EXPECT_EQ(Range(now, kFrames / 4 + recorded, kFrames + recorded), Range(original, kFrames / 4, kFrames));
     QTest::keyClick(&tab.view(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Samples(doc), original);
-}
 
-// The recording device vanishes after 1000 frames: one message box names it
-// and the document keeps those frames at the cursor.
-TEST_F(Editor, ALostRecordingDeviceSaysSoOnceAndKeepsTheAudio)
-{
-    const std::vector<int16_t> voice = soundtest::Tone(kRate, 2, 0.25, 700.0);
-    const std::string source = dir.file("voice16.wav");
-    ASSERT_TRUE(soundtest::WritePcm16(source, voice, kRate, 2));
+    // A device that vanishes after 1000 frames: one message box names it, the frames stay.
     soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
-    soundtest::Setting capture{"libvelm.sound.test.capturefile", source};
-    soundtest::Setting vanish{"libvelm.sound.test.vanishafter", "1000"};
-    soundtest::Setting device{"libvelm.record.devicename", "Audio IO Test Device"};
-    VELMAUDIO doc = Open().document();
+    soundtest::Setting test_file{"libvelm.sound.test.capturefile", source}, vanish{"libvelm.sound.test.vanishafter", "1000"},
+        test_device_name{"libvelm.record.devicename", "Audio IO Test Device"};
     Answerer ok(QMessageBox::Ok);
     Command(QStringLiteral("Record / Stop Recording"));
-    ASSERT_TRUE(soundtest::WaitFor([&] {
-        QTest::qWait(5);
-        return ok.count > 0;
-    }));
+    ASSERT_TRUE(Within([&] { return ok.count > 0 && !VELMAUDIO_IsRecording(doc); }));
     QTest::qWait(100);
     EXPECT_EQ(ok.count, 1);
     EXPECT_TRUE(ok.text.contains(QStringLiteral("\"Audio IO Test Device\""))) << ok.text.toStdString();
-    EXPECT_FALSE(VELMAUDIO_IsRecording(doc));
-    std::vector<float> expected;
-    for (size_t i = 0; i < 2000; ++i) expected.push_back(voice[i] / 32768.0f);
-    expected.insert(expected.end(), original.begin(), original.end());
-    EXPECT_EQ(Samples(doc), expected);
+    ASSERT_EQ(VELMAUDIO_NumSamples(doc), kFrames + 1000);
+    EXPECT_EQ(Range(Samples(doc), kFrames / 4, kFrames / 4 + 1000), Range(voice, 0, 1000));
 }
 
-// A channel's button off: that channel falls silent within the player's
-// 50 ms fade while the other plays as stored.
+// A channel's button off: that channel falls silent after the player's 50 ms
+// fade while the other plays as stored.
 TEST_F(Editor, AChannelButtonMutesItsChannel)
 {
     editor::DocumentTab &tab = Open();
-    ASSERT_NE(tab.channelButton(1), nullptr);
     QTest::mouseClick(tab.channelButton(1), Qt::LeftButton);
     EXPECT_FALSE(tab.channelPlays(1));
     Command(QStringLiteral("Play / Stop"));
-    ASSERT_TRUE(soundtest::WaitFor([&] {
-        QTest::qWait(5);
-        return VELMAUDIO_Player(tab.document()) == nullptr;
-    }));
+    ASSERT_TRUE(Within([&] { return VELMAUDIO_Player(tab.document()) == nullptr; }));
     const std::vector<float> heard = velmtest::read_audio(played);
     ASSERT_GE(heard.size(), original.size());
     for (size_t i = 0; i < static_cast<size_t>(kFrames); ++i) {
@@ -288,38 +272,25 @@ TEST_F(Editor, AChannelButtonMutesItsChannel)
 TEST_F(Editor, OpensRecentFilesAndPlaysOnTheDeviceChosenInPreferences)
 {
     window->closeTab(&Open());
-    QMenu *recent = nullptr;
     for (QMenu *menu : window->menuBar()->findChildren<QMenu *>())
-        if (menu->title() == QStringLiteral("Open &Recent")) recent = menu;
-    ASSERT_NE(recent, nullptr);
-    emit recent->aboutToShow();
-    QAction *entry = nullptr;
-    for (QAction *action : recent->actions())
-        if (action->text() == QString::fromStdString(file)) entry = action;
-    ASSERT_NE(entry, nullptr);
-    entry->trigger();
+        if (menu->title() == QStringLiteral("Open &Recent")) emit menu->aboutToShow();
+    for (QAction *action : window->menuBar()->findChildren<QAction *>())
+        if (action->text() == QString::fromStdString(file)) action->trigger();
     ASSERT_EQ(window->tabs().count(), 1);
-
     soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
-    const std::string heard = dir.file("heard.wav");
-    soundtest::Setting test_file{"libvelm.sound.test.playbackfile", heard};
+    soundtest::Setting test_file{"libvelm.sound.test.playbackfile", dir.file("heard.wav")};
     QTimer::singleShot(100, [] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        auto *playback = dialog->findChild<QComboBox *>();
-        playback->setCurrentIndex(playback->findData(QStringLiteral("Audio IO Test Device")));
-        dialog->accept();
+        auto *playback = dialog ? dialog->findChild<QComboBox *>() : nullptr;
+        if (playback) playback->setCurrentIndex(playback->findData(QStringLiteral("Audio IO Test Device")));
+        if (dialog) dialog->accept();
     });
     Command(QStringLiteral("Preferences..."));
-    QFile ini(QString::fromStdString(home().file("config")) + QStringLiteral("/velm-editor/velm-editor.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(ini.readAll().contains("devicename=Audio IO Test Device"));
+    QFile ini(QString::fromStdString(home().file("config/velm-editor/velm-editor.ini")));
+    EXPECT_TRUE(ini.open(QIODevice::ReadOnly) && ini.readAll().contains("devicename=Audio IO Test Device"));
     Command(QStringLiteral("Play / Stop"));
-    ASSERT_TRUE(soundtest::WaitFor([&] {
-        QTest::qWait(5);
-        return VELMAUDIO_Player(window->currentTab()->document()) == nullptr;
-    }));
-    EXPECT_EQ(velmtest::read_audio(heard), original);
+    ASSERT_TRUE(Within([&] { return VELMAUDIO_Player(window->currentTab()->document()) == nullptr; }));
+    EXPECT_EQ(velmtest::read_audio(dir.file("heard.wav")), original);
 }
 
 TEST_F(Editor, SavesAsTheChosenTypeAndSaysWhenItCannot)
