@@ -4,6 +4,8 @@
 #ifndef VELM_EDITOR_COMMANDS_HPP
 #define VELM_EDITOR_COMMANDS_HPP
 
+#include <QString>
+
 #include "core/velmaudio.h"
 
 namespace editor {
@@ -44,7 +46,10 @@ void moveCursor(MainWindow &window, int direction);
 void addRegion(MainWindow &window);
 void editRegion(MainWindow &window);
 void deleteRegion(MainWindow &window);
-void importRegions(MainWindow &window);
+// Adds the regions of a file (chosen in a dialog); only with keep_in_file
+// does the document keep its regions there (Save writes them to it).
+void importRegions(MainWindow &window, bool keep_in_file);
+bool importRegions(MainWindow &window, const QString &path, bool keep_in_file);
 void exportRegions(MainWindow &window);
 
 } // namespace commands

@@ -131,7 +131,8 @@ void MainWindow::create_menus()
     add(regions, QStringLiteral("&Add from Selection..."), {QKeySequence(Qt::CTRL | Qt::Key_M)}, [w] { addRegion(*w); });
     add(regions, QStringLiteral("&Edit..."), {}, [w] { editRegion(*w); });
     add(regions, QStringLiteral("&Delete"), {}, [w] { deleteRegion(*w); });
-    add(regions, QStringLiteral("&Import..."), {}, [w] { importRegions(*w); });
+    add(regions, QStringLiteral("&Import..."), {}, [w] { importRegions(*w, false); });
+    add(regions, QStringLiteral("&Keep in File..."), {}, [w] { importRegions(*w, true); });
     add(regions, QStringLiteral("E&xport..."), {}, [w] { exportRegions(*w); });
 }
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "apps/editor/commands.hpp"
 #include "apps/editor/document_tab.hpp"
 #include "apps/editor/main_window.hpp"
 #include "apps/editor/save_as_dialog.hpp"
@@ -200,6 +201,12 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
     EXPECT_EQ(VELMAUDIO_GetVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr, &region, 1), 1);
     EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, region), "Region 1");
     EXPECT_EQ(VELMAUDIO_GetRegionEndSample(doc, region), end - begin);
+    // Importing the same regions again adds them without binding the document to their file.
+    const QString labels = QString::fromStdString(dir.file("regions.txt"));
+    ASSERT_TRUE(VELMAUDIO_SaveRegionsAs(doc, labels.toLocal8Bit().constData(), "LABELS"));
+    ASSERT_TRUE(editor::commands::importRegions(*window, labels, false));
+    EXPECT_EQ(VELMAUDIO_CountVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr), 2);
+    EXPECT_FALSE(VELMAUDIO_GetState(doc)->status & STATUS_HAS_REGIONS_FILE);
 
     // Save in place; the file holds what the document shows.
     window->activateWindow();
