@@ -56,6 +56,7 @@
  * | 0x20044 | doc | before recording starts | recorder / 0 | veto |
  * | 0x20046 | doc | the recorder is being destroyed | recorder / 0 | ignored |
  * | 0x20047 | doc | the recording position moved | position (i64*) / recorder or 0 | returned to the timer |
+ * | 0x20070 | doc | the playback or recording device was lost; the stream ended | device name (char*) / player or recorder | ignored |
  * | 0x20048 - 0x2004D | global | time display: blink, edit mode entered, ended, before entering (veto), double click | 0 / 0 | 0x2004B: veto |
  * | 0x20050 | doc | before a custom track's own canvas is drawn | 0 / 0 | veto |
  * | 0x20060, 0x20061 | doc | background work advanced / ended (core/velmbackground.h) | per mille / result (i32*) | ignored |

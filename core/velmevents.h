@@ -222,6 +222,13 @@
 /** The recording position moved; data 1: int64_t * sample, data 2: the
  * recorder when sent by its update timer (the answer goes back to it). */
 #define VELMEVENT_RECORD_POSITION         0x20047
+/** Doc: the device of the document's playback or recording was lost (it
+ * failed for good or left the device list) and the stream ended: playback
+ * stopped, a recording stopped as a stop ends it, keeping every frame
+ * captured before.  data 1: the device's name (const char *), data 2: the
+ * player or the recorder.  Right after the event the player is destroyed,
+ * as at its end, and the document's own recorder is released. */
+#define VELMEVENT_DEVICE_LOST             0x20070
 
 /* ---- Time display (global) ------------------------------------------------ */
 #define VELMEVENT_DISPLAY_BLINK           0x20048 /**< the edit caret blinked */

@@ -55,9 +55,9 @@ int VELMAUDIO_TransformSelection(VELMAUDIO doc, const char *effect, const char *
     });
 }
 
-int VELMAUDIO_RemoveDC(VELMAUDIO doc, const char *label)
+int VELMAUDIO_RemoveDCEffect(VELMAUDIO doc, char *effect, int size)
 {
-    if (!doc || !doc->signal || !VELMAUDIO_Editable(doc)) return 0;
+    if (!doc || !doc->signal || !VELMAUDIO_Editable(doc) || !effect || size <= 0) return 0;
     int64_t length = VELMAUDIO_SelectionLength(doc);
     if (length <= 0) length = velm::sample_count(doc);
     if (length <= 0) return 0;
@@ -67,8 +67,14 @@ int VELMAUDIO_RemoveDC(VELMAUDIO doc, const char *label)
         offsets[static_cast<size_t>(i)] = -VELMAUDIO_GetChannelSamplesSum(doc, i) / static_cast<double>(length);
     char vector[1024];
     if (BLSTRING_SetDoubleVectorToString(offsets.data(), channels, vector, sizeof vector) < 0) return 0;
-    char effect[sizeof vector + 32];
-    std::snprintf(effect, sizeof effect, "GAIN[offsets=%s]", vector);
+    const int written = std::snprintf(effect, static_cast<size_t>(size), "GAIN[offsets=%s]", vector);
+    return written >= 0 && written < size ? 1 : 0;
+}
+
+int VELMAUDIO_RemoveDC(VELMAUDIO doc, const char *label)
+{
+    char effect[1100];
+    if (!VELMAUDIO_RemoveDCEffect(doc, effect, sizeof effect)) return 0;
     return VELMAUDIO_TransformSelection(doc, effect, label ? label : "Remove DC");
 }
 

@@ -46,6 +46,13 @@ VELM_API int VELMAUDIO_Silence(VELMAUDIO doc, const char *label);
 VELM_API int VELMAUDIO_TransformSelection(VELMAUDIO doc, const char *effect, const char *label);
 /** Removes the DC offset of each active channel over the selections (or everything). */
 VELM_API int VELMAUDIO_RemoveDC(VELMAUDIO doc, const char *label);
+/** Writes into effect (size bytes) the script VELMAUDIO_RemoveDC runs: the
+ * offsets that take each active channel's mean over the selections (or
+ * everything) to zero, measured now, so that VELMAUDIO_StartTransform can
+ * run it in the background.  Returns 1, or 0 with nothing changed for a
+ * null document, effect or size, a document without samples or that may
+ * not be edited, and a script that does not fit (1100 bytes always do). */
+VELM_API int VELMAUDIO_RemoveDCEffect(VELMAUDIO doc, char *effect, int size);
 /** Keeps only the selections. */
 VELM_API int VELMAUDIO_Trim(VELMAUDIO doc, const char *label);
 /** Removes the selections; the cursor goes to where they began. */

@@ -165,7 +165,7 @@ public:
         snd_pcm_sframes_t delay = 0;
         const int err = snd_pcm_delay(pcm.get(), &delay);
         if (err < 0) {
-            Recover(err);
+            if (!Recover(err)) lost_ = true;
             delay = 0;
         }
         const int64_t heard = handed_ - std::clamp<int64_t>(delay, 0, handed_);
@@ -175,9 +175,15 @@ public:
     bool Write(const uint8_t *data, uint32_t bytes) override
     {
         std::lock_guard guard(lock);
+        if (stopped_) return true;
         pending_.insert(pending_.end(), data, data + bytes);
         Flush();
-        return true;
+        return !lost_;
+    }
+    bool Lost() override
+    {
+        std::lock_guard guard(lock);
+        return lost_;
     }
 
 private:
@@ -188,8 +194,10 @@ private:
             const snd_pcm_sframes_t n = snd_pcm_writei(pcm.get(), pending_.data(), pending_.size() / block);
             if (n == -EAGAIN || n == 0) break;
             if (n < 0) {
-                if (!Recover(static_cast<int>(n))) break;
-                continue;
+                // A card unplugged or failing (-ENODEV, -EIO) cannot be mended.
+                if (Recover(static_cast<int>(n))) continue;
+                lost_ = true;
+                break;
             }
             pending_.erase(pending_.begin(), pending_.begin() + n * block);
             handed_ += n;
@@ -210,6 +218,7 @@ private:
     int64_t handed_ = 0; // frames
     int64_t played_ = 0; // frames
     bool stopped_ = false;
+    bool lost_ = false;
 };
 
 class AlsaCapture final : public CaptureEndpoint, private AlsaStream {

@@ -29,6 +29,10 @@ struct VelmSoundOps {
     int (*StartCapture)(void *stream);
     int (*StopCapture)(void *stream);
     int (*IsCapturing)(void *stream);
+    // Non-zero once the stream ended because its device failed for good;
+    // null for a back-end whose devices never fail.
+    int (*PlaybackFailed)(void *stream);
+    int (*CaptureFailed)(void *stream);
 };
 
 struct _VELMSOUNDDEVICE {

@@ -22,8 +22,11 @@ public:
     // Bytes heard since the endpoint was made; never more than written.
     virtual int64_t Played() = 0;
     // Queues bytes after those written before; the caller never queues more
-    // than RingBytes() ahead of Played().
+    // than RingBytes() ahead of Played().  False once the device is lost.
     virtual bool Write(const uint8_t *data, uint32_t bytes) = 0;
+    // True once the device failed in a way no recovery mends (unplugged,
+    // its target gone or unwritable): the stream must end.
+    virtual bool Lost() { return false; }
 };
 
 class CaptureEndpoint {

@@ -36,6 +36,7 @@ void WavSink::Write(const int16_t *samples, int64_t frames)
         if (AUDIO_WriteIEEEFloat(file_, floats_.data(), n) != n) {
             AUDIO_CloseFile(file_);
             file_ = nullptr;
+            failed_ = true;
             return;
         }
         samples += n * channels_;

@@ -21,9 +21,14 @@ public:
     WavSink &operator=(const WavSink &) = delete;
 
     void Write(const int16_t *samples, int64_t frames);
+    // True once a write to the file failed (the disk is full, the file's
+    // device went): nothing more is kept.  A file that could not be made at
+    // all only logs its error, and the device plays on.
+    bool Failed() const { return failed_; }
 
 private:
     AUDIO_FILE *file_ = nullptr;
+    bool failed_ = false;
     int channels_;
     std::vector<float> floats_;
 };

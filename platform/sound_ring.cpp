@@ -100,6 +100,7 @@ public:
     }
     int64_t Position() { return endpoint_->Played() / block_; }
     int IsPlaying() const { return state_ != kEnded; }
+    int Failed() const { return failed_; }
 
 private:
     // Tops the ring up: data from the callback while it gives some, then
@@ -130,6 +131,8 @@ private:
     {
         for (;;) {
             Fill();
+            if (endpoint_->Lost()) failed_ = true;
+            if (failed_) break;
             worker_.Sleep(period_, [this] { return state_ == kEnded; });
             played_ = endpoint_->Played();
             if (state_ == kEnded || played_ > data_written_) break;
@@ -153,6 +156,7 @@ private:
     int64_t played_ = 0;
     bool data_ended_ = false;
     std::atomic<int> state_{kReady};
+    std::atomic<bool> failed_{false};
     Worker worker_;
 };
 
@@ -191,6 +195,7 @@ public:
         return 1;
     }
     int IsCapturing() const { return state_ != kEnded; }
+    int Failed() const { return failed_; }
 
 private:
     // Hands the consumer what was recorded; a consumer that takes less than
@@ -198,7 +203,10 @@ private:
     bool Drain()
     {
         const int64_t got = endpoint_->Read(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
-        if (got < 0) return false;
+        if (got < 0) {
+            failed_ = true;
+            return false;
+        }
         if (got == 0) return true;
         return callback_(user_, buffer_.data(), static_cast<int32_t>(got)) == got;
     }
@@ -223,6 +231,7 @@ private:
     std::vector<uint8_t> buffer_;
     const std::chrono::microseconds period_;
     std::atomic<int> state_{kReady};
+    std::atomic<bool> failed_{false};
     Worker worker_;
 };
 
@@ -242,6 +251,7 @@ void InstallPlaybackRingOps(VELMSOUNDDEVICE device)
     ops.ClosePlayback = ClosePlaybackRing;
     ops.PlayCursorPosition = PlaybackRingPosition;
     ops.IsPlaying = PlaybackRingIsPlaying;
+    ops.PlaybackFailed = PlaybackRingFailed;
 }
 
 void InstallCaptureRingOps(VELMSOUNDDEVICE device)
@@ -251,6 +261,7 @@ void InstallCaptureRingOps(VELMSOUNDDEVICE device)
     ops.StartCapture = StartCaptureRing;
     ops.StopCapture = StopCaptureRing;
     ops.IsCapturing = CaptureRingIsCapturing;
+    ops.CaptureFailed = CaptureRingFailed;
 }
 
 uint32_t PlaybackRingBytes(const _audio_format *format, float buffer_time)
@@ -284,6 +295,7 @@ int PausePlaybackRing(void *stream) { return stream ? static_cast<PlaybackRing *
 int StopPlaybackRing(void *stream) { return stream ? static_cast<PlaybackRing *>(stream)->Stop() : 0; }
 int64_t PlaybackRingPosition(void *stream) { return stream ? static_cast<PlaybackRing *>(stream)->Position() : 0; }
 int PlaybackRingIsPlaying(void *stream) { return stream ? static_cast<PlaybackRing *>(stream)->IsPlaying() : 0; }
+int PlaybackRingFailed(void *stream) { return stream ? static_cast<PlaybackRing *>(stream)->Failed() : 0; }
 
 // Closing also stops a stream that still plays or is paused, so that no
 // worker is left waiting for a cursor that will never move again.
@@ -302,5 +314,6 @@ int CloseCaptureRing(void *stream)
 int StartCaptureRing(void *stream) { return stream ? static_cast<CaptureRing *>(stream)->Start() : 0; }
 int StopCaptureRing(void *stream) { return stream ? static_cast<CaptureRing *>(stream)->Stop() : 0; }
 int CaptureRingIsCapturing(void *stream) { return stream ? static_cast<CaptureRing *>(stream)->IsCapturing() : 0; }
+int CaptureRingFailed(void *stream) { return stream ? static_cast<CaptureRing *>(stream)->Failed() : 0; }
 
 } // namespace velmsound

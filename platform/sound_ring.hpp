@@ -2,7 +2,8 @@
 // four buffer times and is refilled by one worker thread every eighth of
 // it; the capture ring holds a hundred buffer times and is drained by its
 // worker at most every 200 ms.  Stream callbacks run on the worker only,
-// which fills the playback ring as soon as the stream opens.
+// which fills the playback ring as soon as the stream opens.  A device lost
+// for good ends the stream and marks it failed.
 #ifndef VELMPLATFORM_SOUND_RING_HPP
 #define VELMPLATFORM_SOUND_RING_HPP
 
@@ -37,10 +38,12 @@ int StopPlaybackRing(void *stream);
 int ClosePlaybackRing(void *stream);
 int64_t PlaybackRingPosition(void *stream);
 int PlaybackRingIsPlaying(void *stream);
+int PlaybackRingFailed(void *stream);
 int CloseCaptureRing(void *stream);
 int StartCaptureRing(void *stream);
 int StopCaptureRing(void *stream);
 int CaptureRingIsCapturing(void *stream);
+int CaptureRingFailed(void *stream);
 
 } // namespace velmsound
 

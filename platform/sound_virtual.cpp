@@ -108,7 +108,13 @@ public:
             done += n;
         }
         written_ += static_cast<int64_t>(count);
-        return true;
+        return !sink_.Failed();
+    }
+    // The file it plays into could not be made or written any more.
+    bool Lost() override
+    {
+        std::lock_guard guard(lock_);
+        return sink_.Failed();
     }
 
 private:

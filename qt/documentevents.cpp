@@ -55,6 +55,9 @@ void DocumentEvents::emit_typed(const BLNotifyEvent &e)
     case VELMEVENT_UNDO_STACK_CHANGED: emit undoStackChanged(); break;
     case VELMEVENT_SAVED: emit saved(QString::fromUtf8(static_cast<const char *>(e.data1))); break;
     case VELMEVENT_PLAYER_DESTROYED: emit playerDestroyed(); break;
+    case VELMEVENT_DEVICE_LOST:
+        if (e.data1) emit deviceLost(QString::fromUtf8(static_cast<const char *>(e.data1)));
+        break;
     case VELMEVENT_OBJECT_CHANGED:
         if (e.data1) emit objectUnderPointerChanged(*static_cast<const uint32_t *>(e.data1));
         break;

@@ -46,6 +46,8 @@ signals:
     void undoStackChanged();
     void saved(const QString &fileName);
     void playerDestroyed();
+    // The playback or recording device was lost and its stream ended.
+    void deviceLost(const QString &deviceName);
     void objectUnderPointerChanged(quint32 code);
     // Background work (core/velmbackground.h): how far, per mille, and its
     // end: 1 done, 0 failed, -1 cancelled.

@@ -1,5 +1,6 @@
 // The position being heard, and the 33 ms update that moves the document's
-// play cursor, applies the stop rules and tells the shell.
+// play cursor, applies the stop rules and tells the shell, also of a lost
+// device.
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +63,16 @@ int update(Player *p, bool *destroyed)
     const VELMPLAYER handle = to_handle(p);
     if (p->status == VELMPLAY_STATUS_STOPPED || !VELMSOUND_IsPlaying(p->stream)) {
         p->status = VELMPLAY_STATUS_STOPPED;
+        // A lost device is news for the shell; the player then goes as at its end.
+        if (const char *lost = VELMSOUND_LostDeviceName(p->stream); lost && p->announces()) {
+            p->updateBusy = true;
+            announce(p, VELMEVENT_DEVICE_LOST, const_cast<char *>(lost), handle);
+            if (!live(handle)) {
+                *destroyed = true;
+                return 1;
+            }
+            p->updateBusy = false;
+        }
         VELMPLAY_DestroyPlayer(handle);
         *destroyed = true;
         return 1;

@@ -47,6 +47,12 @@ int32_t recorder_capture(void *user, void *data, int32_t bytes);
 bool recorder_alive(VELMRECORDER recorder);
 // The default 500 ms update: the view follows the recording.
 int recorder_update(void *user);
+// The 500 ms timer: ends a recording whose device was lost, else runs the
+// update callback.
+int recorder_tick(void *user);
+// Ends the capture as a stop does, without asking: the pipe closes on what
+// was captured.
+void recorder_finish(VELMRECORDER recorder);
 // Appends what the conversion still holds and starts it afresh; under the lock.
 void recorder_drain(VELMRECORDER recorder);
 // Ends the insertion: the conversion's tail goes in, then no more frames.

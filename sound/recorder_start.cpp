@@ -87,7 +87,7 @@ int VELMRECORD_Start(VELMRECORDER r, const char *undo_label)
         if (undo_label) velm::roll_back_undo(r->doc);
         return 0;
     }
-    if (r->updateCallback) r->timer = VELMTIMER_CreateTimer(velm::kRecordUpdateMs, r->updateCallback, r->updateUser);
+    r->timer = VELMTIMER_CreateTimer(velm::kRecordUpdateMs, velm::recorder_tick, r);
     VELMAUDIO_SetStartRecordPosition(r->doc, start);
     r->status = VELMRECORD_STATUS_RECORDING;
     return 1;
@@ -99,16 +99,25 @@ int VELMRECORD_Stop(VELMRECORDER r)
     // still end, or its document could never record again.
     if (!velm::recorder_alive(r) || r->status != VELMRECORD_STATUS_RECORDING) return 0;
     if (!announce(r, VELMRECORD_NOTIFY_STOP)) return 0;
+    velm::recorder_finish(r);
+    return 1;
+}
+
+namespace velm {
+
+void recorder_finish(VELMRECORDER r)
+{
     if (r->stream) VELMSOUND_Stop(r->stream);
     if (r->timer) {
         VELMTIMER_KillTimer(r->timer);
         r->timer = nullptr;
     }
-    velm::recorder_close_pipe(r);
+    recorder_close_pipe(r);
     VELMAUDIO_SetStopRecordPosition(r->doc);
     r->status = VELMRECORD_STATUS_STOPPED;
-    return 1;
 }
+
+} // namespace velm
 
 int VELMRECORD_ChangeDevice(VELMRECORDER r, const char *device_name)
 {

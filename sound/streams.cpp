@@ -1,5 +1,6 @@
 // Playback and capture streams: lazy device handles, the back-end stream,
-// and the check that a stream's device is still in the list.
+// the check that a stream's device is still in the list, and the report of
+// a device lost while its stream ran.
 #include "sound/sound_devices.hpp"
 
 #include "outside/base/blbase.h"
@@ -14,6 +15,8 @@ struct _VELMSOUNDSTREAM {
     // device (removed by a refresh) can still be released.
     VelmSoundOps ops;
     void *backend;
+    // Kept for the report of a lost device, which may be freed by then.
+    char deviceName[VELMSOUND_NAME_SIZE];
 };
 
 namespace {
@@ -55,7 +58,9 @@ VELMSOUNDSTREAM Open(VELMSOUNDDEVICE device, uint32_t direction, float buffer_ti
     auto open = direction == kPlayback ? device->ops.OpenPlayback : device->ops.OpenCapture;
     void *backend = open ? open(handle, buffer_time, callback, user, format) : nullptr;
     if (!backend) return nullptr;
-    return new _VELMSOUNDSTREAM{direction, device, device->ops, backend};
+    auto *stream = new _VELMSOUNDSTREAM{direction, device, device->ops, backend, {}};
+    velmsound::CopyLine(stream->deviceName, device->info.name);
+    return stream;
 }
 
 } // namespace
@@ -132,4 +137,12 @@ int VELMSOUND_IsCapturing(VELMSOUNDSTREAM stream)
 {
     if (!stream || stream->direction != kCapture) return 0;
     return stream->ops.IsCapturing(stream->backend);
+}
+
+const char *VELMSOUND_LostDeviceName(VELMSOUNDSTREAM stream)
+{
+    if (!stream) return nullptr;
+    const auto failed = stream->direction == kPlayback ? stream->ops.PlaybackFailed : stream->ops.CaptureFailed;
+    const bool lost = !velmsound::IsListed(stream->device) || (failed && failed(stream->backend));
+    return lost ? stream->deviceName : nullptr;
 }

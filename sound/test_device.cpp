@@ -4,7 +4,9 @@
 // file named by "libvelm.sound.test.capturefile" (silence without one).
 // Tests of device selection may give the device another name, other format
 // masks and a maximum rate ("libvelm.sound.test.name", ".playbackformats",
-// ".captureformats", ".maxrate"), read when the device is created.
+// ".captureformats", ".maxrate"), read when the device is created.  A stream
+// opened while "libvelm.sound.test.vanishafter" is a frame count moves that
+// many frames, then fails as an unplugged device does.
 #include "sound/sound_devices.hpp"
 
 #include "core/velmtimer.h"
@@ -29,7 +31,8 @@ public:
                const _audio_format &format)
         : capture_(capture), callback_(callback), user_(user), format_(format),
           period_ms_(static_cast<uint32_t>(std::lround(buffer_time * 1000.0))),
-          buffer_(static_cast<size_t>(std::lround(format.sampleRate * buffer_time)) * 2 * format.numChannels)
+          buffer_(static_cast<size_t>(std::lround(format.sampleRate * buffer_time)) * 2 * format.numChannels),
+          vanish_after_(BLSETTINGS_GetIntEx(nullptr, "libvelm.sound.test.vanishafter=[%d]", -1))
     {
         if (capture)
             source_ = std::make_unique<FileSource>(
@@ -63,6 +66,7 @@ public:
     }
     int64_t Position() const { return AUDIO_SamplesSize16(&format_, bytes_moved_); }
     int Running() const { return state_ != kEnded; }
+    int Failed() const { return failed_; }
 
 private:
     void Halt(State next)
@@ -82,23 +86,38 @@ private:
         return 1;
     }
 
+    // Bytes the device still moves before it vanishes, at most want.
+    int64_t Allowed(int64_t want) const
+    {
+        if (vanish_after_ < 0) return want;
+        const int64_t left = int64_t{vanish_after_} * 2 * format_.numChannels - bytes_moved_;
+        return std::clamp<int64_t>(left, 0, want);
+    }
+
+    void Vanish()
+    {
+        failed_ = true;
+        Halt(kEnded);
+    }
+
     void Play()
     {
+        if (Allowed(1) == 0) return Vanish();
         const int32_t got = callback_(user_, buffer_.data(), static_cast<int32_t>(buffer_.size()));
         if (got <= 0) {
             Halt(kEnded);
             return;
         }
-        const int64_t bytes = std::min<int64_t>(got, static_cast<int64_t>(buffer_.size()));
+        const int64_t bytes = Allowed(std::min<int64_t>(got, static_cast<int64_t>(buffer_.size())));
         sink_->Write(reinterpret_cast<const int16_t *>(buffer_.data()), bytes / (2 * format_.numChannels));
         bytes_moved_ += bytes;
     }
 
     void Record()
     {
-        source_->Read(reinterpret_cast<int16_t *>(buffer_.data()),
-                      static_cast<int64_t>(buffer_.size()) / (2 * format_.numChannels));
-        const int32_t bytes = static_cast<int32_t>(buffer_.size());
+        const auto bytes = static_cast<int32_t>(Allowed(static_cast<int64_t>(buffer_.size())));
+        if (bytes == 0) return Vanish();
+        source_->Read(reinterpret_cast<int16_t *>(buffer_.data()), bytes / (2 * format_.numChannels));
         if (callback_(user_, buffer_.data(), bytes) != bytes) {
             Halt(kEnded);
             return;
@@ -114,9 +133,11 @@ private:
     std::vector<uint8_t> buffer_;
     std::unique_ptr<WavSink> sink_;
     std::unique_ptr<FileSource> source_;
+    const int vanish_after_; // frames; -1: never
     VELMTIMER timer_ = nullptr;
     int64_t bytes_moved_ = 0;
     State state_ = kReady;
+    bool failed_ = false;
 };
 
 void *Open(bool capture, float buffer_time, VELMSOUND_StreamCallback callback, void *user,
@@ -145,6 +166,7 @@ int Pause(void *stream) { return stream ? Cast(stream)->Pause() : 0; }
 int Stop(void *stream) { return stream ? Cast(stream)->Stop() : 0; }
 int64_t Position(void *stream) { return stream ? Cast(stream)->Position() : 0; }
 int Running(void *stream) { return stream ? Cast(stream)->Running() : 0; }
+int Failed(void *stream) { return stream ? Cast(stream)->Failed() : 0; }
 int Close(void *stream)
 {
     delete Cast(stream);
@@ -177,6 +199,7 @@ VELMSOUNDDEVICE NewTestDevice()
     ops.StartCapture = Start;
     ops.StopCapture = Stop;
     ops.IsCapturing = Running;
+    ops.PlaybackFailed = ops.CaptureFailed = Failed;
     return device;
 }
 

@@ -104,7 +104,9 @@ VELM_API int VELMPLAY_Resume(VELMPLAYER player);
 VELM_API int VELMPLAY_Stop(VELMPLAYER player);
 /** @} */
 /** Runs the update on the calling thread until the stream ends (the player is
- * then destroyed) or the update answers 0. */
+ * then destroyed) or the update answers 0.  The update that finds the
+ * device lost (VELMSOUND_LostDeviceName) first sends VELMEVENT_DEVICE_LOST,
+ * unless the player is VELMPLAY_SILENT. */
 VELM_API int VELMPLAY_Wait(VELMPLAYER player);
 
 /** Non-zero while the stream plays (a paused player counts as playing). */

@@ -78,8 +78,12 @@ VELM_API int64_t VELMRECORD_RecordPosition(VELMRECORDER recorder);
 VELM_API int VELMRECORD_GetStatus(VELMRECORDER recorder);
 /** 1 while the device captures. */
 VELM_API int VELMRECORD_IsRecording(VELMRECORDER recorder);
-/** Replaces what the 500 ms timer calls (null: no timer); refused while the
- * timer runs. */
+/** Replaces what the 500 ms timer calls (null: nothing); refused while the
+ * timer runs.  The timer itself also watches the device: once it is lost
+ * (VELMSOUND_LostDeviceName) the recording ends as VELMRECORD_Stop ends it,
+ * without the veto, keeping every frame captured before, and
+ * VELMEVENT_DEVICE_LOST goes out (also for a quiet recorder); the
+ * document's own recorder is then released. */
 VELM_API int VELMRECORD_SetGUITimer(VELMRECORDER recorder, VELMTIMER_Callback callback, void *user);
 /** Moves a running recording to another capture device (by name, "default"
  * for the system's choice); 0 when not recording. */

@@ -94,6 +94,13 @@ VELM_API int VELMSOUND_IsCapturing(VELMSOUNDSTREAM stream);
 /** @} */
 /** @} */
 
+/** The name of the stream's device once that device is lost: it failed in a
+ * way no recovery mends (unplugged, its file gone or unwritable, the test
+ * device vanished) or it left the device list.  The stream has then ended
+ * (or ends at its next step) and keeps the text until it is closed.  Null
+ * while the device serves, and for a null stream.  On the shell's thread. */
+VELM_API const char *VELMSOUND_LostDeviceName(VELMSOUNDSTREAM stream);
+
 /** The test back-end: one timer-driven device writing to and reading from
  * files.  Refreshes never call it. */
 VELM_API int VELMSOUND_TEST_EnumerateDevices(VELMSOUNDDEVICE *list, int count);

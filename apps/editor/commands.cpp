@@ -14,6 +14,7 @@
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
 #include "core/velmtimeconv.h"
+#include "core/velmstate.h"
 #include "edit/velmcustomtrack.h"
 #include "edit/velmedit.h"
 #include "edit/velmregion.h"
@@ -119,10 +120,10 @@ void insertSilence(MainWindow &window)
     if (ok) done(window, VELMAUDIO_PasteSilence(doc, VELMAUDIO_TimeToSample(doc, seconds), "Insert Silence"), "Insert silence");
 }
 
-void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label, bool on_selections)
+void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label)
 {
     VELMAUDIO doc = current(window);
-    if (doc && (!on_selections || VELMAUDIO_HasSelection(doc))) done(window, call(doc, label), label);
+    if (doc && VELMAUDIO_HasSelection(doc)) done(window, call(doc, label), label);
 }
 
 void toggleSpectrogram(MainWindow &window)
@@ -160,6 +161,16 @@ void normalize(MainWindow &window)
 void effect(MainWindow &window, const char *script, const char *label)
 {
     if (DocumentTab *tab = window.currentTab()) window.transform(*tab, script, label);
+}
+
+void removeDC(MainWindow &window)
+{
+    DocumentTab *tab = window.currentTab();
+    if (!tab) return;
+    char script[1100];
+    if (!VELMAUDIO_RemoveDCEffect(tab->document(), script, sizeof script))
+        return refused(window, QStringLiteral("Remove DC could not be done here."));
+    window.transform(*tab, script, "Remove DC");
 }
 
 void changeFormat(MainWindow &window)
@@ -245,15 +256,27 @@ void deleteRegion(MainWindow &window)
     done(window, VELMAUDIO_DeleteRegionEx(doc, region, 0), "Delete region");
 }
 
-void importRegions(MainWindow &window)
+bool importRegions(MainWindow &window, const QString &path, bool keep_in_file)
 {
     VELMAUDIO doc = current(window);
-    if (!doc) return;
-    const QString path = QFileDialog::getOpenFileName(&window, QStringLiteral("Import Regions"), QString(), kRegionFiles);
-    if (path.isEmpty()) return;
+    if (!doc) return false;
     show_region_track(doc);
-    if (!VELMAUDIO_ReadRegions(doc, path.toLocal8Bit().constData(), "AUTO[track=Regions]"))
-        refused(window, QStringLiteral("%1 holds no regions the editor can read.").arg(path));
+    const QByteArray name = path.toLocal8Bit();
+    // Only a file the user chose to keep the regions in is written by Save.
+    const bool read = keep_in_file ? VELMAUDIO_ReadRegions(doc, name.constData(), "AUTO[track=Regions]")
+                                   : AUDIOSIGNAL_ReadRegions(VELMAUDIO_GetAudioSignal(doc), name.constData(),
+                                                             "AUTO[track=Regions]");
+    if (!read) refused(window, QStringLiteral("%1 holds no regions the editor can read.").arg(path));
+    VELMSTATE_NotifyChanges(doc, 0);
+    return read;
+}
+
+void importRegions(MainWindow &window, bool keep_in_file)
+{
+    if (!current(window)) return;
+    const QString title = keep_in_file ? QStringLiteral("Keep Regions in File") : QStringLiteral("Import Regions");
+    const QString path = QFileDialog::getOpenFileName(&window, title, QString(), kRegionFiles);
+    if (!path.isEmpty()) importRegions(window, path, keep_in_file);
 }
 
 void exportRegions(MainWindow &window)

@@ -4,6 +4,8 @@
 #ifndef VELM_EDITOR_COMMANDS_HPP
 #define VELM_EDITOR_COMMANDS_HPP
 
+#include <QString>
+
 #include "core/velmaudio.h"
 
 namespace editor {
@@ -20,8 +22,8 @@ void paste(MainWindow &window);
 void pasteMix(MainWindow &window);
 void insertSilence(MainWindow &window);
 // Runs one of the library's plain edits (VELMAUDIO_Trim, _Clear, ...);
-// one that works on the selections does nothing without one.
-void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label, bool on_selections = true);
+// each works on the selections and does nothing without one.
+void edit(MainWindow &window, int (*call)(VELMAUDIO, const char *), const char *label);
 
 // View.
 void toggleSpectrogram(MainWindow &window);
@@ -31,6 +33,8 @@ void gain(MainWindow &window);
 void normalize(MainWindow &window);
 // An effect script over the selections (or everything).
 void effect(MainWindow &window, const char *script, const char *label);
+// Removes the DC offset measured now, in the background as the effects run.
+void removeDC(MainWindow &window);
 void changeFormat(MainWindow &window);
 
 // Transport.
@@ -42,7 +46,10 @@ void moveCursor(MainWindow &window, int direction);
 void addRegion(MainWindow &window);
 void editRegion(MainWindow &window);
 void deleteRegion(MainWindow &window);
-void importRegions(MainWindow &window);
+// Adds the regions of a file (chosen in a dialog); only with keep_in_file
+// does the document keep its regions there (Save writes them to it).
+void importRegions(MainWindow &window, bool keep_in_file);
+bool importRegions(MainWindow &window, const QString &path, bool keep_in_file);
 void exportRegions(MainWindow &window);
 
 } // namespace commands

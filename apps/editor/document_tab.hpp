@@ -2,12 +2,17 @@
 #ifndef VELM_EDITOR_DOCUMENT_TAB_HPP
 #define VELM_EDITOR_DOCUMENT_TAB_HPP
 
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QWidget>
+
+#include <vector>
 
 #include "qt/audioview.h"
 #include "qt/document.h"
 #include "qt/documentevents.h"
 #include "qt/timedisplay.h"
+#include "sound/velmplay.h"
 
 namespace editor {
 
@@ -44,6 +49,11 @@ public:
     void setLooping(bool on) { looping_ = on; }
     // Keeps the play cursor inside the view while playing.
     void setFollowPlayCursor(bool on) { follow_ = on; }
+    // The channel buttons: whether a channel is heard when this document
+    // plays (at most the first six channels have one).
+    bool channelPlays(int channel) const;
+    void setChannelPlays(int channel, bool on);
+    QToolButton *channelButton(int channel) const;
 
 signals:
     // The name, modified state, format or length may have changed.
@@ -52,10 +62,17 @@ signals:
     void positionChanged();
 
 private:
+    void rebuild_channel_buttons();
+    void apply_channel_gains(VELMPLAYER player) const;
+    void report_lost_device(const QString &name);
+
     velm::Document doc_; // first in, last out: the widgets let go first
     velm::DocumentEvents events_;
     velm::TimeDisplay time_;
     velm::AudioView view_;
+    QHBoxLayout *channels_ = nullptr; // owned by the layout
+    std::vector<QToolButton *> channel_buttons_;
+    uint32_t muted_ = 0; // bit per channel
     QString suggested_;
     uint32_t play_flags_ = 0;
     bool looping_ = false;

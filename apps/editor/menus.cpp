@@ -101,7 +101,7 @@ void MainWindow::create_menus()
     add(process, QStringLiteral("Fade &In"), {}, [w] { effect(*w, "fadein", "Fade In"); });
     add(process, QStringLiteral("Fade &Out"), {}, [w] { effect(*w, "fadeout", "Fade Out"); });
     add(process, QStringLiteral("In&vert"), {}, [w] { effect(*w, "invert", "Invert"); });
-    add(process, QStringLiteral("Remove &DC Offset"), {}, [w] { commands::edit(*w, VELMAUDIO_RemoveDC, "Remove DC", false); });
+    add(process, QStringLiteral("Remove &DC Offset"), {}, [w] { removeDC(*w); });
     add(process, QStringLiteral("&Change Format..."), {}, [w] { commands::changeFormat(*w); });
 
     QMenu *transport = menuBar()->addMenu(QStringLiteral("&Transport"));
@@ -131,7 +131,8 @@ void MainWindow::create_menus()
     add(regions, QStringLiteral("&Add from Selection..."), {QKeySequence(Qt::CTRL | Qt::Key_M)}, [w] { addRegion(*w); });
     add(regions, QStringLiteral("&Edit..."), {}, [w] { editRegion(*w); });
     add(regions, QStringLiteral("&Delete"), {}, [w] { deleteRegion(*w); });
-    add(regions, QStringLiteral("&Import..."), {}, [w] { importRegions(*w); });
+    add(regions, QStringLiteral("&Import..."), {}, [w] { importRegions(*w, false); });
+    add(regions, QStringLiteral("&Keep in File..."), {}, [w] { importRegions(*w, true); });
     add(regions, QStringLiteral("E&xport..."), {}, [w] { exportRegions(*w); });
 }
 

@@ -3,6 +3,10 @@
 // document sees meanwhile.
 #include "player_support.hpp"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "edit/velmedit.h"
@@ -646,6 +650,23 @@ TEST_F(PlayerTest, PlaysWhileTheFileIsDecoded)
     EXPECT_TRUE(soundtest::WaitFor([doc] { return !(VELMAUDIO_GetStatus(doc) & STATUS_BUSY); }));
     EXPECT_EQ(VELMAUDIO_NumSamples(doc), 70 * kRate);
     EXPECT_GE(Played().size(), 4000u);
+}
+
+// The virtual device's file takes no more, as on a full disk: playback stops
+// with one event naming the device.
+TEST_F(PlayerTest, ALostDeviceStopsThePlaybackWithOneEvent)
+{
+    VELMAUDIO doc = Open(2, 1.0);
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto *old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, old_limit.rlim_max};
+    const bool gone = setrlimit(RLIMIT_FSIZE, &small) == 0 && VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0) &&
+                      Gone(doc);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(events.lostDevices, std::vector<std::string>{"Virtual Device"});
 }
 
 } // namespace

@@ -373,4 +373,28 @@ TEST_F(RecordControl, RefusedRequests)
     EXPECT_EQ(VELMRECORD_DestroyRecorder(nullptr), 0);
 }
 
+// The test device vanishes after 1234 frames: they stay as a stop leaves
+// them, one event names the device, and undo takes them out.
+TEST_F(RecordControl, ALostDeviceEndsTheRecordingKeepingWhatItCaptured)
+{
+    const std::vector<int16_t> tone = soundtest::Tone(kRate, 1, 0.5, 700.0);
+    const std::string path = dir.file("vanishing.wav");
+    ASSERT_TRUE(soundtest::WritePcm16(path, tone, kRate, 1));
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    soundtest::Setting capture{"libvelm.sound.test.capturefile", path}, vanish{"libvelm.sound.test.vanishafter", "1234"},
+        name{"libvelm.record.devicename", "Audio IO Test Device"};
+    VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 2000));
+    const std::vector<float> before = rectest::channel(doc, 0, 0, 2000);
+    EventProbe lost(doc, VELMEVENT_DEVICE_LOST);
+    ASSERT_NE(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record"), nullptr);
+    ASSERT_TRUE(pump_until([doc] { return !VELMAUDIO_IsRecording(doc); }));
+    EXPECT_EQ(lost.names, std::vector<std::string>{"Audio IO Test Device"});
+    std::vector<float> expected(tone.begin(), tone.begin() + 1234);
+    for (float &x : expected) x /= 32768.0f;
+    expected.insert(expected.end(), before.begin(), before.end());
+    EXPECT_EQ(rectest::channel(doc, 0, 0, VELMAUDIO_NumSamples(doc)), expected);
+    ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    EXPECT_EQ(rectest::channel(doc, 0, 0, VELMAUDIO_NumSamples(doc)), before);
+}
+
 } // namespace

@@ -126,6 +126,8 @@ struct EventProbe {
         self->data2.push_back(event->data2);
         if (event->data1 && self->code == VELMRECORD_NOTIFY_POSITION)
             self->positions.push_back(*static_cast<const int64_t *>(event->data1));
+        if (event->data1 && self->code == VELMEVENT_DEVICE_LOST)
+            self->names.emplace_back(static_cast<const char *>(event->data1));
         return self->answer;
     }
 
@@ -135,6 +137,7 @@ struct EventProbe {
     int count = 0;
     std::vector<void *> data1, data2;
     std::vector<int64_t> positions;
+    std::vector<std::string> names; // of lost devices
 };
 
 } // namespace rectest

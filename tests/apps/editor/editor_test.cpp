@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "apps/editor/commands.hpp"
 #include "apps/editor/document_tab.hpp"
 #include "apps/editor/main_window.hpp"
 #include "apps/editor/save_as_dialog.hpp"
@@ -134,6 +137,15 @@ protected:
         velmtest::drag(view, from, {x1, from.y()});
     }
 
+    // Lets the window run until done() holds; false when it never did.
+    template <class Done> static bool Within(Done done)
+    {
+        return soundtest::WaitFor([&] {
+            QTest::qWait(5);
+            return done();
+        });
+    }
+
     static std::vector<float> Range(const std::vector<float> &frames, int64_t begin, int64_t end)
     {
         return {frames.begin() + begin * 2, frames.begin() + end * 2};
@@ -155,10 +167,7 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
 
     // Play the selection into the virtual device: it hears exactly those samples.
     QTest::keyClick(&tab.view(), Qt::Key_Space, Qt::ShiftModifier);
-    ASSERT_TRUE(soundtest::WaitFor([&] {
-        QTest::qWait(5);
-        return VELMAUDIO_Player(doc) == nullptr;
-    }));
+    ASSERT_TRUE(Within([&] { return VELMAUDIO_Player(doc) == nullptr; }));
     const std::vector<float> heard = velmtest::read_audio(played);
     ASSERT_GE(heard.size(), static_cast<size_t>((end - begin) * 2));
     EXPECT_EQ(Range(heard, 0, end - begin), Range(original, begin, end));
@@ -192,6 +201,12 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
     EXPECT_EQ(VELMAUDIO_GetVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr, &region, 1), 1);
     EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, region), "Region 1");
     EXPECT_EQ(VELMAUDIO_GetRegionEndSample(doc, region), end - begin);
+    // Importing the same regions again adds them without binding the document to their file.
+    const QString labels = QString::fromStdString(dir.file("regions.txt"));
+    ASSERT_TRUE(VELMAUDIO_SaveRegionsAs(doc, labels.toLocal8Bit().constData(), "LABELS"));
+    ASSERT_TRUE(editor::commands::importRegions(*window, labels, false));
+    EXPECT_EQ(VELMAUDIO_CountVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr), 2);
+    EXPECT_FALSE(VELMAUDIO_GetState(doc)->status & STATUS_HAS_REGIONS_FILE);
 
     // Save in place; the file holds what the document shows.
     window->activateWindow();
@@ -205,7 +220,7 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
     VELMAUDIO_Close(reopened);
 }
 
-TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
+TEST_F(Editor, RecordsAtTheCursorAndKeepsWhatALostDeviceGave)
 {
     const std::string source = dir.file("voice.wav");
     ASSERT_TRUE(velmtest::write_audio(source, velmtest::sine(kRate, 2, kFrames / 2, 700.0, 0.3), kRate, 2));
@@ -217,10 +232,7 @@ TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
     VELMAUDIO_SetCursorPosition(doc, kFrames / 4);
     Command(QStringLiteral("Record / Stop Recording"));
     ASSERT_TRUE(VELMAUDIO_IsRecording(doc));
-    ASSERT_TRUE(soundtest::WaitFor([&] {
-        QTest::qWait(5);
-        return VELMAUDIO_NumSamples(doc) > kFrames + kFrames / 2;
-    }));
+    ASSERT_TRUE(Within([&] { return VELMAUDIO_NumSamples(doc) > kFrames + kFrames / 2; }));
     Command(QStringLiteral("Record / Stop Recording"));
     EXPECT_FALSE(VELMAUDIO_IsRecording(doc));
     // The file's frames at the cursor (then the device's silence), the rest moved along.
@@ -230,6 +242,62 @@ TEST_F(Editor, RecordsFromTheVirtualDeviceAtTheCursor)
     EXPECT_EQ(Range(now, kFrames / 4 + recorded, kFrames + recorded), Range(original, kFrames / 4, kFrames));
     QTest::keyClick(&tab.view(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Samples(doc), original);
+
+    // A device that vanishes after 1000 frames: one message box names it, the frames stay.
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    soundtest::Setting test_file{"libvelm.sound.test.capturefile", source}, vanish{"libvelm.sound.test.vanishafter", "1000"},
+        test_device_name{"libvelm.record.devicename", "Audio IO Test Device"};
+    Answerer ok(QMessageBox::Ok);
+    Command(QStringLiteral("Record / Stop Recording"));
+    ASSERT_TRUE(Within([&] { return ok.count > 0 && !VELMAUDIO_IsRecording(doc); }));
+    QTest::qWait(100);
+    EXPECT_EQ(ok.count, 1);
+    EXPECT_TRUE(ok.text.contains(QStringLiteral("\"Audio IO Test Device\""))) << ok.text.toStdString();
+    ASSERT_EQ(VELMAUDIO_NumSamples(doc), kFrames + 1000);
+    EXPECT_EQ(Range(Samples(doc), kFrames / 4, kFrames / 4 + 1000), Range(voice, 0, 1000));
+}
+
+// A channel's button off: that channel falls silent after the player's 50 ms
+// fade while the other plays as stored.
+TEST_F(Editor, AChannelButtonMutesItsChannel)
+{
+    editor::DocumentTab &tab = Open();
+    QTest::mouseClick(tab.channelButton(1), Qt::LeftButton);
+    EXPECT_FALSE(tab.channelPlays(1));
+    Command(QStringLiteral("Play / Stop"));
+    ASSERT_TRUE(Within([&] { return VELMAUDIO_Player(tab.document()) == nullptr; }));
+    const std::vector<float> heard = velmtest::read_audio(played);
+    ASSERT_GE(heard.size(), original.size());
+    for (size_t i = 0; i < static_cast<size_t>(kFrames); ++i) {
+        ASSERT_EQ(heard[2 * i], original[2 * i]) << i;
+        if (i >= kRate / 20) ASSERT_EQ(heard[2 * i + 1], 0.0f) << i;
+    }
+}
+
+// Open Recent lists the file opened before and opens it again; the device
+// chosen in Preferences is kept in the ini and plays the next time.
+TEST_F(Editor, OpensRecentFilesAndPlaysOnTheDeviceChosenInPreferences)
+{
+    window->closeTab(&Open());
+    for (QMenu *menu : window->menuBar()->findChildren<QMenu *>())
+        if (menu->title() == QStringLiteral("Open &Recent")) emit menu->aboutToShow();
+    for (QAction *action : window->menuBar()->findChildren<QAction *>())
+        if (action->text() == QString::fromStdString(file)) action->trigger();
+    ASSERT_EQ(window->tabs().count(), 1);
+    soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
+    soundtest::Setting test_file{"libvelm.sound.test.playbackfile", dir.file("heard.wav")};
+    QTimer::singleShot(100, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *playback = dialog ? dialog->findChild<QComboBox *>() : nullptr;
+        if (playback) playback->setCurrentIndex(playback->findData(QStringLiteral("Audio IO Test Device")));
+        if (dialog) dialog->accept();
+    });
+    Command(QStringLiteral("Preferences..."));
+    QFile ini(QString::fromStdString(home().file("config/velm-editor/velm-editor.ini")));
+    EXPECT_TRUE(ini.open(QIODevice::ReadOnly) && ini.readAll().contains("devicename=Audio IO Test Device"));
+    Command(QStringLiteral("Play / Stop"));
+    ASSERT_TRUE(Within([&] { return VELMAUDIO_Player(window->currentTab()->document()) == nullptr; }));
+    EXPECT_EQ(velmtest::read_audio(dir.file("heard.wav")), original);
 }
 
 TEST_F(Editor, SavesAsTheChosenTypeAndSaysWhenItCannot)
@@ -250,10 +318,16 @@ TEST_F(Editor, SavesAsTheChosenTypeAndSaysWhenItCannot)
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("tone.flac")));
 }
 
-TEST_F(Editor, ChangesTheFormatInTheBackgroundAsOneUndoStep)
+TEST_F(Editor, RemovesDCAndChangesTheFormatInTheBackgroundAsOneUndoStepEach)
 {
     editor::DocumentTab &tab = Open();
     VELMAUDIO doc = tab.document();
+    VELMAUDIO_SelectAudio(doc, 0, 10); // a third of a period: far from zero mean
+    Command(QStringLiteral("Remove DC Offset"));
+    EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum(doc, 0), 0.0, 1e-4);
+    EXPECT_EQ(Range(Samples(doc), 10, kFrames), Range(original, 10, kFrames));
+    QTest::keyClick(&tab.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Samples(doc), original);
     ASSERT_TRUE(window->changeFormat(tab, AUDIO_InitFormat(2 * kRate, 1, 16), nullptr));
     EXPECT_EQ(VELMAUDIO_SampleRate(doc), 2 * kRate);
     EXPECT_EQ(VELMAUDIO_NumChannels(doc), 1);
