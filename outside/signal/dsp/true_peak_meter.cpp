@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace velmsig {
@@ -33,22 +34,35 @@ const Phases &phases()
     return table;
 }
 
+using Floats8 = float __attribute__((vector_size(32)));
+
 // Highest |output| of one filter phase over n outputs of line (n + kTaps - 1
-// samples).  Tap by tap over the whole chunk so that the inner loop is a
-// plain vector multiply-add; cloned for AVX2 where the processor has it.
-[[gnu::target_clones("avx2", "default")]] float phase_peak(const float *line, int n, const float *taps, float *acc)
+// samples).  Eight outputs at a time, each summed in a register; cloned for
+// AVX2 where the processor has it (elsewhere the vectors split in two).
+[[gnu::target_clones("avx2", "default")]] float phase_peak(const float *line, int n, const float *taps)
 {
-    std::fill(acc, acc + n, 0.0f);
-    for (int k = 0; k < kTaps; ++k) {
-        const float h = taps[k];
-        const float *x = line + k;
-        for (int i = 0; i < n; ++i)
-            acc[i] += h * x[i];
+    Floats8 peak = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Floats8 sum = {};
+        for (int k = 0; k < kTaps; ++k) {
+            Floats8 x;
+            std::memcpy(&x, line + i + k, sizeof x);
+            sum += taps[k] * x;
+        }
+        peak = peak > sum ? peak : sum;
+        peak = peak > -sum ? peak : -sum;
     }
-    float peak = 0.0f;
-    for (int i = 0; i < n; ++i)
-        peak = std::max(peak, std::fabs(acc[i]));
-    return peak;
+    float highest = 0.0f;
+    for (int lane = 0; lane < 8; ++lane)
+        highest = std::max(highest, peak[lane]);
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int k = 0; k < kTaps; ++k)
+            sum += taps[k] * line[i + k];
+        highest = std::max(highest, std::fabs(sum));
+    }
+    return highest;
 }
 
 }  // namespace
@@ -72,7 +86,6 @@ void TruePeakMeter::add(const float *interleaved, int64_t frames)
 void TruePeakMeter::push(const float *interleaved, int64_t frames, bool measure)
 {
     const Phases &table = phases();
-    std::vector<float> acc(kChunk);
     while (frames > 0) {
         const int n = int(std::min<int64_t>(frames, kChunk));
         for (int c = 0; c < channels_; ++c) {
@@ -82,7 +95,7 @@ void TruePeakMeter::push(const float *interleaved, int64_t frames, bool measure)
             if (measure) {
                 // 2x oversampling keeps the half-sample phase; 1x only the samples.
                 for (int p = phase_step_; p < kFactor; p += phase_step_)
-                    peak_ = std::max(peak_, phase_peak(line, n, table.taps[p], acc.data()));
+                    peak_ = std::max(peak_, phase_peak(line, n, table.taps[p]));
                 for (int i = 0; i < n; ++i)
                     peak_ = std::max(peak_, std::fabs(line[kTaps - 1 + i]));
             }
