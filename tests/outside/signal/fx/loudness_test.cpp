@@ -88,6 +88,7 @@ AUDIOSIGNAL_LOUDNESS reference(const std::vector<float> &samples, int channels)
 {
     ebur128_state *st = ebur128_init(unsigned(channels), kRate,
                                      EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
+    if (channels == 1) ebur128_set_channel(st, 0, EBUR128_DUAL_MONO);
     AUDIOSIGNAL_LOUDNESS l{};
     l.shortterm_max = -200;
     const size_t step = size_t(kRate / 10 * channels);
@@ -115,17 +116,23 @@ TEST(Loudness, SpansMeasureAsOnePlainState)
     ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.loudness.spans=2"), 1);
     std::mt19937 random(7);
     std::normal_distribution<float> gauss(0.0f, 0.1f);
-    std::vector<float> noise(size_t(64 * kRate) * 2);
+    std::vector<float> noise(size_t(64 * kRate) * 2), surround(size_t(10 * kRate) * 6);
     for (float &x : noise) x = gauss(random);
+    for (size_t i = 0; i < surround.size(); ++i) surround[i] = gauss(random) * float(1 + i % 6) / 6;
     // 64 s in two spans: a 1 s burst of 16 kHz across the join (32 s).
     std::vector<float> burst = stepped_sine({{-40, 31.5}, {-3, 1}, {-40, 31.5}}, 2, 16000, 0.3);
     const struct {
         const char *name;
         std::vector<float> samples;
-    } cases[] = {{"sine", stepped_sine({{-20, 64}}, 2, 997)}, {"noise", noise}, {"burst across a join", burst}};
+        int channels;
+    } cases[] = {{"sine", stepped_sine({{-20, 64}}, 2, 997), 2},
+                 {"noise", noise, 2},
+                 {"burst across a join", burst, 2},
+                 {"mono steps", stepped_sine({{-30, 5}, {-18, 5}}, 1, 440), 1},
+                 {"5.1 noise, each channel its level", surround, 6}};
     for (const auto &c : cases) {
-        AUDIOSIGNAL *signal = signal_of(c.samples, kRate, 2);
-        const AUDIOSIGNAL_LOUDNESS got = measure(signal), want = reference(c.samples, 2);
+        AUDIOSIGNAL *signal = signal_of(c.samples, kRate, c.channels);
+        const AUDIOSIGNAL_LOUDNESS got = measure(signal), want = reference(c.samples, c.channels);
         EXPECT_NEAR(got.integrated, want.integrated, 0.01) << c.name;
         EXPECT_NEAR(got.range, want.range, 0.01) << c.name;
         EXPECT_NEAR(got.shortterm_max, want.shortterm_max, 0.01) << c.name;
