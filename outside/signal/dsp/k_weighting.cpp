@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 
 namespace velmsig {
 
 // The two sections from their analogue prototypes, for any rate.
-KWeighting::KWeighting(int channels, int rate) : channels_(channels), memory_(size_t(std::max(channels, 0)))
+KWeighting::KWeighting(int channels, int rate)
+    : channels_(channels), memory_(size_t(std::max(channels, 0) + 1) / 2, PairMemory{})
 {
     const double pi = std::numbers::pi;
     {
@@ -25,48 +25,61 @@ KWeighting::KWeighting(int channels, int rate) : channels_(channels), memory_(si
     }
 }
 
-// Width channels side by side in one loop: their filters are independent
-// chains, so the processor overlaps them.
-template <int Width>
-void KWeighting::run_channels(const float *interleaved, int64_t frames, int first, double *squares)
+namespace {
+
+using Doubles2 = double __attribute__((vector_size(16)));
+using Memory = KWeighting::PairMemory;
+using Section = KWeighting::Section;
+
+Doubles2 get(const double (&v)[2])
 {
-    const Biquad f = shelf_, g = pass_;
-    Memory m[Width];
-    double sum[Width] = {};
-    for (int w = 0; w < Width; ++w)
-        m[w] = memory_[size_t(first + w)];
-    const float *in = interleaved + first;
-    for (int64_t i = 0; i < frames; ++i, in += channels_) {
-        for (int w = 0; w < Width; ++w) {
-            const double x = in[w];
-            const double u = f.b0 * x + m[w].s1;
-            m[w].s1 = f.b1 * x - f.a1 * u + m[w].s2;
-            m[w].s2 = f.b2 * x - f.a2 * u;
-            const double y = g.b0 * u + m[w].t1;
-            m[w].t1 = g.b1 * u - g.a1 * y + m[w].t2;
-            m[w].t2 = g.b2 * u - g.a2 * y;
-            sum[w] += y * y;
-        }
-    }
-    for (int w = 0; w < Width; ++w) {
-        // Left to decay through silence, the states would reach denormal
-        // numbers, which cost the processor a hundred times more.
-        for (double *state : {&m[w].s1, &m[w].s2, &m[w].t1, &m[w].t2})
-            if (std::fabs(*state) < 1e-20)
-                *state = 0.0;
-        memory_[size_t(first + w)] = m[w];
-        if (squares)
-            squares[first + w] += sum[w];
-    }
+    return Doubles2{v[0], v[1]};
 }
+
+void put(double (&v)[2], Doubles2 x)
+{
+    // Left to decay through silence, the filters would reach denormal
+    // numbers, which cost the processor a hundred times more.
+    for (int lane = 0; lane < 2; ++lane)
+        v[lane] = std::fabs(x[lane]) < 1e-30 ? 0.0 : x[lane];
+}
+
+// Two channels (first and first + 1, or first alone) in the lanes of one
+// vector.  Each section as direct form I, the older feedback term added
+// first: only one multiply-add per sample lies on the recursion's path.
+// Cloned for processors with fused multiply-add.
+template <bool Two>
+[[gnu::target_clones("arch=haswell", "default")]] Doubles2 run_pair(const float *in, int stride, int64_t frames,
+                                                                  const Section &f, const Section &g, Memory &m)
+{
+    Doubles2 x1 = get(m.x1), x2 = get(m.x2), u1 = get(m.u1), u2 = get(m.u2), y1 = get(m.y1), y2 = get(m.y2);
+    Doubles2 sum = {};
+    for (int64_t i = 0; i < frames; ++i, in += stride) {
+        const Doubles2 x = {in[0], Two ? in[1] : 0.0};
+        const Doubles2 u = (f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a2 * u2) - f.a1 * u1;
+        const Doubles2 y = (g.b0 * u + g.b1 * u1 + g.b2 * u2 - g.a2 * y2) - g.a1 * y1;
+        x2 = x1, x1 = x, u2 = u1, u1 = u, y2 = y1, y1 = y;
+        sum += y * y;
+    }
+    put(m.x1, x1), put(m.x2, x2), put(m.u1, u1), put(m.u2, u2), put(m.y1, y1), put(m.y2, y2);
+    return sum;
+}
+
+}  // namespace
 
 void KWeighting::run(const float *interleaved, int64_t frames, double *squares)
 {
-    int c = 0;
-    for (; c + 2 <= channels_; c += 2)
-        run_channels<2>(interleaved, frames, c, squares);
-    if (c < channels_)
-        run_channels<1>(interleaved, frames, c, squares);
+    for (int c = 0; c < channels_; c += 2) {
+        Memory &m = memory_[size_t(c / 2)];
+        const bool two = c + 1 < channels_;
+        const Doubles2 sum = two ? run_pair<true>(interleaved + c, channels_, frames, shelf_, pass_, m)
+                                 : run_pair<false>(interleaved + c, channels_, frames, shelf_, pass_, m);
+        if (squares) {
+            squares[c] += sum[0];
+            if (two)
+                squares[c + 1] += sum[1];
+        }
+    }
 }
 
 }  // namespace velmsig

@@ -16,19 +16,18 @@ public:
     // squares (one per channel); null squares only moves the filters on.
     void run(const float *interleaved, int64_t frames, double *squares);
 
-private:
-    struct Biquad {
+    struct Section {
         double b0, b1, b2, a1, a2;
     };
-    struct Memory {
-        double s1 = 0, s2 = 0, t1 = 0, t2 = 0;  // the two sections' states
+    // Two channels' last inputs and outputs of both sections, side by side.
+    struct PairMemory {
+        double x1[2], x2[2], u1[2], u2[2], y1[2], y2[2];
     };
-    template <int Width>
-    void run_channels(const float *interleaved, int64_t frames, int first, double *squares);
 
+private:
     int channels_;
-    Biquad shelf_{}, pass_{};
-    std::vector<Memory> memory_;
+    Section shelf_{}, pass_{};
+    std::vector<PairMemory> memory_;  // channels 0-1, 2-3, ...
 };
 
 }  // namespace velmsig

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 
 namespace velmsig {
@@ -36,33 +37,47 @@ const Phases &phases()
 
 using Floats8 = float __attribute__((vector_size(32)));
 
-// Highest |output| of one filter phase over n outputs of line (n + kTaps - 1
-// samples).  Eight outputs at a time, each summed in a register; cloned for
-// AVX2 where the processor has it (elsewhere the vectors split in two).
-[[gnu::target_clones("avx2", "default")]] float phase_peak(const float *line, int n, const float *taps)
+// Highest |value| over the n samples that end line (line holds kTaps - 1
+// samples before them) and the points between them that the phases from
+// Step to kFactor - 1 give.  Eight outputs at a time, each summed in a
+// register; cloned for AVX2 where the processor has it (elsewhere the
+// vectors split in two).
+template <int Step>
+[[gnu::target_clones("avx2", "default")]] float window_peak(const float *line, int n, const Phases &table)
 {
     Floats8 peak = {};
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        Floats8 sum = {};
+        // Named sums, not an array: an array of vectors is kept in memory.
+        Floats8 quarter = {}, half = {}, three_quarters = {}, x;
         for (int k = 0; k < kTaps; ++k) {
-            Floats8 x;
             std::memcpy(&x, line + i + k, sizeof x);
-            sum += taps[k] * x;
+            if constexpr (Step == 1) {
+                quarter += table.taps[1][k] * x;
+                three_quarters += table.taps[3][k] * x;
+            }
+            if constexpr (Step <= 2)
+                half += table.taps[2][k] * x;
         }
-        peak = peak > sum ? peak : sum;
-        peak = peak > -sum ? peak : -sum;
+        std::memcpy(&x, line + i + kTaps - 1, sizeof x);  // the samples themselves
+        for (const Floats8 &v : {x, quarter, half, three_quarters}) {
+            peak = peak > v ? peak : v;
+            peak = peak > -v ? peak : -v;
+        }
     }
-    float highest = 0.0f;
+    float result = 0.0f;
     for (int lane = 0; lane < 8; ++lane)
-        highest = std::max(highest, peak[lane]);
+        result = std::max(result, peak[lane]);
     for (; i < n; ++i) {
-        float sum = 0.0f;
-        for (int k = 0; k < kTaps; ++k)
-            sum += taps[k] * line[i + k];
-        highest = std::max(highest, std::fabs(sum));
+        result = std::max(result, std::fabs(line[i + kTaps - 1]));
+        for (int p = Step; p < kFactor; p += Step) {
+            float sum = 0.0f;
+            for (int k = 0; k < kTaps; ++k)
+                sum += table.taps[p][k] * line[i + k];
+            result = std::max(result, std::fabs(sum));
+        }
     }
-    return highest;
+    return result;
 }
 
 }  // namespace
@@ -93,11 +108,12 @@ void TruePeakMeter::push(const float *interleaved, int64_t frames, bool measure)
             for (int i = 0; i < n; ++i)
                 line[kTaps - 1 + i] = interleaved[int64_t(i) * channels_ + c];
             if (measure) {
-                // 2x oversampling keeps the half-sample phase; 1x only the samples.
-                for (int p = phase_step_; p < kFactor; p += phase_step_)
-                    peak_ = std::max(peak_, phase_peak(line, n, table.taps[p]));
-                for (int i = 0; i < n; ++i)
-                    peak_ = std::max(peak_, std::fabs(line[kTaps - 1 + i]));
+                // 4x oversampling below 96 kHz, 2x (the half-sample phase)
+                // below 192 kHz, above that only the samples.
+                const float peak = phase_step_ == 1   ? window_peak<1>(line, n, table)
+                                   : phase_step_ == 2 ? window_peak<2>(line, n, table)
+                                                      : window_peak<kFactor>(line, n, table);
+                peak_ = std::max(peak_, peak);
             }
             std::copy(line + n, line + n + kTaps - 1, line);
         }
