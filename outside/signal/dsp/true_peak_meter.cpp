@@ -17,6 +17,7 @@ constexpr int kChunk = 2048;    // frames per pass, small enough to stay in cach
 // samples themselves, phases 1 to 3 the points between them.
 struct Phases {
     float taps[kFactor][kTaps] = {};
+    float gain_bound = 1.0f;  // no interpolated value exceeds the highest sample times this
     Phases()
     {
         const int length = kFactor * kTaps + 1;
@@ -25,6 +26,12 @@ struct Phases {
             const double window = 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * j / (length - 1)));
             if (j % kFactor != 0)
                 taps[j % kFactor][j / kFactor] = float(std::sin(x) / x * window);
+        }
+        for (const auto &phase : taps) {
+            float sum = 0.0f;
+            for (float h : phase)
+                sum += std::fabs(h);
+            gain_bound = std::max(gain_bound, sum);
         }
     }
 };
@@ -36,6 +43,24 @@ const Phases &phases()
 }
 
 using Floats8 = float __attribute__((vector_size(32)));
+
+using Floats4 = float __attribute__((vector_size(16)));
+
+// Highest |x[i]| of n samples, in the four lanes every x86-64 processor has.
+float highest_magnitude(const float *x, int n)
+{
+    Floats4 peak = {}, v;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::memcpy(&v, x + i, sizeof v);
+        peak = peak > v ? peak : v;
+        peak = peak > -v ? peak : -v;
+    }
+    float result = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
+    for (; i < n; ++i)
+        result = std::max(result, std::fabs(x[i]));
+    return result;
+}
 
 // Highest |value| over the n samples that end line (line holds kTaps - 1
 // samples before them) and the points between them that the phases from
@@ -107,7 +132,9 @@ void TruePeakMeter::push(const float *interleaved, int64_t frames, bool measure)
             float *line = line_[size_t(c)].data();
             for (int i = 0; i < n; ++i)
                 line[kTaps - 1 + i] = interleaved[int64_t(i) * channels_ + c];
-            if (measure) {
+            // A chunk whose samples (with the history before them) stay too
+            // low to pass the peak so far even between them is not filtered.
+            if (measure && highest_magnitude(line, kTaps - 1 + n) * table.gain_bound > peak_) {
                 // 4x oversampling below 96 kHz, 2x (the half-sample phase)
                 // below 192 kHz, above that only the samples.
                 const float peak = phase_step_ == 1   ? window_peak<1>(line, n, table)
