@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,7 +67,13 @@ bool measure_spans(const std::vector<SegmentsPtr> &channels, const std::vector<S
     };
     const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, spans.size() - 1);
     std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    for (size_t t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;  // no more threads to be had: the others share the spans
+        }
+    }
     work();
     for (std::thread &thread : threads) thread.join();
     return !failed;
