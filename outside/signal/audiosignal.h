@@ -509,8 +509,10 @@ typedef struct _audio_loudness {
  * used as in the statistics (window ignored; active_only from the first
  * range).  Channels count with the weights of L, R, C, LFE (left out), Ls,
  * Rs in that order; a mono signal counts as heard on both speakers.  Ranges
- * are clamped to the signal.  Reads a snapshot: other threads may edit the
- * signal meanwhile.  Returns 1, or 0
+ * are clamped to the signal.  Ranges of a minute or more are measured in
+ * spans at once, as many as the setting "audiosignal.loudness.spans" says
+ * (default: one per core), with the same figures as one pass.  Reads a
+ * snapshot: other threads may edit the signal meanwhile.  Returns 1, or 0
  * on bad arguments (null, count < 1, no channel to measure) or a read
  * failure, out unchanged. */
 AUDIO_API int AUDIOSIGNAL_MeasureLoudness(AUDIOSIGNAL *signal, const AUDIOSIGNAL_STATSRANGE *ranges, int count,

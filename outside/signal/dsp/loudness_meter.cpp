@@ -1,7 +1,5 @@
 #include "outside/signal/dsp/loudness_meter.hpp"
 
-#include <ebur128.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -10,88 +8,150 @@
 namespace velmsig {
 namespace {
 
-constexpr double kSilence = -200.0;  // as the other statistics report silence
+constexpr double kSilence = -200.0;     // as the other statistics report silence
+constexpr size_t kBlockSteps = 4;       // gating blocks: 400 ms, every 100 ms
+constexpr size_t kShortTermSteps = 30;  // short-term windows: 3 s
+constexpr size_t kRangeHop = 10;        // loudness range takes a 3 s window every second
 
-double finite_or_silence(double value)
+double loudness_of(double energy)
 {
-    return std::isfinite(value) && value > kSilence ? value : kSilence;
+    return energy > 0.0 ? std::max(kSilence, 10.0 * std::log10(energy) - 0.691) : kSilence;
+}
+
+double energy_of(double loudness)
+{
+    return std::pow(10.0, (loudness + 0.691) / 10.0);
+}
+
+// Energies above the absolute gate (-70 LUFS) and above relative_lu under
+// the mean of those.
+std::vector<double> gated(std::vector<double> energies, double relative_lu)
+{
+    std::erase_if(energies, [](double e) { return e < energy_of(-70.0); });
+    double mean = 0.0;
+    for (double e : energies)
+        mean += e;
+    const double gate = energies.empty() ? 0.0 : mean / double(energies.size()) * std::pow(10.0, relative_lu / 10.0);
+    std::erase_if(energies, [gate](double e) { return e < gate; });
+    return energies;
+}
+
+// Integrated loudness: the mean of the 400 ms blocks that pass both gates.
+double integrated(const std::vector<double> &blocks)
+{
+    const std::vector<double> kept = gated(blocks, -10.0);
+    double sum = 0.0;
+    for (double e : kept)
+        sum += e;
+    return kept.empty() ? kSilence : loudness_of(sum / double(kept.size()));
+}
+
+// Loudness range (EBU Tech 3342): the 3 s windows that pass both gates,
+// from their 10th to their 95th percentile (nearest rank).
+double loudness_range(const std::vector<double> &windows)
+{
+    std::vector<double> kept = gated(windows, -20.0);
+    if (kept.empty())
+        return 0.0;
+    std::sort(kept.begin(), kept.end());
+    const auto at = [&](double fraction) { return kept[size_t(double(kept.size() - 1) * fraction + 0.5)]; };
+    return std::max(0.0, loudness_of(at(0.95)) - loudness_of(at(0.10)));
+}
+
+// Channel weights in the order L, R, C, LFE, Ls, Rs; a mono signal is heard
+// on both speakers; further channels do not count.
+std::vector<double> channel_weights(int channels)
+{
+    if (channels == 1)
+        return {2.0};
+    const double order[] = {1.0, 1.0, 1.0, 0.0, 1.41, 1.41};
+    std::vector<double> weights(size_t(channels), 0.0);
+    for (int c = 0; c < std::min(channels, 6); ++c)
+        weights[size_t(c)] = order[c];
+    return weights;
+}
+
+int checked_channels(int channels, int rate)
+{
+    if (channels < 1 || rate < 1)
+        throw std::runtime_error("no channels or no rate to measure");
+    return channels;
 }
 
 }  // namespace
 
-struct LoudnessMeter::State {
-    ebur128_state *st = nullptr;
-    ~State()
-    {
-        if (st)
-            ebur128_destroy(&st);
-    }
-};
-
-LoudnessMeter::LoudnessMeter(int channels, int rate) : channels_(channels), step_(std::max(1, rate / 10))
+LoudnessMeter::LoudnessMeter(int channels, int rate, bool continues)
+    : weighting_(checked_channels(channels, rate), rate), true_peak_(channels, rate),
+      weights_(channel_weights(channels)), squares_(size_t(channels), 0.0), continues_(continues),
+      step_((int64_t(rate) + 5) / 10)
 {
-    if (channels < 1 || rate < 1)
-        throw std::runtime_error("no channels or no rate to measure");
-    state_ = std::make_unique<State>();
-    state_->st = ebur128_init(unsigned(channels), unsigned(rate),
-                              EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
-    if (!state_->st)
-        throw std::runtime_error("loudness measurement refused the format");
-    // A mono signal is heard on both speakers.
-    if (channels == 1)
-        ebur128_set_channel(state_->st, 0, EBUR128_DUAL_MONO);
 }
 
-LoudnessMeter::~LoudnessMeter() = default;
-LoudnessMeter::LoudnessMeter(LoudnessMeter &&) noexcept = default;
-LoudnessMeter &LoudnessMeter::operator=(LoudnessMeter &&) noexcept = default;
+void LoudnessMeter::lead_in(const float *interleaved, int64_t frames)
+{
+    weighting_.run(interleaved, frames, nullptr);
+    true_peak_.lead_in(interleaved, frames);
+}
 
-// The short-term loudness is read every 100 ms to find its maximum.
 void LoudnessMeter::add(const float *interleaved, int64_t frames)
 {
+    const int channels = int(squares_.size());
     frames_ += frames;
+    true_peak_.add(interleaved, frames);
     while (frames > 0) {
         const int64_t n = std::min(frames, step_ - filled_);
-        ebur128_add_frames_float(state_->st, interleaved, size_t(n));
-        interleaved += n * channels_;
+        weighting_.run(interleaved, n, squares_.data());
+        interleaved += n * channels;
         frames -= n;
         filled_ += n;
         if (filled_ == step_) {
+            double energy = 0.0;
+            for (int c = 0; c < channels; ++c)
+                energy += weights_[size_t(c)] * squares_[size_t(c)];
+            energies_.push_back(energy / double(step_));
+            std::fill(squares_.begin(), squares_.end(), 0.0);
             filled_ = 0;
-            double shortterm = kSilence;
-            if (ebur128_loudness_shortterm(state_->st, &shortterm) == EBUR128_SUCCESS)
-                shortterm_max_ = std::max(shortterm_max_, finite_or_silence(shortterm));
         }
     }
 }
 
-AUDIOSIGNAL_LOUDNESS LoudnessMeter::figures(std::vector<LoudnessMeter> &meters)
+// The windows of each range run over its meters' 100 ms energies joined; a
+// range starts in silence, so its first windows hold zeros, as the short-term
+// readings of a meter that has just started do.
+AUDIOSIGNAL_LOUDNESS LoudnessMeter::figures(const std::vector<LoudnessMeter> &meters)
 {
     AUDIOSIGNAL_LOUDNESS out{};
-    out.integrated = out.range = out.shortterm_max = out.true_peak = kSilence;
-    out.range = 0.0;
+    out.integrated = out.shortterm_max = out.true_peak = kSilence;
     if (meters.empty())
         return out;
-    std::vector<ebur128_state *> states;
-    double peak = 0.0;
-    for (LoudnessMeter &m : meters) {
-        states.push_back(m.state_->st);
+    float peak = 0.0f;
+    std::vector<double> range_energies, blocks, range_windows;
+    for (const LoudnessMeter &m : meters) {
         out.numSamples += m.frames_;
-        out.shortterm_max = std::max(out.shortterm_max, m.shortterm_max_);
-        for (int c = 0; c < m.channels_; ++c) {
-            double p = 0.0;
-            if (ebur128_true_peak(m.state_->st, unsigned(c), &p) == EBUR128_SUCCESS)
-                peak = std::max(peak, p);
+        peak = std::max(peak, m.true_peak_.peak());
+        if (!m.continues_)
+            range_energies.clear();
+        for (double energy : m.energies_) {
+            range_energies.push_back(energy);
+            const size_t count = range_energies.size();
+            const auto mean_of_last = [&](size_t steps) {
+                double sum = 0.0;
+                for (size_t i = count > steps ? count - steps : 0; i < count; ++i)
+                    sum += range_energies[i];
+                return sum / double(steps);
+            };
+            if (count >= kBlockSteps)
+                blocks.push_back(mean_of_last(kBlockSteps));
+            const double short_term = mean_of_last(kShortTermSteps);
+            out.shortterm_max = std::max(out.shortterm_max, loudness_of(short_term));
+            if (count >= kShortTermSteps && (count - kShortTermSteps) % kRangeHop == 0)
+                range_windows.push_back(short_term);
         }
     }
-    out.numChannels = meters.front().channels_;
-    double value = kSilence;
-    if (ebur128_loudness_global_multiple(states.data(), states.size(), &value) == EBUR128_SUCCESS)
-        out.integrated = finite_or_silence(value);
-    if (ebur128_loudness_range_multiple(states.data(), states.size(), &value) == EBUR128_SUCCESS &&
-        std::isfinite(value))
-        out.range = value;
-    out.true_peak = peak > 0.0 ? finite_or_silence(20.0 * std::log10(peak)) : kSilence;
+    out.numChannels = int32_t(meters.front().squares_.size());
+    out.integrated = integrated(blocks);
+    out.range = loudness_range(range_windows);
+    out.true_peak = peak > 0.0f ? std::max(kSilence, 20.0 * std::log10(double(peak))) : kSilence;
     return out;
 }
 

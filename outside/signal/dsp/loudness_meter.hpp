@@ -3,36 +3,48 @@
 #define VELMSIG_LOUDNESS_METER_HPP
 
 #include "outside/signal/audiosignal.h"
+#include "outside/signal/dsp/k_weighting.hpp"
+#include "outside/signal/dsp/true_peak_meter.hpp"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace velmsig {
 
-// Measures one stretch of interleaved audio.  Several meters (one per
-// selection) combine into one set of figures, gated over all of them.
+// Measures one stretch of interleaved audio as the weighted energy of each
+// 100 ms, from which every figure follows.  Several meters combine into one
+// set of figures, gated over all of them: one per selection, or one per span
+// of a long stretch so that the spans can be measured at once.
 class LoudnessMeter {
 public:
-    // Throws std::runtime_error for a format the measurement cannot take.
-    LoudnessMeter(int channels, int rate);
-    ~LoudnessMeter();
-    LoudnessMeter(LoudnessMeter &&) noexcept;
-    LoudnessMeter &operator=(LoudnessMeter &&) noexcept;
+    // continues: the stretch directly follows the previous meter's (a later
+    // span of the same range), so the 400 ms and 3 s windows run across the
+    // join.  Throws std::runtime_error for no channels or no rate.
+    LoudnessMeter(int channels, int rate, bool continues = false);
 
+    // Frames per 100 ms; spans start on multiples of it.
+    int64_t step() const { return step_; }
+    // How many frames before a continuing span lead_in wants: enough for the
+    // filters to settle as if they had run through.
+    int64_t lead_frames() const { return 3 * step_; }
+    // The frames just before the stretch: they move the filters and the
+    // true-peak interpolation on but count for nothing.  Call before add.
+    void lead_in(const float *interleaved, int64_t frames);
     void add(const float *interleaved, int64_t frames);
 
-    // The figures of all meters together (all of one channel count).
-    static AUDIOSIGNAL_LOUDNESS figures(std::vector<LoudnessMeter> &meters);
+    // The figures of all meters together (all of one channel count, in order).
+    static AUDIOSIGNAL_LOUDNESS figures(const std::vector<LoudnessMeter> &meters);
 
 private:
-    struct State;  // the measurement library's state
-    std::unique_ptr<State> state_;
-    int channels_ = 0;
-    int64_t step_ = 0;     // frames between two short-term readings (100 ms)
-    int64_t filled_ = 0;   // frames added since the last reading
+    KWeighting weighting_;
+    TruePeakMeter true_peak_;
+    std::vector<double> weights_;  // per channel
+    std::vector<double> squares_;  // per channel, since the last 100 ms
+    bool continues_ = false;
+    int64_t step_ = 0;
+    int64_t filled_ = 0;  // frames added since the last 100 ms
     int64_t frames_ = 0;
-    double shortterm_max_ = -200.0;
+    std::vector<double> energies_;  // weighted mean square of each 100 ms
 };
 
 }  // namespace velmsig

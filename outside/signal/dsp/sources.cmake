@@ -9,7 +9,9 @@ set(VELMSIGNAL_DSP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fvector.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/loudness_meter.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/k_weighting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loudness_meter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/true_peak_meter.cpp)
 # The per-sample and per-bin loops are meant to run as vector code: let the
 # compiler weigh vectorising them fully, and let it evaluate comparisons
 # unconditionally (nothing here reads floating-point exception flags).

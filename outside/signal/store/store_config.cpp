@@ -19,11 +19,26 @@ int64_t memory_budget_bytes()
     return megabytes < 0 ? 0 : int64_t(megabytes) << 20;
 }
 
-int decode_spans()
+namespace {
+
+// A count of parallel spans: the setting, or one per core when it is 0.
+int spans_setting(const char *key_and_default)
 {
-    const int spans = BLSETTINGS_GetIntEx(nullptr, "audiosignal.decode.spans=[0]");
+    const int spans = BLSETTINGS_GetIntEx(nullptr, key_and_default);
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     return std::clamp(spans > 0 ? spans : cores, 1, 16);
+}
+
+}  // namespace
+
+int decode_spans()
+{
+    return spans_setting("audiosignal.decode.spans=[0]");
+}
+
+int loudness_spans()
+{
+    return spans_setting("audiosignal.loudness.spans=[0]");
 }
 
 }  // namespace velmsig

@@ -14,5 +14,8 @@ int64_t memory_budget_bytes();
 // "audiosignal.decode.spans": how many spans of a compressed file decode at
 // once (default 0: one per core, at most 16).
 int decode_spans();
+// "audiosignal.loudness.spans": how many spans of a long range the loudness
+// measurement reads at once (default 0: one per core, at most 16).
+int loudness_spans();
 
 }  // namespace velmsig

@@ -1,10 +1,14 @@
 // Loudness figures on generated test signals (EBU Tech 3341 / 3342 style)
 // and the loudness normalization stage.
 #include "fx_test_support.hpp"
+#include "outside/base/blbase.h"
 #include "outside/signal/audiosignal.h"
+
+#include <ebur128.h>
 
 #include <cstring>
 #include <initializer_list>
+#include <random>
 
 using namespace fxtest;
 
@@ -119,6 +123,65 @@ TEST(Loudness, GeneratedSignalsReadTheirFiguresOverSeveralRangesAndNormalize)
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(kRate, 2), 100, -1, "loudness[target=5]"), nullptr);
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(kRate, 2), 100, -1, "loudness[ceiling=-90]"), nullptr);
     EXPECT_EQ(log.errors().size(), 3u);
+}
+
+// The figures of one plain libebur128 state fed in 100 ms steps.
+AUDIOSIGNAL_LOUDNESS reference(const std::vector<float> &samples, int channels)
+{
+    ebur128_state *st = ebur128_init(unsigned(channels), kRate,
+                                     EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
+    if (channels == 1) ebur128_set_channel(st, 0, EBUR128_DUAL_MONO);
+    AUDIOSIGNAL_LOUDNESS l{};
+    l.shortterm_max = -200;
+    const size_t step = size_t(kRate / 10 * channels);
+    for (size_t at = 0; at < samples.size(); at += step) {
+        const size_t n = std::min(step, samples.size() - at);
+        ebur128_add_frames_float(st, samples.data() + at, n / size_t(channels));
+        double value = 0;
+        if (n == step && ebur128_loudness_shortterm(st, &value) == EBUR128_SUCCESS)
+            l.shortterm_max = std::max(l.shortterm_max, value);
+    }
+    ebur128_loudness_global(st, &l.integrated);
+    ebur128_loudness_range(st, &l.range);
+    double peak = 0, value = 0;
+    for (int c = 0; c < channels; ++c)
+        if (ebur128_true_peak(st, unsigned(c), &value) == EBUR128_SUCCESS) peak = std::max(peak, value);
+    l.true_peak = 20 * std::log10(peak);
+    ebur128_destroy(&st);
+    return l;
+}
+
+// Long ranges are measured in spans at once, with a true-peak meter of our
+// own: the figures match one plain state over the whole signal.
+TEST(Loudness, SpansMeasureAsOnePlainState)
+{
+    ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.loudness.spans=2"), 1);
+    std::mt19937 random(7);
+    std::normal_distribution<float> gauss(0.0f, 0.1f);
+    std::vector<float> noise(size_t(64 * kRate) * 2), surround(size_t(10 * kRate) * 6);
+    for (float &x : noise) x = gauss(random);
+    for (size_t i = 0; i < surround.size(); ++i) surround[i] = gauss(random) * float(1 + i % 6) / 6;
+    // 64 s in two spans: a 1 s burst of 16 kHz across the join (32 s).
+    std::vector<float> burst = stepped_sine({{-40, 31.5}, {-3, 1}, {-40, 31.5}}, 2, 16000, 0.3);
+    const struct {
+        const char *name;
+        std::vector<float> samples;
+        int channels;
+    } cases[] = {{"sine", stepped_sine({{-20, 64}}, 2, 997), 2},
+                 {"noise", noise, 2},
+                 {"burst across a join", burst, 2},
+                 {"mono steps", stepped_sine({{-30, 5}, {-18, 5}}, 1, 440), 1},
+                 {"5.1 noise, each channel its level", surround, 6}};
+    for (const auto &c : cases) {
+        AUDIOSIGNAL *signal = signal_of(c.samples, kRate, c.channels);
+        const AUDIOSIGNAL_LOUDNESS got = measure(signal), want = reference(c.samples, c.channels);
+        EXPECT_NEAR(got.integrated, want.integrated, 0.01) << c.name;
+        EXPECT_NEAR(got.range, want.range, 0.01) << c.name;
+        EXPECT_NEAR(got.shortterm_max, want.shortterm_max, 0.01) << c.name;
+        EXPECT_NEAR(got.true_peak, want.true_peak, 0.01) << c.name;
+        AUDIOSIGNAL_Destroy(signal);
+    }
+    BLSETTINGS_DeleteEx(nullptr, "audiosignal.loudness.spans");
 }
 
 }  // namespace

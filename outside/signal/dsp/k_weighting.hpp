@@ -1,0 +1,35 @@
+// The K-weighting filter of ITU-R BS.1770 (a high shelf, then a high pass),
+// run on every channel and summed as squares for loudness.
+#ifndef VELMSIG_K_WEIGHTING_HPP
+#define VELMSIG_K_WEIGHTING_HPP
+
+#include <cstdint>
+#include <vector>
+
+namespace velmsig {
+
+class KWeighting {
+public:
+    KWeighting(int channels, int rate);
+
+    // Filters interleaved frames and adds each channel's squared output to
+    // squares (one per channel); null squares only moves the filters on.
+    void run(const float *interleaved, int64_t frames, double *squares);
+
+    struct Section {
+        double b0, b1, b2, a1, a2;
+    };
+    // Two channels' last inputs and outputs of both sections, side by side.
+    struct PairMemory {
+        double x1[2], x2[2], u1[2], u2[2], y1[2], y2[2];
+    };
+
+private:
+    int channels_;
+    Section shelf_{}, pass_{};
+    std::vector<PairMemory> memory_;  // channels 0-1, 2-3, ...
+};
+
+}  // namespace velmsig
+
+#endif
