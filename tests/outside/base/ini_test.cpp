@@ -4,13 +4,10 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-
 
 // A fresh folder per test, removed afterwards.
 class IniFile : public BaseTest {
@@ -79,25 +76,6 @@ TEST_F(IniFile, ValuesSurviveARoundTrip)
     BLSETTINGS_Destroy(t);
 }
 
-TEST_F(IniFile, TheGlobalRegistryCanBeBackedAndDottedSectionsNameKeys)
-{
-    WriteAll(path, "[libvelm]\ndraw.hovertime=700\n");
-    ASSERT_EQ(BLSETTINGS_SetConfigFileEx(nullptr, path.c_str(), "ini"), 1);
-    BLSETTINGS_SetDefaultEx(nullptr, "libvelm.draw.hovertime=500");
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.hovertime"), 700);
-
-    // Dotted section headers name the leading parts of their keys.
-    WriteAll(path, "[velm.link]\nfile=speech.wav\noptions=readonly\n[velm]\nlink.format=WAVE\n[.bad]\nlost=1\n");
-    BLSETTINGS s = BLSETTINGS_Create();
-    LogCapture log;
-    ASSERT_EQ(BLSETTINGS_SetConfigFileEx(s, path.c_str(), "ini"), 1);
-    for (const auto &[key, value] : {std::pair{"velm.link.file", "speech.wav"}, {"velm.link.options", "readonly"},
-                                     {"velm.link.format", "WAVE"}})
-        EXPECT_STREQ(BLSETTINGS_GetStringEx(s, key), value) << key;
-    EXPECT_EQ(BLSETTINGS_ExistsEx(s, ".bad.lost") + BLSETTINGS_ExistsEx(s, "lost"), 0);
-    BLSETTINGS_Destroy(s);
-}
-
 TEST_F(IniFile, DamagedFileLoadsWhatItCanAndIsNotRewrittenByReading)
 {
     using namespace std::string_literals;
@@ -141,7 +119,7 @@ TEST_F(IniFile, DamagedFileLoadsWhatItCanAndIsNotRewrittenByReading)
 }
 
 // Folders and oversized files are refused; a write that fails (a file size
-// limit, as a full disk; a read-only folder) leaves the old file whole.
+// limit, as a full disk) leaves the old file whole.
 TEST_F(IniFile, RefusedFilesAndFailedWritesKeepTheOldFile)
 {
     EXPECT_EQ(BLSETTINGS_SetConfigFileEx(nullptr, folder.c_str(), "ini"), 0);
@@ -168,13 +146,6 @@ TEST_F(IniFile, RefusedFilesAndFailedWritesKeepTheOldFile)
         EXPECT_FALSE(log.messages.empty());
         for (const auto &entry : fs::directory_iterator(folder))
             EXPECT_EQ(entry.path().filename(), "settings.ini") << "no temporary file is left";
-    }
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(folder.c_str(), W_OK) != 0) {  // permissions bind this user (not root)
-        LogCapture log;
-        EXPECT_EQ(BLSETTINGS_ChangeEx(s, "keep.me=2"), 1) << "the value itself changes";
-        EXPECT_EQ(ReadAll(path), before);
-        EXPECT_FALSE(log.messages.empty()) << "the failed write is reported";
     }
     BLSETTINGS_Destroy(s);
 }

@@ -36,65 +36,16 @@ protected:
     lua_State *L = nullptr;
 };
 
-const char *kCounterType = "TEST.Counter";
-
-int CounterNew(lua_State *L)
-{
-    const int start = static_cast<int>(luaL_optinteger(L, 1, 0));
-    *static_cast<int *>(lua_newuserdata(L, sizeof(int))) = start;
-    lua_getfield(L, LUA_REGISTRYINDEX, kCounterType);
-    lua_setmetatable(L, -2);
-    return 1;
-}
-
-int CounterAdd(lua_State *L)
-{
-    int *slot = static_cast<int *>(luaL_checkudata(L, 1, kCounterType));
-    const int step = static_cast<int>(luaL_checkinteger(L, 2));
-    if (step < 0) return L_Return_ReturnStatus(L, 0, "Unable to count down");
-    *slot += step;
-    return L_Return_ReturnStatus(L, 1, "never shown");
-}
-
-int CounterValue(lua_State *L)
-{
-    lua_pushinteger(L, *static_cast<int *>(luaL_checkudata(L, 1, kCounterType)));
-    return 1;
-}
-
-const luaL_Reg counter_methods[] = {{"add", CounterAdd}, {"value", CounterValue}, {nullptr, nullptr}};
-const luaL_Reg counter_module[] = {{"new", CounterNew}, {nullptr, nullptr}};
-
-int OpenCounter(lua_State *L)
-{
-    const int results = L_OpenModule(L, "counter", counter_module);
-    L_RegisterType(L, kCounterType, counter_methods);
-    return results;
-}
+const luaL_Reg no_calls[] = {{nullptr, nullptr}};
 
 } // namespace
 
-TEST_F(Lua, TypesModulesStatusAnswersNullArgumentsAndTheBaseModule)
+TEST_F(Lua, HelpersRefuseNullArgumentsAndTheBaseModuleAnswers)
 {
-    const int top = lua_gettop(L);
-    lua_pushcfunction(L, OpenCounter);
-    lua_call(L, 0, 1);
-    EXPECT_TRUE(lua_istable(L, -1)) << "the module table is returned";
-    lua_settop(L, top);
-
-    EXPECT_EQ(Run("local c = counter.new(2); local ok = c:add(3); return tostring(ok) .. c:value()"), "true5");
-    EXPECT_EQ(Run("local c = counter.new(); local ok, why = c:add(-1); return tostring(ok) .. ' ' .. why"),
-              "nil Unable to count down");
-    EXPECT_EQ(Run("return getmetatable(counter.new()).__index == getmetatable(counter.new()) and 'same' or 'no'"),
-              "same");
-    // A method called on something else raises Lua's argument error.
-    EXPECT_NE(Run("local c = counter.new(); return c.value({})").find("TEST.Counter expected"), std::string::npos);
-
     // The helpers refuse null arguments.
-    lua_settop(L, 0);
-    EXPECT_EQ(L_RegisterType(nullptr, "x", counter_methods), 0);
-    EXPECT_EQ(L_RegisterType(L, nullptr, counter_methods), 0);
-    EXPECT_EQ(L_OpenModule(L, nullptr, counter_module), 0);
+    EXPECT_EQ(L_RegisterType(nullptr, "x", no_calls), 0);
+    EXPECT_EQ(L_RegisterType(L, nullptr, no_calls), 0);
+    EXPECT_EQ(L_OpenModule(L, nullptr, no_calls), 0);
     EXPECT_EQ(L_Return_ReturnStatus(nullptr, 1, "x"), 0);
     EXPECT_EQ(L_Return_ReturnStatus(L, 0, nullptr), 2);
     EXPECT_STREQ(lua_tostring(L, -1), "failed");

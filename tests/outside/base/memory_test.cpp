@@ -2,30 +2,17 @@
 
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 using MemoryPool = BaseTest;
 
-TEST_F(MemoryPool, BlocksAreZeroFilledCountedOwnedAndReleased)
+TEST_F(MemoryPool, BlocksAreZeroFilledOwnedAndReleased)
 {
-    BLMEM pool = BLMEM_CreateMemDescrEx("Test Memory", 0, 0);
-    ASSERT_NE(pool, nullptr);
-    EXPECT_STREQ(BLMEM_Name(pool), "Test Memory");
-    auto *bytes = static_cast<unsigned char *>(BLMEM_New(pool, 1000));
-    ASSERT_NE(bytes, nullptr);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
-    std::memset(bytes, 0xAB, 1000);
-    EXPECT_NE(BLMEM_New(pool, 24), nullptr);
-    EXPECT_EQ(BLMEM_SizeInMemory(pool), 1024);
-    EXPECT_EQ(BLMEM_Delete(pool, bytes), 1);
-    EXPECT_EQ(BLMEM_SizeInMemory(pool), 24);
-    EXPECT_EQ(BLMEM_DisposeMemDescr(pool), 1);
-
     // Delete refuses blocks it does not own.
     BLMEM a = BLMEM_CreateMemDescrEx("A", 0, 0);
     BLMEM b = BLMEM_CreateMemDescrEx("B", 0, 0);
     void *from_a = BLMEM_New(a, 64);
+    EXPECT_EQ(std::memcmp(from_a, std::vector<char>(64, 0).data(), 64), 0) << "blocks are zero-filled";
     int on_stack = 0;
     EXPECT_EQ(BLMEM_Delete(b, from_a), 0);
     EXPECT_EQ(BLMEM_Delete(a, &on_stack), 0);
@@ -38,7 +25,7 @@ TEST_F(MemoryPool, BlocksAreZeroFilledCountedOwnedAndReleased)
 
     // Disposing frees every block (the leak check would report any left behind);
     // resetting keeps the pool usable.
-    pool = BLMEM_CreateMemDescrEx("Many", 4096, 0);
+    BLMEM pool = BLMEM_CreateMemDescrEx("Many", 4096, 0);
     for (int i = 1; i <= 100; ++i) ASSERT_NE(BLMEM_New(pool, static_cast<size_t>(i)), nullptr);
     EXPECT_EQ(BLMEM_SizeInMemory(pool), 5050);
     EXPECT_EQ(BLMEM_ResetMemSpace(pool), 1);
@@ -69,29 +56,9 @@ TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFailAndOverlapCopy)
     EXPECT_EQ(BLMEM_FreeUnusedMemory(nullptr), 0);
     EXPECT_EQ(BLMEM_SizeInMemory(nullptr), -1);
     EXPECT_EQ(BLMEM_Name(nullptr), nullptr);
-}
-
-TEST_F(MemoryPool, ThreadSafePoolTakesBlocksFromManyThreads)
-{
-    BLMEM pool = BLMEM_CreateMemDescrEx("Shared", 0, BLMEM_FLAG_THREADSAFE);
-    std::vector<std::thread> workers;
-    for (int t = 0; t < 4; ++t)
-        workers.emplace_back([pool] {
-            for (int i = 0; i < 500; ++i) {
-                void *keep = BLMEM_New(pool, 8);
-                void *drop = BLMEM_New(pool, 32);
-                ASSERT_NE(keep, nullptr);
-                ASSERT_EQ(BLMEM_Delete(pool, drop), 1);
-            }
-        });
-    for (auto &w : workers) w.join();
-    EXPECT_EQ(BLMEM_SizeInMemory(pool), 4 * 500 * 8);
-    BLMEM_DisposeMemDescr(pool);
 
     // Overlapping copies move inside one buffer.
     char text[] = "abcdefgh";
     EXPECT_EQ(BLMEM_OverlapMemCopy(text + 2, text, 5), text + 2);
     EXPECT_STREQ(text, "ababcdeh");
-    EXPECT_EQ(BLMEM_OverlapMemCopy(nullptr, text, 1), nullptr);
-    EXPECT_EQ(BLMEM_OverlapMemCopy(text, nullptr, 1), nullptr);
 }

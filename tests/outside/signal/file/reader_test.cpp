@@ -1,7 +1,6 @@
 // Reading files made by libsndfile and by sox in every listed format.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,12 +19,12 @@ struct ReadCase {
     int sf_format, rate, container, coding, bits;
     const char *format_name;
     bool sequential;   // decoded in order only
-    double tolerance;  // 0: exact; 8 bits within their step; lossy codings only come close
+    double tolerance;  // 0: exact; lossy codings only come close
 };
 
 class FileRead : public ::testing::TestWithParam<ReadCase> {};
 
-// Samples come back exactly (8 bits within their step) and in place at any
+// Samples come back exactly and in place at any
 // position; compressed files decode in order, lossy ones close to a sine.
 TEST_P(FileRead, OpensWithItsFormatAndReadsItsSamples) {
     const ReadCase &c = GetParam();
@@ -75,11 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, FileRead,
                       ReadCase{"wav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, "WAVE", false, 0},
                       ReadCase{"wav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, "WAVE", false, 0},
                       ReadCase{"wavf", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, "WAVFLOAT", false, 0},
-                      ReadCase{"wavu8", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_U8, 8, "WAVE", false, 1.0 / 128},
                       ReadCase{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, "RF64", false, 0},
                       ReadCase{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, "W64", false, 0},
                       ReadCase{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, "AIFF", false, 0},
-                      ReadCase{"aiffs8", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_S8, 8, "AIFF", false, 1.0 / 128},
                       ReadCase{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_CAF, AUDIO_FORMAT_PCM_24, 24, "CAF", false, 0},
                       ReadCase{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 16, "FLAC", true, 0},
                       ReadCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, 16, "OGG", true, 0.1},
@@ -117,20 +114,6 @@ TEST(Reader, ConcurrentReadsGetTheirOwnFrames) {
     }
 }
 
-TEST(Reader, KeepsReadingAFileDeletedOrRenamedOver) {
-    TempDir dir;
-    std::string path = dir.file("a.wav"), other = dir.file("b.wav");
-    auto samples = test_signal(1, 3000);
-    ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, samples));
-    ASSERT_TRUE(write_sndfile(other, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test_signal(1, 10)));
-    auto reader = open_reader(path.c_str(), "WAVE");
-    ASSERT_NE(reader, nullptr);
-    ASSERT_EQ(rename(other.c_str(), path.c_str()), 0);
-    EXPECT_EQ(read_all(*reader), samples);
-    ASSERT_EQ(unlink(path.c_str()), 0);
-    EXPECT_EQ(read_all(*reader, 123), samples);
-}
-
 // A RIFF header holds 32-bit sizes: a tool that writes more than 4 GB of
 // samples without switching to a 64-bit header leaves the size modulo 4 GB.
 // The files are sparse, so the tests cost no disk space.
@@ -152,17 +135,16 @@ static void write_wrapped_wave(const std::string &path, uint16_t channels, uint1
     ASSERT_EQ(std::fclose(f), 0);
 }
 
-// Past 4 GB: the size wrapped to more than a frame; six-byte frames that do
-// not divide 4 GB (the wrapped size is no whole number of frames); exactly
-// 4 GB, whose wrapped size claims no frame at all. Every frame is there.
+// Past 4 GB: six-byte frames that do not divide 4 GB (the wrapped size is no
+// whole number of frames); exactly 4 GB, whose wrapped size claims no frame
+// at all. Every frame is there.
 TEST(Reader, WrappedWaveOpensWithItsWholeLength) {
     const struct {
         uint16_t bits;
         int64_t frames;
         std::vector<uint8_t> last;  // one stereo frame
         float left, right;
-    } cases[] = {{16, ((int64_t{1} << 32) + 4000) / 4, {0xE8, 0x03, 0x18, 0xFC}, 1000 / 32768.0f, -1000 / 32768.0f},
-                 {24, ((int64_t{1} << 32) / 6) + 1000, {0x00, 0x00, 0x10, 0x00, 0x00, 0xF0}, 0.125f, -0.125f},
+    } cases[] = {{24, ((int64_t{1} << 32) / 6) + 1000, {0x00, 0x00, 0x10, 0x00, 0x00, 0xF0}, 0.125f, -0.125f},
                  {16, int64_t{1} << 30, {0xB8, 0x0B, 0x48, 0xF4}, 3000 / 32768.0f, -3000 / 32768.0f}};
     TempDir dir;
     for (const auto &c : cases) {

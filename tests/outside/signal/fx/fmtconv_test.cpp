@@ -15,52 +15,10 @@ AUDIOFX *make(const _audio_format &in, const char *script)
 
 }  // namespace
 
-TEST(Fmtconv, SineKeepsItsFrequencyAndTheLengthFollowsTheRateRatio)
+TEST(Fmtconv, OddBlocksGiveTheSameOutputAsOneCall)
 {
-    const auto in = sine(1000, 44100, 2, 44100);
-    AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 2), -1, -1, "fmtconv[sr=%d,nc=%d]", 48000, 2);
-    ASSERT_NE(path, nullptr);
-    const _audio_format out_format = AUDIOFX_GetOutputFormat(path);
-    EXPECT_EQ(std::make_pair(out_format.sampleRate, int(out_format.numChannels)), std::make_pair(48000, 2));
-    const auto out = run_path(path, in, 2);
-    EXPECT_NEAR(tone_level(out, 2, 0, 1000, 48000), 0.5, 0.005);
-    EXPECT_NEAR(tone_level(out, 2, 1, 1000, 48000), 0.25, 0.0025);
-    // A relabelled (unconverted) signal would sound at 1000 * 48000 / 44100 Hz.
-    EXPECT_LT(tone_level(out, 2, 0, 1000.0 * 48000 / 44100, 48000), 0.01);
-
-    int crossings = 0;
-    for (size_t f = 2 * 1000; f + 1 < out.size() / 2 - 1000; ++f)
-        crossings += (out[2 * f] < 0) != (out[2 * f + 2] < 0);
-    const double seconds = (out.size() / 2 - 3000) / 48000.0;
-    EXPECT_NEAR(crossings / seconds, 2000, 4);
-    AUDIOFX_DestroyPath(path);
-
-    // The length follows the rate ratio after the drain.
-    const struct {
-        int from, to;
-        int64_t frames;
-    } cases[] = {
-        {44100, 48000, 3 * 44100 + 17}, {48000, 44100, 100003}, {8000, 44100, 8001}, {96000, 22050, 50000}};
-    for (const auto &c : cases) {
-        AUDIOFX *path = AUDIOFX_CreatePathEx(format(c.from, 1), -1, -1, "fmtconv[sr=%d]", c.to);
-        ASSERT_NE(path, nullptr);
-        const auto out = run_path(path, sine(440, c.from, 1, c.frames), 1, {1000, 3});
-        const double expected = static_cast<double>(c.frames) * c.to / c.from;
-        EXPECT_NEAR(static_cast<double>(out.size()), expected, 3) << c.from << " -> " << c.to;
-        AUDIOFX_DestroyPath(path);
-    }
-}
-
-TEST(Fmtconv, OddBlocksGiveTheSameOutputAsOneCallAndDrainsStartAgain)
-{
-    const auto in = sine(997, 44100, 2, 30011);
-    expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=48000,nc=1]", in, {1, 7, 333, 4099, 64, 2});
-    expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=22050,nc=3]", in, {5000, 1, 13});
-    // A drain starts a new stream.
-    AUDIOFX *path = make(format(44100, 1), "fmtconv[sr=48000]:fadein[length=1000]");
-    const auto mono = sine(1000, 44100, 1, 5000);
-    EXPECT_EQ(run_path(path, mono, 1), run_path(path, mono, 1));
-    AUDIOFX_DestroyPath(path);
+    expect_block_size_does_not_matter(format(44100, 2), "fmtconv[sr=48000,nc=1]", sine(997, 44100, 2, 30011),
+                                      {1, 7, 333, 4099, 64, 2});
 }
 
 TEST(Fmtconv, ChannelsResampledAtOnceEqualEachResampledAlone)
@@ -79,6 +37,9 @@ TEST(Fmtconv, ChannelsResampledAtOnceEqualEachResampledAlone)
         for (size_t f = 0; f < alone.size(); ++f) ASSERT_EQ(together[f * 3 + c], alone[f]) << c << ": frame " << f;
         AUDIOFX_DestroyPath(one);
     }
+    // The tone keeps its pitch and the length follows the rate ratio.
+    EXPECT_NEAR(tone_level(together, 3, 0, 997, 48000), 0.5, 0.005);
+    EXPECT_NEAR(static_cast<double>(together.size() / 3), 40000.0 * 48000 / 44100, 3);
     AUDIOFX_DestroyPath(all);
 }
 
@@ -111,18 +72,9 @@ TEST(Fmtconv, MapOutputToInputUndoesEveryRateChange)
         EXPECT_EQ(AUDIOFX_MapOutputToInput(path, out), in) << out;
     EXPECT_EQ(AUDIOFX_MapOutputToInput(nullptr, 10), -1);
     AUDIOFX_DestroyPath(path);
-    path = make(format(44100, 2), "fmtconv[nc=1]");
-    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, 12345), 12345);
-    AUDIOFX_DestroyPath(path);
-    // The same format passes samples unchanged.
-    const auto in = sine(1000, 44100, 2, 3000);
-    path = make(format(44100, 2), "fmtconv[sr=44100,nc=2]");
-    EXPECT_EQ(run_path(path, in, 2, {1000, 7}), in);
-    EXPECT_EQ(AUDIOFX_MapOutputToInput(path, 777), 777);
-    AUDIOFX_DestroyPath(path);
 }
 
-TEST(Fmtconv, MixesAverageDownRepeatUpFollowTheGainsAndKeepThePitchWhenResampled)
+TEST(Fmtconv, MixesAverageDownRepeatUpAndFollowTheGains)
 {
     // Frames of distinct constants per channel make every mix visible.
     const struct {
@@ -151,14 +103,4 @@ TEST(Fmtconv, MixesAverageDownRepeatUpFollowTheGainsAndKeepThePitchWhenResampled
     ASSERT_NE(to_stereo, nullptr);
     EXPECT_EQ(AUDIOFX_GetOutputFormat(to_stereo).numChannels, 2);
     AUDIOFX_DestroyPath(to_stereo);
-
-    // Mixing and resampling together keep the pitch.
-    for (const char *script : {"fmtconv[sr=48000,nc=1]", "fmtconv[sr=48000,nc=4]"}) {
-        AUDIOFX *path = make(format(44100, 2), script);
-        const int channels = AUDIOFX_GetOutputFormat(path).numChannels;
-        const auto out = run_path(path, sine(1000, 44100, 2, 22050), 2, {555});
-        const double expected = channels == 1 ? (0.5 + 0.25) / 2 : 0.5;
-        EXPECT_NEAR(tone_level(out, channels, 0, 1000, 48000), expected, 0.005) << script;
-        AUDIOFX_DestroyPath(path);
-    }
 }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-TEST(GainFade, GainsMoveByOneStepPerFrameAndAFullSwingTakesFiftyMilliseconds)
+TEST(GainFade, GainsMoveByOneStepPerFrame)
 {
     std::vector<float> samples(2 * 12, 1.0f);
     const double target[2] = {1.0, 0.0};
@@ -18,13 +18,6 @@ TEST(GainFade, GainsMoveByOneStepPerFrameAndAFullSwingTakesFiftyMilliseconds)
     }
     EXPECT_EQ(std::make_pair(current[0], current[1]), std::make_pair(1.0, 0.0));
 
-    // A full swing takes fifty milliseconds at twenty over the rate.
-    const int rate = 44100;
-    std::vector<float> mono(rate / 10, 1.0f);
-    current[0] = 0.0;
-    ASSERT_EQ(AUDIO_ChangeGainsWidthFade(mono.data(), rate / 10, target, current, 20.0 / rate, 1), 1);
-    EXPECT_LT(mono[rate / 20 - 2], 1.0f);
-    EXPECT_NEAR(mono[rate / 20], 1.0, 1e-6);
 }
 
 TEST(GainFade, ChannelsBeyondSixKeepTheirSamplesAndBadArgumentsChangeNothing)

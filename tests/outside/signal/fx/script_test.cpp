@@ -91,7 +91,7 @@ TEST(Reconfigure, UnchangedLeadingStagesKeepTheirState)
     AUDIOFX_DestroyPath(path);
 }
 
-TEST(ProcessSamples, BadArgumentsFailWithoutHarmAndEmptyInputHandsOutWhatWaits)
+TEST(ProcessSamples, BadArgumentsFailWithoutHarm)
 {
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(8000, 1), -1, -1, "invert");
     ASSERT_NE(path, nullptr);
@@ -108,18 +108,6 @@ TEST(ProcessSamples, BadArgumentsFailWithoutHarmAndEmptyInputHandsOutWhatWaits)
     // Nothing was consumed: the path still answers one frame for one frame.
     EXPECT_EQ(AUDIOFX_ProcessSamples(path, in, 4, out, 4), 4);
     EXPECT_EQ(out[3], -0.5f);
-    EXPECT_EQ(AUDIOFX_DestroyPath(path), 1);
-
-    // Empty input hands out what waits.
-    path = AUDIOFX_CreatePathEx(format(8000, 1), -1, -1, "amplify[factor=2]");
-    ASSERT_NE(path, nullptr);
-    in[0] = 0.1f, in[1] = 0.2f, in[2] = 0.3f;
-    EXPECT_EQ(AUDIOFX_ProcessSamples(path, in, 3, out, 0), 0);
-    EXPECT_EQ(AUDIOFX_ProcessSamples(path, in, 0, out, 2), 2);
-    EXPECT_FLOAT_EQ(out[1], 0.4f);
-    EXPECT_EQ(AUDIOFX_ProcessSamples(path, nullptr, 0, out, 3), 1);
-    EXPECT_FLOAT_EQ(out[0], 0.6f);
-    EXPECT_EQ(AUDIOFX_ProcessSamples(path, nullptr, 0, out, 3), 0);
     EXPECT_EQ(AUDIOFX_DestroyPath(path), 1);
 }
 

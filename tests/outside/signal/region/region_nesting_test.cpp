@@ -107,23 +107,19 @@ TEST_F(Nesting, OffsetsCarryDescendantsAndStayInTheParent)
     EXPECT_EQ(span(sound), Span(28000, 32000));
 }
 
-TEST_F(Nesting, SharesFollowTimesWrittenFromOutsideAndCuts)
+TEST_F(Nesting, SharesFollowCutsAndTimesWrittenFromOutside)
 {
-    // As an undo writes a saved state back into the records.
-    second->begin = 5.0;
-    second->length = 1.0;
-    set.adjust_child_shares();
-    EXPECT_EQ(share(second), Span(750, 250));
-    second->begin = 4.0;
-    second->length = 2.0;
-    set.adjust_child_shares();
-
     set.on_remove(2 * 8000, 8000);   // [2 s, 3 s)
     EXPECT_EQ(span(sentence), Span(16000, 40000));
     EXPECT_EQ(span(first), Span(16000, 24000));
     EXPECT_EQ(span(second), Span(24000, 40000));
     EXPECT_TRUE(AUDIOREGION_IsDeleted(sound));
     EXPECT_EQ(share(second), Span(333, 667));
+    // As an undo writes a saved state back into the records.
+    second->begin = 4.0;
+    second->length = 1.0;
+    set.adjust_child_shares();
+    EXPECT_EQ(share(second), Span(667, 333));
 }
 
 TEST_F(Nesting, DeletingAParentDeletesItsDescendantsAndCopiesAreOwnRegions)

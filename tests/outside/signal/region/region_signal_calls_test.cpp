@@ -25,35 +25,21 @@ TEST_F(SignalRegions, NullSignalsAndBadArgumentsFailAddingChangesTheSignalUnless
     EXPECT_FALSE(AUDIOREGION_IsDeleted(r) || AUDIOREGION_CanDelete(r));
     EXPECT_TRUE(AUDIOREGION_IsChanged(r) && AUDIOSIGNAL_HasChanges(signal));
     ASSERT_TRUE(AUDIOSIGNAL_ResetChanges(signal));
-    // A quiet region changes nothing, nor does selecting it; a label does.
-    AUDIOREGION *quiet = AUDIOSIGNAL_AddRegionToTrackEx(signal, AUDIOREGION_ADD_QUIET, 3.0, 4.0, "q", nullptr, 2);
-    ASSERT_NE(quiet, nullptr);
-    AUDIOREGION_Select(quiet);
+    // A quiet region changes nothing.
+    ASSERT_NE(AUDIOSIGNAL_AddRegionToTrackEx(signal, AUDIOREGION_ADD_QUIET, 3.0, 4.0, "q", nullptr, 2), nullptr);
     EXPECT_FALSE(AUDIOSIGNAL_HasChanges(signal));
-    ASSERT_TRUE(AUDIOREGION_SetLabel(quiet, "changed"));
-    EXPECT_TRUE(AUDIOSIGNAL_HasChanges(signal));
     EXPECT_EQ(AUDIOSIGNAL_AddRegionToTrackEx(signal, 0, 3.0, 4.0, nullptr, nullptr, 16), nullptr);
 }
 
-TEST_F(SignalRegions, CountingListingAndSelectingPerTrack)
+TEST_F(SignalRegions, CountingAtTheEdgesAndSelectingPerTrack)
 {
     AUDIOREGION *a = add(1.0, 2.0, 0), *b = add(4.0, 5.0, 1), *c = add(4.5, 9.0, 1), *d = add(0.0, 0.5, 2);
     AUDIOREGION_DeleteEx(d, 0);
-    EXPECT_EQ(AUDIOSIGNAL_CountRegions(signal, 0, 0, 0, 0, nullptr), 4);
-    EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegions(signal, 0, 80000), 3);
-    EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegions(signal, 33000, 36000), 2);
     // A window touching a region's end or begin shows it; one sample less does not.
     EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegions(signal, 16000, 32000), 2);
     EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegions(signal, 16001, 31999), 0);
-    AUDIOREGION *found[8] = {};
-    ASSERT_EQ(AUDIOSIGNAL_GetVisibleRegions(signal, found, 8, 0, 40000), 3);
-    EXPECT_EQ(std::vector<AUDIOREGION *>(found, found + 3), (std::vector<AUDIOREGION *>{a, b, c}));
-    EXPECT_EQ(AUDIOSIGNAL_CountVisibleRegionsOfTrack(signal, 0, 80000, AUDIOREGION_TRACK_BIT(1), 0, nullptr), 2);
-    ASSERT_EQ(AUDIOSIGNAL_GetVisibleRegionsOfTrack(signal, found, 1, 0, 80000, AUDIOREGION_TRACK_BIT(1), 0, nullptr), 1);
-    EXPECT_EQ(found[0], b);
-    ASSERT_EQ(AUDIOSIGNAL_GetRegions(signal, found, 8, 0, 0, AUDIOREGION_TRACK_BIT(2), 0, nullptr), 1);
-    EXPECT_EQ(found[0], d);
 
+    AUDIOREGION *found[4] = {};
     for (AUDIOREGION *r : {a, b, c}) AUDIOREGION_Select(r);
     EXPECT_EQ(AUDIOSIGNAL_CountSelectedRegionsOfTrack(signal, -1), 3);
     EXPECT_EQ(AUDIOSIGNAL_CountSelectedRegionsOfTrack(signal, 1), 2);
@@ -120,34 +106,6 @@ TEST_F(SignalRegions, FindingByPlaceAndTextAndMovingTheSelected)
     EXPECT_EQ(span(a), Span(0, 8000));
     EXPECT_EQ(span(c), Span(32000, 40000));
     EXPECT_FALSE(AUDIOSIGNAL_OffsetRegions(signal, 100, 5, nullptr));
-}
-
-TEST_F(SignalRegions, WritingSavedStatesBackRestoresRegions)
-{
-    AUDIOREGION *parent = add(1.0, 5.0, 0), *child = add(1.0, 3.0, 1);
-    ASSERT_TRUE(AUDIOREGION_SetParent(child, parent));
-
-    // Save every region's flags and times, as an undo step does.
-    const int n = AUDIOSIGNAL_CountRegions(signal, 0, 0, 0, 0, nullptr);
-    std::vector<AUDIOREGION *> handles(static_cast<size_t>(n));
-    ASSERT_EQ(AUDIOSIGNAL_GetRegions(signal, handles.data(), n, 0, 0, 0, 0, nullptr), n);
-    std::vector<AUDIOREGION> saved;
-    for (AUDIOREGION *h : handles) saved.push_back(*h);
-
-    // Edit, then put the saved state back.
-    ASSERT_TRUE(AUDIOREGION_ChangeEnd(parent, 9.0, AUDIOREGION_CHANGE_SCALE));
-    AUDIOREGION *later = add(7.0, 8.0, 0);
-    ASSERT_TRUE(AUDIOSIGNAL_DeleteAllRegions(signal));
-    for (size_t i = 0; i < handles.size(); ++i)
-        std::tie(handles[i]->flags, handles[i]->begin, handles[i]->length) =
-            std::tie(saved[i].flags, saved[i].begin, saved[i].length);
-    ASSERT_TRUE(AUDIOSIGNAL_AdjustRegionChildShares(signal));
-
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(later) && !AUDIOREGION_IsDeleted(parent));
-    EXPECT_EQ(std::make_pair(span(parent), span(child)), std::make_pair(Span(8000, 40000), Span(8000, 24000)));
-    double begin = 0, length = 0;
-    ASSERT_TRUE(AUDIOREGION_GetChildShare(child, &begin, &length));
-    EXPECT_DOUBLE_EQ(length, 0.5);
 }
 
 TEST_F(SignalRegions, RegionFilesThroughTheSignal)

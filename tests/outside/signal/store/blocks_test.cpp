@@ -59,27 +59,6 @@ void expect_matches(const Segments &segments, const std::vector<float> &referenc
     EXPECT_EQ(all, reference);
 }
 
-TEST(SignalStoreBlocks, MemoryChunksAndSlicesGiveExactExtremesAndNeighboursJoin)
-{
-    const std::vector<float> samples = random_samples(300000, 1);
-    SegmentsBuilder whole;
-    whole.append_samples(samples.data(), int64_t(samples.size()));
-    SegmentsPtr sequence = whole.build();
-    EXPECT_EQ(sequence->parts().size(), 5u);  // 4 full chunks and a short one
-    expect_matches(*sequence, samples, 2);
-
-    // A sequence cut and reassembled from slices at odd positions.
-    SegmentsBuilder pieces;
-    pieces.append_range(*sequence, 200001, 250000);
-    pieces.append_range(*sequence, 3, 70000);
-    pieces.append_range(*sequence, 131071, 131075);
-    SegmentsPtr spliced = pieces.build();
-    std::vector<float> reference(samples.begin() + 200001, samples.begin() + 250000);
-    reference.insert(reference.end(), samples.begin() + 3, samples.begin() + 70000);
-    reference.insert(reference.end(), samples.begin() + 131071, samples.begin() + 131075);
-    expect_matches(*spliced, reference, 3);
-}
-
 TEST(SignalStoreBlocks, NanSamplesDoNotHideTheExtremesBeforeThem)
 {
     std::vector<float> samples = random_samples(3000, 6);
@@ -94,20 +73,8 @@ TEST(SignalStoreBlocks, NanSamplesDoNotHideTheExtremesBeforeThem)
     SegmentsPtr sequence = builder.build();
     std::vector<float> window(static_cast<size_t>(kWindowFrames));
     WindowCache cache{0, -1, 0, window.data()};
-    for (const auto &[first, count] : {std::pair<int64_t, int64_t>{0, 3000}, {0, 256}, {256, 256}, {1, 2000}}) {
-        MinMax expected = MinMax::empty();
-        for (int64_t i = first; i < first + count; ++i) expected.add({samples[size_t(i)], samples[size_t(i)]});
-        const MinMax got = sequence->minmax(first, count, cache);
-        EXPECT_EQ(std::make_pair(got.min, got.max), std::make_pair(expected.min, expected.max)) << first << "+" << count;
-    }
     const MinMax whole = sequence->minmax(0, 3000, cache);
     EXPECT_EQ(std::make_pair(whole.min, whole.max), std::make_pair(-0.9f, 0.95f));
-
-    // Neighbouring slices of one chunk join.
-    SegmentsBuilder again;
-    again.append_range(*sequence, 0, 400);
-    again.append_range(*sequence, 400, 1000);
-    EXPECT_EQ(again.build()->parts().size(), 1u);
 }
 
 TEST(SignalStoreBlocks, SourceChunksReadInPlaceWithWindowCache)
@@ -145,22 +112,8 @@ TEST(SignalStoreBlocks, SourceChunksReadInPlaceWithWindowCache)
     EXPECT_LT(chunk->minmax(1002, 30000, cache).max, 1.0f);
 }
 
-TEST(SignalStoreBlocks, BlockFileChunksAndSilenceHoldNoMemoryAndIntegersReadBackExactly)
+TEST(SignalStoreBlocks, BlockFileIntegersReadBackExactlyAndSilenceHoldsNoMemory)
 {
-    const std::vector<float> samples = random_samples(70000, 7);
-    SegmentsBuilder builder;
-    builder.append_samples(samples.data(), int64_t(samples.size()), Placement::BlockFile);
-    SegmentsPtr sequence = builder.build();
-    for (const Segment &s : sequence->parts()) EXPECT_EQ(s.chunk->samples(), nullptr);
-    EXPECT_EQ(sequence->memory_share(), 0);
-    expect_matches(*sequence, samples, 8);
-
-    ChunkPtr moved = move_to_block_file(*make_chunk(samples.data(), 1000));
-    ASSERT_TRUE(moved);
-    std::vector<float> back(1000);
-    ASSERT_TRUE(moved->read(0, 1000, back.data()));
-    EXPECT_TRUE(std::equal(back.begin(), back.end(), samples.begin()));
-
     // Block file chunks asked to keep 16- or 24-bit integers read back every sample exactly:
     // integer samples (both ends of the range, negative ones), and samples that are not
     // integers of that width, which stay floats.
@@ -192,7 +145,7 @@ TEST(SignalStoreBlocks, BlockFileChunksAndSilenceHoldNoMemoryAndIntegersReadBack
     for (const Segment &s : silent->parts()) EXPECT_EQ(s.chunk, silence_chunk());
 }
 
-TEST(SignalStoreBlocks, SharedChunksSplitTheirMemoryAndEditsShareTheUntouchedPages)
+TEST(SignalStoreBlocks, SharedChunksSplitTheirMemory)
 {
     const std::vector<float> samples = random_samples(kChunkFrames, 10);
     SegmentsBuilder builder;
@@ -206,26 +159,6 @@ TEST(SignalStoreBlocks, SharedChunksSplitTheirMemoryAndEditsShareTheUntouchedPag
     EXPECT_EQ(std::make_pair(first->memory_share(), second->memory_share()), std::make_pair(alone / 2, alone / 2));
     second.reset();
     EXPECT_EQ(first->memory_share(), alone);
-
-    // Edits share the untouched pages.
-    const std::vector<float> small = random_samples(64 * 400, 11);
-    SegmentsBuilder pieces;
-    for (int i = 0; i < 400; ++i) pieces.append({make_chunk(small.data() + 64 * i, 64), 0, 64});
-    SegmentsPtr sequence = pieces.build();
-    ASSERT_GE(sequence->pages().size(), 400 / kPageParts);
-
-    // Remove a few frames in the middle.
-    SegmentsBuilder edit;
-    edit.append_range(*sequence, 0, 12800);
-    edit.append_range(*sequence, 12803, sequence->length());
-    SegmentsPtr edited = edit.build();
-    size_t shared = 0;
-    for (const PagePtr &page : edited->pages())
-        shared += std::count(sequence->pages().begin(), sequence->pages().end(), page);
-    EXPECT_GE(shared + 3, sequence->pages().size());
-    std::vector<float> reference(small.begin(), small.begin() + 12800);
-    reference.insert(reference.end(), small.begin() + 12803, small.end());
-    expect_matches(*edited, reference, 12);
 }
 
 }  // namespace

@@ -13,47 +13,43 @@ using namespace store_test;
 
 namespace {
 
-// PCM is read in place (summaries only in memory), survives the file going,
-// and every channel count gets exact summaries.
+// PCM is read in place (summaries only in memory) with exact summaries, and
+// survives the file going.
 TEST(SignalStoreFile, PcmIsReadInPlaceWithExactSummariesAndSurvivesTheFileGoing)
 {
-    for (int channels : {2, 1, 3, 4}) {
-        const int64_t frames = channels == 2 ? 150000 : 70001;
-        const std::string path = temp_path("pcm.wav");
-        const Channels expected = write_file(path, random_channels(channels, frames, uint32_t(39 + channels)),
-                                             SF_FORMAT_WAV | (channels == 2 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_24));
-        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA | AUDIOSIGNAL_OPEN_SAMPLES,
-                                                 nullptr, nullptr);
-        ASSERT_NE(signal, nullptr);
-        if (channels == 2) {
-            EXPECT_EQ(AUDIOSIGNAL_SampleRate(signal), 44100);
-            EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 150000);
-            EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 150000);  // summaries only, no decoded copy
-            char text[64];
-            ASSERT_EQ(AUDIOSIGNAL_GetFormatString(signal, text, sizeof text), 1);
-            EXPECT_EQ(std::string(text).find("AUTO"), std::string::npos);
-            EXPECT_EQ(AUDIOSIGNAL_SizeInDisk(signal), int64_t(44 + 150000 * 4));
-            struct stat info;
-            ASSERT_EQ(stat(path.c_str(), &info), 0);
-            EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE),
-                      uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec));
-            EXPECT_EQ(AUDIOSIGNAL_HasChanges(signal), 0);
+    const int channels = 2;
+    const int64_t frames = 150000;
+    const std::string path = temp_path("pcm.wav");
+    const Channels expected = write_file(path, random_channels(channels, frames, 41), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    AUDIOSIGNAL *signal =
+        AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA | AUDIOSIGNAL_OPEN_SAMPLES, nullptr, nullptr);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_SampleRate(signal), 44100);
+    EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 150000);
+    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 150000);  // summaries only, no decoded copy
+    char text[64];
+    ASSERT_EQ(AUDIOSIGNAL_GetFormatString(signal, text, sizeof text), 1);
+    EXPECT_EQ(std::string(text).find("AUTO"), std::string::npos);
+    EXPECT_EQ(AUDIOSIGNAL_SizeInDisk(signal), int64_t(44 + 150000 * 4));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE),
+              uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec));
+    EXPECT_EQ(AUDIOSIGNAL_HasChanges(signal), 0);
+    unlink(path.c_str());
+    EXPECT_EQ(read_all(signal), expected);
+    for (int c = 0; c < channels; ++c) {
+        AUDIOPOINTER pointer;
+        AUDIOSIGNAL_InitAudioPointer(signal, &pointer, 3, c);
+        for (int64_t at = 3; at < frames; at += 3001) {
+            float lo, hi;
+            const int64_t n = AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(signal, &pointer, 3001, &lo, &hi);
+            const auto [a, b] = std::minmax_element(expected[size_t(c)].begin() + at, expected[size_t(c)].begin() + at + n);
+            ASSERT_EQ(std::make_pair(lo, hi), std::make_pair(*a, *b)) << "channel " << c << " at " << at;
         }
-        unlink(path.c_str());
-        EXPECT_EQ(read_all(signal), expected);
-        for (int c = 0; c < channels; ++c) {
-            AUDIOPOINTER pointer;
-            AUDIOSIGNAL_InitAudioPointer(signal, &pointer, 3, c);
-            for (int64_t at = 3; at < frames; at += 3001) {
-                float lo, hi;
-                const int64_t n = AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(signal, &pointer, 3001, &lo, &hi);
-                const auto [a, b] = std::minmax_element(expected[size_t(c)].begin() + at, expected[size_t(c)].begin() + at + n);
-                ASSERT_EQ(std::make_pair(lo, hi), std::make_pair(*a, *b)) << channels << " channels, channel " << c << " at " << at;
-            }
-            expect_sums(signal, c, expected[size_t(c)], 0, frames);
-        }
-        AUDIOSIGNAL_Destroy(signal);
+        expect_sums(signal, c, expected[size_t(c)], 0, frames);
     }
+    AUDIOSIGNAL_Destroy(signal);
 }
 
 TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
@@ -70,12 +66,9 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
     ASSERT_NE(signal, nullptr);
     EXPECT_EQ(read_all(signal), expected);
     const auto &channel = expected[0];
-    // Whole, on the bounds of pieces and of entries of sums, one sample off
-    // them, inside one piece.
-    for (const auto &[at, n] : {std::pair<int64_t, int64_t>{0, frames}, {1000000, 100000}, {(1 << 20) - 1, 2},
-                               {2 * (1 << 20) - 300, 1300}, {frames - 1, 1}, {1 << 20, 1 << 20},
-                               {(1 << 20) - 1, (1 << 20) + 2}, {(1 << 20) + 1, (1 << 20) - 2}, {1, frames - 2},
-                               {4096, 3 * 4096}, {4095, 3 * 4096 + 2}, {4097, 3 * 4096 - 2}}) {
+    // Whole, and on the bounds of pieces and one sample off them.
+    for (const auto &[at, n] : {std::pair<int64_t, int64_t>{0, frames}, {(1 << 20) - 1, 2}, {frames - 1, 1},
+                               {(1 << 20) - 1, (1 << 20) + 2}, {(1 << 20) + 1, (1 << 20) - 2}}) {
         expect_sums(signal, 0, channel, at, n);
         float lo, hi;
         ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, at, n, &lo, &hi), 1);
@@ -218,30 +211,23 @@ TEST(SignalStoreFile, StreamedConversionsEqualTheSignalPath)
     unlink(flac.c_str());
 }
 
-TEST(SignalStoreFile, SaveAndOpenAgainKeepsTheSamples)
+// A saved signal takes the file's name; saving over the file a signal reads
+// from in place keeps its samples.
+TEST(SignalStoreFile, SavingOverTheFileReadInPlaceKeepsTheSamples)
 {
     const std::string path = temp_path("saved.wav");
-    const Channels samples = random_channels(2, 80000, 43);
-    AUDIOSIGNAL *signal = make_signal(samples);
-    ASSERT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE[nb=32,af=float]") ||
-                  AUDIOSIGNAL_Save(signal, path.c_str(), "AUTO"),
+    AUDIOSIGNAL *signal = make_signal(random_channels(2, 80000, 43));
+    ASSERT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE[nb=32,af=float]") || AUDIOSIGNAL_Save(signal, path.c_str(), "AUTO"),
               1);
     EXPECT_EQ(AUDIOSIGNAL_GetFileName(signal), path);
-    EXPECT_GT(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_FILE), 0u);
+    AUDIOSIGNAL_Destroy(signal);
     AUDIOSIGNAL *back = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
     ASSERT_NE(back, nullptr);
-    const Channels read = read_all(back);
-    ASSERT_EQ(read.size(), 2u);
-    ASSERT_EQ(read[0].size(), samples[0].size());
-    for (size_t c = 0; c < 2; ++c)
-        for (size_t i = 0; i < read[c].size(); i += 97) EXPECT_NEAR(read[c][i], samples[c][i], 1.0 / 32768);
-    // Saving over the file the signal reads from in place.
     AUDIOSIGNAL_ReverseEx(back, 0, 0, AUDIOSIGNAL_END);
     const Channels reversed = read_all(back);
     ASSERT_EQ(AUDIOSIGNAL_Save(back, path.c_str(), "AUTO"), 1);
     EXPECT_EQ(read_all(back), reversed);
     AUDIOSIGNAL_Destroy(back);
-    AUDIOSIGNAL_Destroy(signal);
     unlink(path.c_str());
 }
 

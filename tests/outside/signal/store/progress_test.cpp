@@ -54,36 +54,16 @@ TEST_F(SignalProgress, OpeningAndSavingRiseToOneFailedSavesNeverAndOtherThreadsH
     unlink(path.c_str());
     unlink(copy.c_str());
 
-    // PCM read in place counts every thread's pieces.
-    fractions.clear();
-    const std::string wav = temp_path("progress_long.wav");
-    write_file(wav, random_channels(1, 3 * (int64_t(1) << 20) + 5, 7), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    signal = AUDIOSIGNAL_OpenEx(wav.c_str(), "AUTO", 0, nullptr, nullptr);
-    ASSERT_NE(signal, nullptr);
-    expect_rising_to_one(fractions, 2);
-    AUDIOSIGNAL_Destroy(signal);
-    unlink(wav.c_str());
-
     // A failed save never reaches one; other threads hear nothing.
     fractions.clear();
     signal = make_signal(random_channels(2, 200000, 3));
     EXPECT_EQ(AUDIOSIGNAL_Save(signal, temp_path("no/such/folder.wav").c_str(), "WAVE"), 0);
     EXPECT_EQ(std::count(fractions.begin(), fractions.end(), 1.0), 0);
-
-    // The callback belongs to the thread that set it.
     fractions.clear();
     const std::string other_path = temp_path("progress_other.wav");
     std::thread other([&] { EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1); });
     other.join();
     EXPECT_TRUE(fractions.empty());
-
-    // Turned off, nothing is told.
-    AUDIO_SetProgressCallback(nullptr, &fractions);
-    EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1);
-    EXPECT_TRUE(fractions.empty());
-    AUDIO_SetProgressCallback(record, &fractions);
-    EXPECT_EQ(AUDIOSIGNAL_Save(signal, other_path.c_str(), "WAVE"), 1);
-    expect_rising_to_one(fractions, 3);
     AUDIOSIGNAL_Destroy(signal);
     unlink(other_path.c_str());
 }

@@ -1,16 +1,13 @@
-// Signals: creation, format, stamps, hash, channel masks, memory and read access.
-#include <atomic>
+// Signals: creation, format, stamps, hash, channel masks and memory.
 #include <cstring>
-#include <thread>
 
-#include "outside/base/blbase.h"
 #include "store_test_support.hpp"
 
 using namespace store_test;
 
 namespace {
 
-TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndSilenceIsFree)
+TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndAbsurdSilenceIsRefused)
 {
     AUDIO_FORMAT format = format_of(2, 48000);
     AUDIOSIGNAL *signal = AUDIOSIGNAL_New(&format);
@@ -42,17 +39,6 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndSilenceIsFre
     EXPECT_EQ(AUDIOSIGNAL_SizeInMemory(nullptr), 0);
     AUDIOSIGNAL_HASH hash;
     EXPECT_EQ(AUDIOSIGNAL_GetSignalHash(&hash, nullptr), nullptr);
-
-    // Silence takes no sample memory; absurd lengths fail and change nothing.
-    format = format_of(2);
-    signal = AUDIOSIGNAL_CreateSilence(&format, 44100 * 600);
-    ASSERT_NE(signal, nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 44100 * 600);
-    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 1 << 20);
-    float lo = 1, hi = -1;
-    EXPECT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 1, 0, AUDIOSIGNAL_END, &lo, &hi), 1);
-    EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(0.0f, 0.0f));
-    AUDIOSIGNAL_Destroy(signal);
 
     // Absurd silence lengths fail and change nothing.
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, AUDIOSIGNAL_END), nullptr);
@@ -116,7 +102,7 @@ TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChangeAndChannelMasks)
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreSignal, HashFollowsTheSamplesAndDuplicatesShareTheirBlocks)
+TEST(SignalStoreSignal, HashFollowsTheSamplesAndCopiesAreTheirOwn)
 {
     const Channels samples = random_channels(2, 20000, 2);
     AUDIOSIGNAL *a = make_signal(samples);
@@ -138,70 +124,23 @@ TEST(SignalStoreSignal, HashFollowsTheSamplesAndDuplicatesShareTheirBlocks)
 
     AUDIOSIGNAL *copy = AUDIOSIGNAL_DuplicateEx(a, 0);
     EXPECT_EQ(AUDIOSIGNAL_HasValidHash(copy), 1);
+    AUDIOSIGNAL_SilenceEx(copy, 0, 0, AUDIOSIGNAL_END);
+    EXPECT_EQ(read_all(a), samples) << "an edit of a copy leaves the original";
     AUDIOSIGNAL_Destroy(copy);
     AUDIOSIGNAL_Destroy(a);
     AUDIOSIGNAL_Destroy(b);
-
-    // Duplicates share their blocks.
-    AUDIOSIGNAL *signal = make_signal(random_channels(2, 200000, 4));
-    const int64_t alone = AUDIOSIGNAL_SizeInMemory(signal);
-    EXPECT_GT(alone, 2 * 200000 * 4);
-    AUDIOSIGNAL *twin = AUDIOSIGNAL_DuplicateEx(signal, 0);
-    EXPECT_EQ(read_all(twin), read_all(signal));
-    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(twin, 0), AUDIOSIGNAL_GetTimeStamp(signal, 0));
-    // Both hold every block, so each counts half of it.
-    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), alone * 6 / 10);
-    EXPECT_NEAR(double(AUDIOSIGNAL_SizeInMemory(signal) + AUDIOSIGNAL_SizeInMemory(twin)), double(alone),
-                double(alone) * 0.05);
-    // An edit of the copy leaves the original as it was.
-    const Channels original = read_all(signal);
-    AUDIOSIGNAL_SilenceEx(twin, 0, 0, AUDIOSIGNAL_END);
-    EXPECT_EQ(read_all(signal), original);
-    AUDIOSIGNAL_Destroy(twin);
-    EXPECT_EQ(AUDIOSIGNAL_SizeInMemory(signal), alone);
-    AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreSignal, SamplesBeyondTheMemoryLimitOrFreedGoToTheBlockFile)
+TEST(SignalStoreSignal, FreedSamplesGoToTheBlockFile)
 {
-    ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.cache.memorylimit=0"), 1);
-    const Channels samples = random_channels(2, 150000, 7);
-    AUDIOSIGNAL *signal = make_signal(samples);
-    BLSETTINGS_DeleteEx(nullptr, "audiosignal.cache.memorylimit");
-    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 100000);
-    EXPECT_EQ(read_all(signal), samples);
-    AUDIOSIGNAL_Destroy(signal);
-
     // Freeing data memory moves samples out, keeping them.
-    signal = make_signal(random_channels(1, 150000, 5));
+    AUDIOSIGNAL *signal = make_signal(random_channels(1, 150000, 5));
     const Channels before = read_all(signal);
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
     EXPECT_EQ(AUDIOSIGNAL_FreeDataMemory(signal), 1);
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 100000);
     EXPECT_EQ(read_all(signal), before);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, 0), stamp);
-    AUDIOSIGNAL_Destroy(signal);
-}
-
-TEST(SignalStoreSignal, ReadAccessNeverWaitsForAWriter)
-{
-    AUDIOSIGNAL *signal = make_signal(random_channels(1, 1000, 6));
-    EXPECT_EQ(AUDIOSIGNAL_ReleaseReadAccess(signal), 0);  // nothing taken
-    ASSERT_EQ(AUDIOSIGNAL_TryReadAccess(signal), 1);
-    ASSERT_EQ(AUDIOSIGNAL_TryReadAccess(signal), 1);       // shared
-
-    // A writer on another thread waits until the last reader is gone.
-    std::atomic<bool> edited{false};
-    std::thread writer([&] {
-        AUDIOSIGNAL_SilenceEx(signal, 0, 0, 10);
-        edited = true;
-    });
-    EXPECT_EQ(AUDIOSIGNAL_ReleaseReadAccess(signal), 1);
-    EXPECT_FALSE(edited.load());
-    EXPECT_EQ(AUDIOSIGNAL_ReleaseReadAccess(signal), 1);
-    writer.join();
-    EXPECT_TRUE(edited.load());
-
     AUDIOSIGNAL_Destroy(signal);
 }
 

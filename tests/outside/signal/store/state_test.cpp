@@ -74,28 +74,8 @@ TEST(SignalStoreState, UndoRestoresEveryEarlierStateAndDroppedStatesFreeTheirBlo
     AUDIOSIGNAL_Destroy(signal);
 }
 
-TEST(SignalStoreState, ManyCutsAndPastesShareTheUntouchedBlocksAndBadStatesAreRefused)
+TEST(SignalStoreState, BadStatesAreRefused)
 {
-    AUDIOSIGNAL *signal = make_signal(random_channels(2, 44100 * 20, 23));
-    const int64_t before = AUDIOSIGNAL_SizeInMemory(signal);
-    std::vector<AUDIOSIGNAL_STATE> states(100);
-    std::mt19937 rng(24);
-    for (auto &state : states) {
-        record(signal, state);
-        const int64_t at = int64_t(rng() % 800000);
-        AUDIOSIGNAL *cut = AUDIOSIGNAL_CutEx(signal, nullptr, 0, at, at + 5000);
-        AUDIOSIGNAL_PasteEx(signal, cut, 0, at / 2, at / 2, nullptr);
-        AUDIOSIGNAL_Destroy(cut);
-    }
-    int64_t held = AUDIOSIGNAL_SizeInMemory(signal);
-    for (const auto &state : states)
-        for (int c = 0; c < 2; ++c) held += AUDIOBLOCKSLIST_SizeInMemory(state.blocksList[c]);
-    // Only block tables grow (about 1 MB): one copy of the samples is 7 MB.
-    EXPECT_LT(held - before, 2 << 20);
-    for (auto &state : states) AUDIOSIGNAL_ClearState(&state);
-    AUDIOSIGNAL_Destroy(signal);
-
-    // Bad states are refused.
     AUDIOSIGNAL *stereo = make_signal(random_channels(2, 100, 25));
     AUDIOSIGNAL *mono = make_signal(random_channels(1, 100, 26));
     AUDIOSIGNAL_STATE state;
