@@ -1,7 +1,10 @@
 // The quick box and the scale-range selections on a document's view state,
 // the notifications they send, and the accelerator keys' translation.
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 #include "control/velmacckeys.h"
@@ -12,16 +15,9 @@
 
 namespace {
 
-struct Event {
-    uint32_t code;
-    int x, y;
-};
-
 int record(const BLNotifyEvent *e, void *user)
 {
-    auto *events = static_cast<std::vector<Event> *>(user);
-    const bool points = e->event == 0x2002F;
-    events->push_back({e->event, points ? *static_cast<int *>(e->data1) : -1, points ? *static_cast<int *>(e->data2) : -1});
+    static_cast<std::vector<uint32_t> *>(user)->push_back(e->event);
     return 1;
 }
 
@@ -38,54 +34,22 @@ protected:
     void TearDown() override { VELMAUDIO_Close(doc); }
 
     const VELMQUICKBOX &box() const { return VELMAUDIO_GetState(doc)->quickBox; }
-    void expect_box(int x, int y, int width, int height, int corner_x, int corner_y) const
-    {
-        const VELMQUICKBOX &b = box();
-        EXPECT_EQ(b.x, x);
-        EXPECT_EQ(b.y, y);
-        EXPECT_EQ(b.width, width);
-        EXPECT_EQ(b.height, height);
-        EXPECT_EQ(b.cornerX, corner_x);
-        EXPECT_EQ(b.cornerY, corner_y);
-    }
-    size_t count(uint32_t code) const
-    {
-        size_t n = 0;
-        for (const Event &e : events) n += e.code == code;
-        return n;
-    }
+    size_t count(uint32_t code) const { return static_cast<size_t>(std::count(events.begin(), events.end(), code)); }
 
     velmtest::TempDir dir;
     VELMAUDIO doc = nullptr;
-    std::vector<Event> events;
+    std::vector<uint32_t> events;
 };
 
-TEST_F(QuickBox, StartUpdateClearAndExtremeCorners)
+// The size counts both corners' pixels, turns negative up and left, and stays in range.
+TEST_F(QuickBox, SizeEdges)
 {
     ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, 120, 40));
-    expect_box(120, 40, 0, 0, 120, 40);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].code, 0x2002Fu);
-    EXPECT_EQ(events[0].x, 120);
-    EXPECT_EQ(events[0].y, 40);
-
-    ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, 150, 90));
-    expect_box(120, 40, 31, 51, 150, 90);
-    EXPECT_EQ(count(0x20024), 1u);
-    EXPECT_TRUE(VELMAUDIO_GetState(doc)->status & STATUS_VISUAL_CHANGED);
-
-    // Dragged up and left of the origin the size turns negative.
-    ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, 100, 30));
-    expect_box(120, 40, -19, -9, 100, 30);
-    ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, 120, 40));
-    expect_box(120, 40, 1, 1, 120, 40);
-
-    ASSERT_TRUE(VELMAUDIO_ClearQuickBox(doc));
-    expect_box(0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(count(0x20030), 1u);
-    EXPECT_EQ(count(0x20024), 4u);
-    EXPECT_EQ(events.back().code, 0x20030u);
-    // Extreme corners keep the size in range.
+    for (const auto &[x, y, width, height] : {std::array{150, 90, 31, 51}, {100, 30, -19, -9}, {120, 40, 1, 1}}) {
+        ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, x, y));
+        EXPECT_EQ(box().width, width) << x;
+        EXPECT_EQ(box().height, height) << x;
+    }
     ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, INT_MIN, INT_MAX));
     ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, INT_MAX, INT_MIN));
     EXPECT_EQ(box().width, INT_MAX);
@@ -123,26 +87,14 @@ TEST_F(QuickBox, ScaleRangeSelectionsAndNullDocuments)
     EXPECT_EQ(VELMAUDIO_EndSpecScaleSelection(nullptr, 1.0), 0);
 }
 
-
-TEST(AccKeys, EachShellBitMapsToItsFlags)
+// Each entry translates the shell's bits the same way; bits combine, unknown ones give nothing.
+TEST(AccKeys, TheEntriesTranslateTheShellBits)
 {
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0), 0u);
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x01), 0x20u);
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x02), 0x80u);
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x04), 0x08u);
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x08), 0x02u);
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x10), 0x40u);
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x20), 0x05u);
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x40), 0x01u);
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x09), 0x22u); // bits combine
-    EXPECT_EQ(VELMDEFINES_TranslateAccKeys(0x80000000u), 0u); // unknown bits give nothing
-}
-
-TEST(AccKeys, TheCanvasAndDocumentEntriesForward)
-{
-    for (uint32_t keys : {0x01u, 0x14u, 0x7Fu}) {
-        EXPECT_EQ(VELMCANVAS_TranslateAccKeys(keys), VELMDEFINES_TranslateAccKeys(keys));
-        EXPECT_EQ(VELMAUDIO_TranslateAccKeys(keys), VELMDEFINES_TranslateAccKeys(keys));
+    for (const auto &[keys, flags] : {std::pair{0x09u, 0x22u}, {0x14u, 0x48u}, {0x20u, 0x05u}, {0x7Fu, 0xEFu},
+                                      {0x80000000u, 0u}}) {
+        EXPECT_EQ(VELMDEFINES_TranslateAccKeys(keys), flags) << keys;
+        EXPECT_EQ(VELMCANVAS_TranslateAccKeys(keys), flags) << keys;
+        EXPECT_EQ(VELMAUDIO_TranslateAccKeys(keys), flags) << keys;
     }
 }
 

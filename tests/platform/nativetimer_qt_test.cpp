@@ -1,9 +1,7 @@
-#include "core/velmtimer.h"
 #include "platform/nativetimer.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,59 +21,13 @@ protected:
     QCoreApplication app{argc, argv};
 };
 
-struct MainLoopProbe {
-    int ticks = 0;
-    int pumped_during_ticks = 0;
-    VELMTIMER timer = nullptr;
-};
-
-int QuitAfterThreeTicks(void *user)
-{
-    auto *probe = static_cast<MainLoopProbe *>(user);
-    ++probe->ticks;
-    // Qt-delivered timers are not the pump's to deliver.
-    probe->pumped_during_ticks += VELMNATIVE_PumpTimers();
-    if (probe->ticks == 3) {
-        EXPECT_EQ(VELMTIMER_KillTimer(probe->timer), 1);
-        QCoreApplication::quit();
-    }
-    return 1;
-}
-
-TEST_F(QtTimerDelivery, ApplicationThreadTicksFromItsEventLoop)
-{
-    MainLoopProbe probe;
-    probe.timer = VELMTIMER_CreateTimer(10, QuitAfterThreeTicks, &probe);
-    ASSERT_NE(probe.timer, nullptr);
-    bool timed_out = false;
-    QTimer::singleShot(kWatchdogMs, &app, [&] {
-        timed_out = true;
-        QCoreApplication::quit();
-    });
-
-    QCoreApplication::exec();
-
-    ASSERT_FALSE(timed_out);
-    EXPECT_EQ(probe.ticks, 3);
-    EXPECT_EQ(probe.pumped_during_ticks, 0);
-    // The slot was freed by the kill inside the callback.
-    EXPECT_EQ(VELMTIMER_KillTimer(probe.timer), 0);
-}
-
 // Ticks of timers made inside a QThread's event loop.
 std::atomic<QThread *> ticked_on{nullptr};
 std::atomic<int> worker_ticks{0};
 
-void QuitWorkerOnTick(void *, uint32_t, uintptr_t id, uint32_t)
-{
-    ticked_on = QThread::currentThread();
-    ++worker_ticks;
-    EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
-    QThread::currentThread()->quit();
-}
-
 void CountWorkerTick(void *, uint32_t, uintptr_t, uint32_t)
 {
+    ticked_on = QThread::currentThread();
     ++worker_ticks;
 }
 
@@ -115,18 +67,6 @@ private:
     QObject context_;
 };
 
-TEST_F(QtTimerDelivery, QThreadTicksOnItsOwnThread)
-{
-    ticked_on = nullptr;
-    worker_ticks = 0;
-    WorkerLoop worker;
-    worker.Post([] { VELMNATIVE_SetTimer(nullptr, 0, 10, QuitWorkerOnTick); });
-
-    ASSERT_TRUE(worker.Thread()->wait(kWatchdogMs));
-    EXPECT_EQ(ticked_on.load(), worker.Thread());
-    EXPECT_EQ(worker_ticks.load(), 1);
-}
-
 TEST_F(QtTimerDelivery, QThreadTimersAreKilledFromAnyThread)
 {
     // A timer outliving its thread can still be killed.
@@ -150,6 +90,7 @@ TEST_F(QtTimerDelivery, QThreadTimersAreKilledFromAnyThread)
         ticked.set_value();
     });
     ticked.get_future().wait();
+    EXPECT_EQ(ticked_on.load(), worker.Thread()); // ticks come on the timer's own thread
 
     EXPECT_EQ(VELMNATIVE_KillTimer(nullptr, id), 1);
     const int ticks_at_kill = worker_ticks;

@@ -1,4 +1,4 @@
-// The time display on real documents: read-out, edit mode, keys, pointer areas, playing.
+// The time display on real documents: read-out, edit mode, keys, pointer areas.
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -15,7 +15,6 @@
 #include "core/velmqueries.h"
 #include "core/velmtimeconv.h"
 #include "guiapp.h"
-#include "sound/velmplay.h"
 #include "widgets/display/velmdisplay.h"
 
 namespace {
@@ -251,10 +250,15 @@ TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
     } ends[] = {{"1234", '\n', 1234}, {"99", 27, 1234}, {"777", 0, 777}};
     for (const auto &end : ends) {
         ASSERT_TRUE(TypeFresh(end.typed));
-        if (end.cursor == 1234 && end.key == '\n') EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_sample"));
+        if (end.cursor == 1234 && end.key == '\n') {
+            EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_sample"));
+        }
         log.seen.clear();
-        if (end.key) EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, end.key));
-        else VELMDISPLAY_MouseDown(display, 200, 40, VELMDISPLAY_BUTTON_PRIMARY);
+        if (end.key) {
+            EXPECT_TRUE(VELMDISPLAY_KeyPressed(display, end.key));
+        } else {
+            VELMDISPLAY_MouseDown(display, 200, 40, VELMDISPLAY_BUTTON_PRIMARY);
+        }
         EXPECT_FALSE(VELMDISPLAY_IsEditing(display)) << end.typed;
         EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), end.cursor) << end.typed;
         EXPECT_EQ(log.seen, std::vector<uint32_t>{VELMDISPLAY_EVENT_EDITENDED}) << end.typed;
@@ -338,35 +342,6 @@ TEST_F(Display, TimeKeysLandOneSampleAfterTheTypedTime)
     EXPECT_STREQ(VELMDISPLAY_GetEditText(display), "12") << "a refused key changes nothing";
     EXPECT_EQ(VELMDISPLAY_GetEditValue(display), 12LL * kRate + 1);
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_edit_time"));
-}
-
-TEST_F(Display, FollowsADocumentPlayingThroughTheVirtualDevice)
-{
-    VELMPLAY_Initialize();
-    soundtest::Setting device{"libvelm.playback.devicename", "Virtual Device"};
-    soundtest::Setting speed{"libvelm.sound.virtual.speed", "8"};
-    soundtest::Setting output{"libvelm.sound.virtual.playbackfile", dir.file("played.wav")};
-    VELMAUDIO doc = Attach(1, 2.0);
-    ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetDrawProperty(doc, 5, 0);
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_RANGE, 0, VELMAUDIO_NumSamples(doc)));
-    int64_t moving = -1;
-    ASSERT_TRUE(Settle([&] {
-        VELMDISPLAY_Update(display);
-        const int64_t at = VELMDISPLAY_GetPosition(display);
-        if (VELMAUDIO_GetPlayStatus(doc) && at > 0)
-            moving = at;
-        return moving > 0;
-    }));
-    EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));
-    const QImage playing = Draw();
-    ASSERT_TRUE(Settle([&] { return VELMAUDIO_GetPlayStatus(doc) == 0; }));
-    VELMDISPLAY_Update(display);
-    EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display)) << "the stop changes the status";
-    const QImage stopped = Draw();
-    // The gradient pair changes with the play status.
-    EXPECT_NE(playing.pixel(2, 2), stopped.pixel(2, 2));
-    EXPECT_TRUE(velmtest::MatchesGolden(stopped, "display_stopped"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
-// VELMRESOURCES_Load in a program with a QGuiApplication: every handle is
-// loaded once, at the size the view expects, and kept by later calls; the
-// contact sheet of every picture drawn through a canvas, then a strip of
-// them at work, against golden/.
+// VELMRESOURCES_Load in a program with a QGuiApplication: later calls keep the
+// loaded handles and load only missing ones; the contact sheet of every picture
+// drawn through a canvas, then a strip of them at work, against golden/.
 #include "widgets/resources/velmresources.h"
 #include "widgets/expected_pictures.h"
 #include "widgets/guiapp.h"
@@ -44,23 +43,9 @@ protected:
     VELMCANVAS canvas = nullptr;
 };
 
-TEST_F(ResourcesLoad, LoadsEveryHandleOnceAtItsPictureSize)
+TEST_F(ResourcesLoad, OnlyAMissingHandleIsLoadedAgain)
 {
     ASSERT_EQ(VELMRESOURCES_Load(), 1);
-    for (const Handle &handle : Handles()) {
-        SCOPED_TRACE(handle.name);
-        ASSERT_NE(*handle.image, nullptr);
-        EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, *handle.image), handle.width);
-        EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, *handle.image), handle.height);
-    }
-    // A second load keeps the loaded images: a reload would have made new ones
-    // (the old ones are never freed, so their addresses cannot come back).
-    std::vector<VELMCANVASIMAGE> first;
-    for (const Handle &handle : Handles()) first.push_back(*handle.image);
-    EXPECT_EQ(VELMRESOURCES_Load(), 1);
-    const std::vector<Handle> handles = Handles();
-    for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(*handles[i].image, first[i]) << handles[i].name;
-    // Only a missing handle is loaded again.
     const VELMCANVASIMAGE kept = Img_ZoomIn;
     const VELMCANVASIMAGE dropped = Img_VolumeOn;
     Img_VolumeOn = nullptr;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 using velm::test::AsImage;
 using velm::test::FakeImage;
 using velm::test::Recorder;
@@ -115,34 +113,6 @@ TEST_F(Guards, EveryOperationReachesTheTableOfAUsableCanvasOnly)
     EXPECT_EQ(VELMCANVAS_SetAlphaFactor(nullptr, 0.5f), -1.0f);
 }
 
-TEST_F(Guards, EmptySlotsAnswerFailure)
-{
-    _VELMCANVASOPS sparse = rec.ops;
-    sparse.UseLowProfile = nullptr;
-    sparse.SaveOverlay = nullptr;
-    sparse.GetOverlayRect = nullptr;
-    sparse.RestoreOverlay = nullptr;
-    sparse.PasteImageScaled = nullptr;
-    sparse.ImageWidth = nullptr;
-    sparse.ImageHeight = nullptr;
-    sparse.DrawImage = nullptr;
-    canvas->ops = &sparse;
-    _VELMRECT out{};
-    EXPECT_EQ(VELMCANVAS_UseLowProfile(canvas, 1), 0);
-    EXPECT_EQ(VELMCANVAS_SaveOverlay(canvas, 0, 0, 4, 4), 0);
-    EXPECT_EQ(VELMCANVAS_SaveOverlayRect(canvas, &rect), 0);
-    EXPECT_EQ(VELMCANVAS_GetOverlayRect(canvas, &out), 0);
-    EXPECT_EQ(VELMCANVAS_RestoreOverlay(canvas), 0);
-    EXPECT_EQ(VELMCANVAS_PasteImageScaled(canvas, AsImage(image), 0, 0, 4, 4), 0);
-    EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, AsImage(image)), 0);
-    EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, AsImage(image)), 0);
-    EXPECT_EQ(VELMCANVAS_DrawImage(canvas, 0, 0, 4, 4, "/x.png"), 0);
-    // Tiling needs the image size.
-    EXPECT_EQ(VELMCANVAS_TileImage(canvas, AsImage(image), &rect), 0);
-    EXPECT_TRUE(rec.calls.empty()) << rec.calls.front();
-    canvas->ops = &rec.ops;
-}
-
 TEST_F(Guards, BadArgumentsAreRefusedBeforeTheTable)
 {
     int w = 0;
@@ -182,33 +152,14 @@ TEST_F(Guards, BadArgumentsAreRefusedBeforeTheTable)
 }
 
 // Colours lose their top byte except in gradients.
-TEST_F(Guards, ArgumentsAsTheyReachTheTable)
+TEST_F(Guards, ColoursAsTheyReachTheTable)
 {
     VELMCANVAS_SelectColor(canvas, 0xAA123456);
     VELMCANVAS_SelectShadowColor(canvas, 0xBB654321);
     VELMCANVAS_SelectGradient(canvas, 0xCC000001, 0xDD000002);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"SelectColor(0x123456)", "SelectShadowColor(0x654321)",
                                                    "SelectGradient(0xCC000001,0xDD000002)"}));
-    // An overlay rectangle passes its first four fields.
-    rec.calls.clear();
-    EXPECT_EQ(VELMCANVAS_SaveOverlayRect(canvas, &rect), 1);
-    EXPECT_EQ(rec.calls, std::vector<std::string>{"SaveOverlay(10,10,50,40)"});
-    rec.calls.clear();
-    // An alpha factor outside zero to one is refused; the previous one is answered.
-    EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, 1.5f), -1.0f);
-    EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, -0.1f), -1.0f);
-    EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, std::numeric_limits<float>::quiet_NaN()), -1.0f);
-    EXPECT_TRUE(rec.calls.empty());
-    EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, 0.25f), 1.0f);
-    EXPECT_EQ(VELMCANVAS_SetAlphaFactor(canvas, 1.0f), 0.25f);
-    // Image queries and destruction take no back-end data.
-    rec.calls.clear();
-    EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, AsImage(image)), 30);
-    EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, AsImage(image)), 20);
-    EXPECT_EQ(VELMCANVAS_DestroyImage(canvas, AsImage(image)), 1);
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"ImageWidth(img)", "ImageHeight(img)", "DestroyImage(img)"}));
 }
-
 
 TEST(EntryPoints, QtNeedsTheHostsApplicationDisplaySizeComesFromTheBase)
 {

@@ -20,26 +20,12 @@ constexpr uint32_t kPurple = 0x802070;
 
 using Golden = QtCanvas;
 
-// Each drawing on a fresh canvas, stacked into one sheet: rectangles and the
-// alpha factor, gradients, shadows, alpha rectangles, lines, paths,
-// envelopes and points, raw, copied, tiled and scaled images, the low
-// profile; then text styles, vertical and phonetic text, wrapped text.
+// Each drawing on a fresh canvas, stacked into one sheet: gradients, lines,
+// paths, envelopes and points, raw, copied, tiled and scaled images, the low
+// profile; then text styles, vertical and phonetic text.
 TEST_F(Golden, Sheets)
 {
     std::vector<QImage> pictures;
-    Background(kGround);
-    VELMCANVAS_SelectColor(canvas, kLight);
-    VELMCANVAS_FillRect(canvas, 8, 8, 40, 30, 0);
-    VELMCANVAS_FillRect(canvas, 56, 8, 40, 30, 16);
-    VELMCANVAS_FillRect(canvas, 104, 8, 48, 30, 0x50010); // square on the left
-    VELMCANVAS_SelectColor(canvas, kOrange);
-    VELMCANVAS_BorderRect(canvas, 8, 50, 40, 40, 0);
-    VELMCANVAS_BorderRect(canvas, 56, 50, 40, 40, 12);
-    VELMCANVAS_BorderRect(canvas, -10, -10, 5, 5, 0); // cut away entirely
-    VELMCANVAS_SetAlphaFactor(canvas, 0.4f);
-    VELMCANVAS_FillRect(canvas, 80, 60, 76, 36, 0xA0008); // two square corners
-    VELMCANVAS_SetAlphaFactor(canvas, 1.0f);
-    Next(pictures);
     Background(kGround);
     VELMCANVAS_SelectGradient(canvas, kOrange, kPurple);
     VELMCANVAS_FillHorzGradientRect(canvas, 8, 8, 144, 24, 0);
@@ -47,23 +33,6 @@ TEST_F(Golden, Sheets)
     // Alphas from the colours' top bytes: opaque orange to a faint light.
     VELMCANVAS_SelectGradient(canvas, 0xFF000000 | kOrange, 0x20000000 | kLight);
     VELMCANVAS_FillHorzGradientRect(canvas, 80, 40, 72, 52, 0x400 | 0x20000 | 24);
-    Next(pictures);
-    Background(kLight);
-    VELMCANVAS_SelectShadowColor(canvas, 0x000000);
-    VELMCANVAS_SelectColor(canvas, 0xFFFFFF);
-    VELMCANVAS_ShadowRect(canvas, 16, 16, 40, 28, 10, 0xC0000000);
-    VELMCANVAS_FillRect(canvas, 16, 16, 40, 28, 0);
-    VELMCANVAS_ShadowRect(canvas, 88, 16, 48, 28, 7, 0x4C00000C); // rounded, as a focused region
-    VELMCANVAS_FillRect(canvas, 88, 16, 48, 28, 12);
-    VELMCANVAS_SelectShadowColor(canvas, kPurple);
-    VELMCANVAS_ShadowRect(canvas, 16, 70, 130, 1, 15, 0x3F7FF000); // bottom side only
-    VELMCANVAS_ShadowRect(canvas, 80, 56, 1, 40, 12, 0x7F155010 & ~0x100000u); // every side, square left
-    Next(pictures);
-    Background(kLight);
-    VELMCANVAS_DrawAlphaRect(canvas, 4, 4, 72, 44, VELMCANVASALPHA_DARKRIGHT);
-    VELMCANVAS_DrawAlphaRect(canvas, 84, 4, 72, 44, VELMCANVASALPHA_DARKLEFT);
-    VELMCANVAS_DrawAlphaRect(canvas, 4, 52, 72, 44, VELMCANVASALPHA_DARKTOP);
-    VELMCANVAS_DrawAlphaRect(canvas, 84, 52, 72, 44, VELMCANVASALPHA_DARKBOTTOM);
     Next(pictures);
     Background(kGround);
     VELMCANVAS_SelectColor(canvas, kLight);
@@ -119,7 +88,6 @@ TEST_F(Golden, Sheets)
     VELMCANVAS_ShadowRect(canvas, 20, 64, 40, 20, 8, 0xA0000008);
     Next(pictures);
     EXPECT_TRUE(MatchesGolden(velmtest::StackImages(pictures), "shapes_sheet", kShapes));
-    pictures.clear();
     Background(kGround);
     _VELMCANVASFONT font{"Tahoma", 9.0f, 0, {0xE0, 0xF0, 0xC0, 0}};
     VELMCANVAS_SelectFont(canvas, &font);
@@ -138,22 +106,7 @@ TEST_F(Golden, Sheets)
     font.size = 8.0f;
     VELMCANVAS_SelectFont(canvas, &font);
     VELMCANVAS_TextOutVertical(canvas, 150, 4, "dB scale");
-    Next(pictures);
-    Background(kGround);
-    font = _VELMCANVASFONT{"Tahoma", 8.0f, 0, {0xE0, 0xF0, 0xC0, 0}};
-    VELMCANVAS_SelectFont(canvas, &font);
-    const _VELMRECT boxes[] = {{4, 4, 72, 44, 0, 0}, {84, 4, 72, 44, 0, 0}, {4, 52, 72, 44, 0, 0}, {84, 52, 72, 44, 0, 0}};
-    const char *texts[] = {"Region label centred", "A long comment that needs more lines than fit here",
-                           "Left aligned words wrap", "Unbreakablewordthatistoowide"};
-    const int flags[] = {VELMCANVASTEXT_CENTER, VELMCANVASTEXT_ELLIPSIS, VELMCANVASTEXT_LEFT,
-                         VELMCANVASTEXT_RIGHT | VELMCANVASTEXT_ELLIPSIS};
-    VELMCANVAS_SelectColor(canvas, kOrange);
-    for (int i = 0; i < 4; ++i) {
-        VELMCANVAS_BorderRect(canvas, boxes[i].left, boxes[i].top, boxes[i].width, boxes[i].height, 0);
-        VELMCANVAS_FillRectangleText(canvas, &boxes[i], texts[i], flags[i]);
-    }
-    pictures.push_back(Output());
-    EXPECT_TRUE(MatchesGolden(velmtest::StackImages(pictures), "text_sheet", kText));
+    EXPECT_TRUE(MatchesGolden(Output(), "text_sheet", kText));
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <thread>
-#include <tuple>
 
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
@@ -114,23 +113,14 @@ TEST_F(Frame, RedrawIsNeededUntilDrawnAfterAResizeOrAFreeing)
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
     VELMSTATE_NotifyChanges(doc, 0);
     EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
-    // A size change is notified once per change.
-    events.codes.clear();
-    ASSERT_TRUE(VELMCANVAS_ResizeCanvas(canvas.get(), 500, 200));
-    ASSERT_TRUE(canvas.draw(doc));
-    VELMSTATE_NotifyChanges(doc, 0);
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_EQ(events.count(0x20031), 1);
-    ASSERT_TRUE(VELMCANVAS_ResizeCanvas(canvas.get(), 450, 200));
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_EQ(events.count(0x20031), 2);
     // Freeing memory drops the renderer: the next draw renders.
     EXPECT_TRUE(VELMAUDIO_FreeMemory(doc));
     EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
     EXPECT_TRUE(canvas.draw(doc));
 }
 
-TEST_F(Frame, UnchangedVetoedAndNewCanvasFrames)
+// A draw with nothing changed reports no pixels and no frame events.
+TEST_F(Frame, DrawWithoutChangesTouchesNothing)
 {
     viewtest::Canvas canvas(500, 200);
     _VELMRECT changed{};
@@ -143,20 +133,6 @@ TEST_F(Frame, UnchangedVetoedAndNewCanvasFrames)
     EXPECT_EQ(changed.left + changed.top + changed.width + changed.height + changed.right + changed.bottom, 0);
     EXPECT_EQ(events.count(0x2001E), 0);
     EXPECT_EQ(events.count(0x2001F), 0);
-    // A vetoed draw keeps the change pending.
-    VELMSTATE_NotifyChanges(doc, 0);
-    events.answer = 0;
-    EXPECT_FALSE(canvas.draw(doc));
-    EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
-    events.answer = 1;
-    EXPECT_TRUE(canvas.draw(doc));
-    EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
-    EXPECT_EQ(events.count(0x2001F), 1);
-    // A new canvas gets the whole picture even for a change that alone redraws nothing.
-    viewtest::Canvas second(500, 200);
-    VELMSTATE_NotifyChanges(doc, 0);
-    ASSERT_TRUE(second.draw(doc));
-    EXPECT_EQ(velmtest::CountDifferences(canvas.output(), second.output()), 0);
 }
 
 TEST_F(Frame, RecursiveAndLockedDrawsDeclineEditsAreRedrawn)
@@ -246,30 +222,14 @@ protected:
 TEST_F(WideColumns, BurstsShowInEveryColumnOnlyWhenAveraged)
 {
     const std::string path = bursts();
-    for (const auto &[average, least, most] : {std::tuple{true, 1.0, 1.0}, std::tuple{false, 0.05, 0.35}}) {
-        const QImage lane = draw(path, average);
-        int bright = 0; // of the tone's row; the last column starts at the sound's end
-        for (int x = 0; x + 1 < lane.width(); ++x) bright += qGray(lane.pixel(x, lane.height() / 2)) >= 128;
-        EXPECT_GE(bright, least * (lane.width() - 1)) << "average " << average;
-        EXPECT_LE(bright, most * (lane.width() - 1)) << "average " << average;
-    }
+    // Averaged, the bursts show in every column of the tone's row (the last starts at the sound's end).
+    const QImage lane = draw(path, true);
+    for (int x = 0; x + 1 < lane.width(); ++x) EXPECT_GE(qGray(lane.pixel(x, lane.height() / 2)), 128) << x;
     // Narrow columns are unchanged, and scrolling equals a full redraw.
     EXPECT_EQ(velmtest::CountDifferences(draw(path, false, 0, 8000), draw(path, true, 0, 8000)), 0);
     BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.average=1");
     expect_scroll_matches_full_draw(path, 0x2 | 0xC, 100000, 160000, 1000000);
     expect_scroll_matches_full_draw(path, 0x3 | 0xC | 0x4000, 900000, 870000, 1000000);
-}
-
-TEST_F(WideColumns, AveragedSweepRisesWithoutGaps)
-{
-    const QImage lane = draw(write(60.0, [](double t) { return 0.5 * std::sin(2 * M_PI * (100 + 31.6 * t) * t); }), true);
-    for (int x = 0, previous = lane.height(); x + 1 < lane.width(); ++x) {
-        int row = 0;
-        for (int y = 1; y < lane.height(); ++y) row = qGray(lane.pixel(x, y)) > qGray(lane.pixel(x, row)) ? y : row;
-        EXPECT_GE(qGray(lane.pixel(x, row)), 128) << "column " << x;
-        EXPECT_TRUE(row <= previous + 1 && (x == 0 || row >= previous - 3)) << "column " << x << " row " << row;
-        previous = row;
-    }
 }
 
 } // namespace

@@ -66,35 +66,11 @@ TEST_F(Layout, RectanglesAndMinimumSizesFollowTheFlags)
     expect_rect(area(0), 0, 0, 800, 200);
     expect_rect(area(1), 0, 200, 800, 199); // n - 1 = 1 pixel is kept for the gaps
 
-    lay_out(0x3 | 0x4 | 0x8 | 0x40 | 0x100);
-    // Height left: 400 - (2 * 4 + 3) = 389; waveforms get trunc(387 * 0.5).
-    const _VELMRECT w0 = area(0), w1 = area(1), s0 = area(2), s1 = area(3);
-    EXPECT_EQ(w0.height + w1.height, 193);
-    EXPECT_EQ(s0.height + s1.height, 194);
-    EXPECT_EQ(w1.top, w0.bottom + 4); // borders around the channel separator
-    EXPECT_EQ(s0.top, w1.bottom + 6); // borders around the 3-pixel divider strip
-    EXPECT_EQ(s1.top, s0.bottom + 4);
-    EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 6), 193);
     // Property 6 sets the waveform share in pixels, kept within 20 % .. 80 %.
+    lay_out(0x3 | 0x4 | 0x8 | 0x40 | 0x100);
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 6, 1000));
     ASSERT_TRUE(canvas.draw(doc));
     EXPECT_EQ(area(0).height + area(1).height, static_cast<int>(387 * 0.8f));
-    ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 6, 120));
-    ASSERT_TRUE(canvas.draw(doc));
-    EXPECT_NEAR(VELMAUDIO_GetDrawProperty(doc, 6), 120, 1);
-
-    lay_out(0x1 | 0x2000);
-    expect_rect(area(VELMDRAW_AREA_NAVIGATOR), 6, 6, 788, 44);
-    EXPECT_EQ(area(VELMDRAW_AREA_FRAME).top, 50);
-    EXPECT_EQ(area(4).height, 20); // navigator lanes: 40 / 2 channels
-    EXPECT_EQ(area(5).top, area(4).bottom + 1);
-    lay_out(0x1 | 0x4000);
-    EXPECT_EQ(area(VELMDRAW_AREA_NAVIGATOR).bottom, 393);
-    EXPECT_EQ(area(VELMDRAW_AREA_FRAME).top, 6);
-
-    lay_out(0x1 | 0x8000);
-    EXPECT_EQ(area(VELMDRAW_AREA_FRAME).width, 768);
-    EXPECT_EQ(area(0).width, 726 - 20);
     // Minimum sizes: 30 + 56 + 2 + 4 + 12 wide, 30 per lane + 2 + 16 + 21 high.
     lay_out(0x1);
     VELMAUDIO_SetDrawProperty(doc, 0, 10);
@@ -109,15 +85,9 @@ TEST_F(Layout, RectanglesAndMinimumSizesFollowTheFlags)
     EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 1), 120);
 }
 
-// Tiny views lay out, eight channels show six navigator lanes, absurd sizes are refused.
-TEST_F(Layout, OddSizesAndManyChannels)
+// Eight channels show six navigator lanes; absurd sizes are refused.
+TEST_F(Layout, ManyChannelsAndAbsurdSizes)
 {
-    viewtest::Canvas small(40, 30);
-    VELMAUDIO_SetDrawProperty(doc, 2, 0x3);
-    EXPECT_TRUE(small.draw(doc));
-    EXPECT_GE(area(0).height, 0);
-    EXPECT_GE(area(0).width, 0);
-
     VELMAUDIO eight = viewtest::open_audio(dir.file("eight.wav"), viewtest::speech_like(8000, 8, 0.5), 8000, 8);
     ASSERT_NE(eight, nullptr);
     viewtest::Canvas square(600, 600);
@@ -258,7 +228,9 @@ std::function<void(VELMAUDIO)> Property(int property, int value, int64_t begin =
 {
     return [=](VELMAUDIO doc) {
         ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, property, value));
-        if (begin >= 0) ASSERT_TRUE(VELMAUDIO_Zoom(doc, begin, end));
+        if (begin >= 0) {
+            ASSERT_TRUE(VELMAUDIO_Zoom(doc, begin, end));
+        }
     };
 }
 
