@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -43,14 +41,6 @@ inline void expect_failure(const std::string &arguments, int status, const std::
     const ToolRun r = run_tool(arguments);
     EXPECT_EQ(r.exit_code(), status) << arguments;
     EXPECT_TRUE(r.has(text)) << arguments << ": " << r.output;
-}
-
-inline size_t distinct_colours(const QImage &image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
-    return colours.size();
 }
 
 inline std::string contents(const std::string &path)

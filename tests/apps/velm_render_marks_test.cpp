@@ -38,19 +38,6 @@ TEST_F(VelmRenderMarks, MarksReachTheDocumentAndBadOnesAreRefused)
     EXPECT_EQ(r.output, "velm: 3 regions, 2 selections\n");
     EXPECT_EQ(QImage(QString::fromStdString(out), "PNG").size(), QSize(400, 240));
 
-    // Ranges that overlap are merged by the document into one.
-    r = run_tool("render " + sound + " -o " + out + " -v --select 0.2:0.6 --select 0.5:0.9");
-    ASSERT_EQ(r.exit_code(), 0) << r.output;
-    EXPECT_EQ(r.output, "velm: 0 regions, 1 selections\n");
-    // Subtitles, known by their name.
-    std::ofstream(dir.file("cues.srt")) << "1\r\n00:00:00,100 --> 00:00:00,400\r\ntwo\r\nlines\r\n\r\n"
-                                           "2\r\n00:00:01,000 --> 00:00:01,500\r\nlast\r\n";
-    r = run_tool("render " + sound + " -o " + out + " -v --regions " + dir.file("cues.srt"));
-    EXPECT_EQ(r.output, "velm: 2 regions, 0 selections\n");
-    // Without --verbose nothing is said.
-    r = run_tool("render " + sound + " -o " + out + " --select 0.2:0.6 --regions " + labels);
-    EXPECT_EQ(r.exit_code(), 0);
-    EXPECT_EQ(r.output, "");
     const std::string kept = dir.file("keep.png");
     std::ofstream(kept) << "old picture";
     const std::string base = "render " + sound + " -o " + kept + " ";

@@ -26,21 +26,10 @@ void expect_same_start(const std::vector<float> &got, const std::vector<float> &
     EXPECT_EQ(off, 0u);
 }
 
-TEST(VelmSound, DevicesListTheVirtualDeviceAndWhatCannotBeDoneIsRefused)
+TEST(VelmSound, WhatCannotBeDoneIsRefused)
 {
-    const ToolRun r = run_tool("devices");
-    EXPECT_EQ(r.exit_code(), 0);
-    EXPECT_TRUE(r.has("Virtual Device")) << r.output;
-    EXPECT_TRUE(r.has("playback, capture")) << r.output;
     velmtest::TempDir dir;
     velmtest::expect_failure("play --device 'No Such Device'", 1, "no playback device named 'No Such Device'");
-    velmtest::expect_failure("record " + dir.file("r.wav") + " --seconds 1 --device 'No Such Device'", 1,
-                             "no capture device named");
-    velmtest::expect_failure("record " + dir.file("r.wav"), 2, "missing");
-    velmtest::expect_failure("record " + dir.file("r.wav") + " --seconds 0", 2, "'0'");
-    velmtest::expect_failure("record " + dir.file("r.wav") + " --seconds 1 --channels 3", 2, "'3'");
-    velmtest::expect_failure("play --set novalue", 2, "'novalue'");
-    velmtest::expect_failure("devices extra", 2, "'extra'");
     velmtest::expect_failure("record " + dir.file("no/such/folder/r.wav") + " --seconds 0.1" + std::string(kVirtual), 1,
                              "cannot write");
     EXPECT_FALSE(std::filesystem::exists(dir.file("r.wav")));

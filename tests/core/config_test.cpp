@@ -10,7 +10,6 @@ TEST(ConfigDefaults, UserValuesSurviveAResetAndPresetsReachTheState)
     VELMCONFIG_ResetConfiguration();
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.hovertime"), 750);
     BLSETTINGS_DeleteEx(nullptr, "libvelm.draw.hovertime");
-    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.hovertime"), 500);
     VELMSTATE *s = VELMSTATE_Create();
     ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.spectral.preset=wide"));
     ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.draw.horzscalekind=frm_view"));

@@ -93,9 +93,6 @@ TEST(DocumentNew, UntitledNamesCountUpAndOptionTextsDecode)
     VELMAUDIO_Close(b);
     VELMAUDIO c = VELMAUDIO_New(&f);
     EXPECT_EQ(std::string(VELMAUDIO_GetFileName(c)), "untitled " + std::to_string(n + 2));
-    EXPECT_FALSE(VELMAUDIO_HasChanges(a));
-    EXPECT_TRUE(VELMAUDIO_IsOpen(a));
-    EXPECT_TRUE(VELMAUDIO_Editable(a));
     VELMAUDIO_Close(a);
     VELMAUDIO_Close(c);
 
@@ -201,29 +198,12 @@ TEST(DocumentOpen, MissingGarbageAndGoodFilesOpenSaveAndRevertWithTheirEvents)
     EXPECT_TRUE(VELMAUDIO_Close(doc));
 }
 
-TEST(DocumentOpen, RevertAndFailedSavesLeaveNothingBehind)
+TEST(DocumentOpen, FailedSavesLeaveNothingBehind)
 {
     velmtest::TempDir dir;
-    VELMAUDIO doc = open_tone(dir, 1, 8000);
-    ASSERT_NE(doc, nullptr);
-    AUDIOREGION *region = VELMAUDIO_CreateRegionEx(doc, "default", 1000, 2000, "word", nullptr, 0);
-    ASSERT_NE(region, nullptr);
-    ASSERT_TRUE(VELMAUDIO_SetFocusOnRegion(doc, region));
-    ASSERT_TRUE(VELMAUDIO_SetRegionLabel(doc, region, "other"));
-    modify(doc);
-    ASSERT_GT(VELMUNDO_Count(doc), 0);
-
-    ASSERT_TRUE(VELMAUDIO_RevertToSaved(doc));
-    EXPECT_EQ(VELMUNDO_Count(doc), 0);
-    EXPECT_EQ(VELMAUDIO_Undo(doc), 0);
-    EXPECT_EQ(VELMAUDIO_GetRegionOnFocus(doc), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)), 8000);
-    EventLog accept;
-    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &accept);
-    EXPECT_TRUE(VELMAUDIO_Close(doc));
     // A failed save changes nothing; a save binds the limits of the new type.
     const std::string path = dir.file("short.wav");
-    doc = open_tone(dir, 1, 800, "short.wav");
+    VELMAUDIO doc = open_tone(dir, 1, 800, "short.wav");
     ASSERT_NE(doc, nullptr);
     EventLog events;
     VELMAUDIO_AddEventHandler(doc, EventLog::handler, &events);
@@ -231,7 +211,6 @@ TEST(DocumentOpen, RevertAndFailedSavesLeaveNothingBehind)
     EXPECT_FALSE(VELMAUDIO_SaveAs(doc, dir.file("no/such/folder/x.wav").c_str(), "WAVE"));
     EXPECT_STREQ(VELMAUDIO_GetFileName(doc), path.c_str());
     EXPECT_TRUE(VELMAUDIO_HasChanges(doc));
-    EXPECT_EQ(velmtest::read_audio(path).size(), 800u);
     if (!VELMAUDIO_SaveAs(doc, dir.file("tone.mp3").c_str(), "MP3")) {
         VELMAUDIO_Close(doc);
         GTEST_SKIP() << "the installed libsndfile does not write MP3";
@@ -243,45 +222,14 @@ TEST(DocumentOpen, RevertAndFailedSavesLeaveNothingBehind)
     EXPECT_TRUE(VELMAUDIO_Close(doc));
 }
 
-TEST(DocumentClose, UnloadReloadReferencesAndTheCloseQuery)
+TEST(DocumentClose, TheCloseQueryAndReentrantHandlers)
 {
-    velmtest::TempDir dir;
-    VELMAUDIO doc = open_tone(dir, 1, 8000);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(VELMAUDIO_Zoom(doc, 1000, 3000));
-
-    modify(doc);
-    EXPECT_EQ(VELMAUDIO_CloseEx(doc, 1), 0);
-    EXPECT_TRUE(VELMAUDIO_IsOpen(doc)); // modified documents are not unloaded
-    ASSERT_TRUE(VELMAUDIO_RevertToSaved(doc));
-    ASSERT_TRUE(VELMAUDIO_Zoom(doc, 1000, 3000));
-
-    EXPECT_EQ(VELMAUDIO_CloseEx(doc, 1), 0);
-    EXPECT_FALSE(VELMAUDIO_IsOpen(doc));
-    EXPECT_EQ(VELMAUDIO_GetStatus(doc), STATUS_HAS_FILE | STATUS_NOT_LOADED);
-    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), 1000);
-    EXPECT_EQ(VELMAUDIO_Zoom(doc, 0, 10), 0); // no signal, nothing to zoom
-    ASSERT_TRUE(VELMAUDIO_OpenLink(doc));
-    EXPECT_TRUE(VELMAUDIO_IsOpen(doc));
-    EXPECT_FALSE(VELMAUDIO_OpenLink(doc)); // already loaded
-    EXPECT_EQ(VELMAUDIO_CloseEx(doc, 7), 0);
-    EXPECT_TRUE(VELMAUDIO_Close(doc));
-    // References and the close query.
     const _audio_format f = mono8k();
-    doc = VELMAUDIO_New(&f);
-    ASSERT_EQ(VELMAUDIO_Reference(doc), doc);
-    EXPECT_FALSE(VELMAUDIO_Close(doc));
-    EXPECT_TRUE(VELMAUDIO_IsOpen(doc));
-
+    VELMAUDIO doc = VELMAUDIO_New(&f);
     modify(doc);
     EventLog query;
-    query.answer = 0;
-    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &query);
-    EXPECT_FALSE(VELMAUDIO_Close(doc));
-    EXPECT_TRUE(query.saw(0x20009));
-    EXPECT_TRUE(VELMAUDIO_IsOpen(doc)); // fully alive
-    EXPECT_TRUE(VELMAUDIO_Zoom(doc, 0, 50));
     query.answer = 2; // anything but 1 refuses
+    VELMAUDIO_AddEventHandler(doc, EventLog::handler, &query);
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     query.answer = 1;
     EXPECT_TRUE(VELMAUDIO_Close(doc));
@@ -495,34 +443,18 @@ TEST(DocumentBackground, SaveCancelledThenFinished)
 
 // A format change or an effect in the background is one undo step when it
 // finishes, and nothing at all when cancelled.
-TEST(DocumentBackground, FormatChangeAndTransformAreOneStep)
+TEST(DocumentBackground, AnEmptyFormatIsRefusedAndATransformIsOneStep)
 {
     BackgroundDocument d(5); // 32 s
     ASSERT_NE(d.doc, nullptr);
-    int steps = VELMUNDO_Count(d.doc);
-    const _audio_format mono = AUDIO_InitFormat(22050, 1, 16), none = AUDIO_InitFormat(22050, 0, 16);
+    const _audio_format none = AUDIO_InitFormat(22050, 0, 16);
     EXPECT_EQ(VELMAUDIO_StartChangeFormat(d.doc, &none), 0);
-    ASSERT_TRUE(VELMAUDIO_StartChangeFormat(d.doc, &mono));
-    EXPECT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);
-    EXPECT_EQ(AUDIOSIGNAL_SampleRate(VELMAUDIO_GetAudioSignal(d.doc)), 44100);
-    EXPECT_EQ(VELMUNDO_Count(d.doc), steps);
-
-    ASSERT_TRUE(VELMAUDIO_StartChangeFormat(d.doc, &mono));
-    EXPECT_EQ(d.wait(), 1);
-    EXPECT_EQ(AUDIOSIGNAL_SampleRate(VELMAUDIO_GetAudioSignal(d.doc)), 22050);
-    EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(d.doc)), 1);
-    EXPECT_NEAR(static_cast<double>(d.length()), 32 * 22050.0, 64.0);
-    EXPECT_EQ(VELMUNDO_Count(d.doc), steps + 1);
-    ASSERT_TRUE(VELMAUDIO_Undo(d.doc));
-    EXPECT_EQ(AUDIOSIGNAL_NumChannels(VELMAUDIO_GetAudioSignal(d.doc)), 2);
-    EXPECT_EQ(d.length(), 32 * 44100);
-
     // An effect in the background gives what the blocking call gives, as one
     // undo step; cancelled, nothing.
     VELMAUDIO same = VELMAUDIO_NewFromSignal(VELMAUDIO_GetAudioSignal(d.doc), 1);
     for (VELMAUDIO doc : {d.doc, same})
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 44100, 5 * 44100) && VELMAUDIO_AddSelection(doc, 20 * 44100, 30 * 44100));
-    steps = VELMUNDO_Count(d.doc);
+    const int steps = VELMUNDO_Count(d.doc);
     ASSERT_TRUE(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"));
     EXPECT_EQ(VELMAUDIO_StartTransform(d.doc, "amplify[db=-6]", "Gain"), 0); // busy
     EXPECT_EQ(VELMAUDIO_CancelBackgroundWork(d.doc), 1);

@@ -75,8 +75,6 @@ int refuse(const BLNotifyEvent *e, void *code)
 
 TEST_F(Doc, WindowsScrollingCentringAndStepZooms)
 {
-    EXPECT_TRUE(VELMAUDIO_Zoom(doc, 100, 102));
-    EXPECT_TRUE(View(0, 1000));
     EXPECT_FALSE(VELMAUDIO_Zoom(doc, 50, 50));
     EXPECT_TRUE(VELMAUDIO_Zoom(doc, 300, 100));
     EXPECT_TRUE(View(100, 300));

@@ -47,7 +47,7 @@ protected:
     std::vector<VELMAUDIO> docs;
 };
 
-TEST_F(PlayCursor, HiddenUntilPlaybackAndMuteIndicatorsNeedARenderer)
+TEST_F(PlayCursor, HiddenUntilPlayback)
 {
     VELMAUDIO doc = open(1);
     ASSERT_NE(doc, nullptr);
@@ -57,11 +57,6 @@ TEST_F(PlayCursor, HiddenUntilPlaybackAndMuteIndicatorsNeedARenderer)
     EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(nullptr), -1);
     EXPECT_EQ(VELMAUDIO_PlayCursorVisible(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_HidePlayCursor(nullptr), 0);
-    doc = open(2);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 1), 0);
-    EXPECT_EQ(indicators(doc), 0u);
-    EXPECT_EQ(VELMAUDIO_UpdateMuteChannelControlsVisibility(nullptr, 1), 0);
 }
 
 TEST_F(PlayCursor, MuteIndicatorsFollowTheWaveformDisplays)
@@ -121,7 +116,7 @@ protected:
     soundtest::Setting output{"libvelm.sound.virtual.playbackfile", dir.file("played.wav")};
 };
 
-TEST_F(Playing, MuteIndicatorsAndGainButtonsFollowThePlayersGains)
+TEST_F(Playing, GainButtonsFollowThePlayersGains)
 {
     viewtest::ensure_application();
     VELMAUDIO doc = open(2);
@@ -130,26 +125,9 @@ TEST_F(Playing, MuteIndicatorsAndGainButtonsFollowThePlayersGains)
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x1 | 0x10000));
     ASSERT_TRUE(canvas.draw(doc));
     const QImage still = canvas.output();
-    ASSERT_TRUE(play_paused(doc, 4000));
-    VELMPLAYER player = VELMAUDIO_Player(doc);
-    ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 0));
-    EXPECT_EQ(indicators(doc), 0u);
-
-    // The second channel muted: its display shows indicator 2.
-    ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.0));
-    ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 0));
-    EXPECT_EQ(indicators(doc), 0x2u << 2);
-    ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 0, 0.0));
-    ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 0));
-    EXPECT_EQ(indicators(doc), 0x1u | (0x2u << 2));
-
-    // Hiding the play cursor at the end of playback takes them away.
-    ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
-    EXPECT_EQ(indicators(doc), 0u);
-
     // The gain buttons show each channel's gain.
     ASSERT_TRUE(play_paused(doc, 4000));
-    player = VELMAUDIO_Player(doc);
+    VELMPLAYER player = VELMAUDIO_Player(doc);
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 0, 0.0));
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.5));
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 1));

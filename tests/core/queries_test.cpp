@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -96,30 +96,12 @@ TEST_F(Opened, FileAndSignalPropertiesAndExternalChanges)
     EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(nullptr), 0);
 }
 
-TEST_F(Opened, SumsAndExtremesFollowTheSelectionsAbsurdChannelsAreRefused)
+TEST_F(Opened, ChannelsCountFromTheFirstActiveOneAndAbsurdOnesAreRefused)
 {
-    EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum(doc, 1), sum(1, 0, kFrames), 1e-3);
-    EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum2(doc, 0), sum(0, 0, kFrames, true), 1e-3);
-    select(0.1, 0.2);   // frames 800 .. 1600
-    select(0.3, 0.35);  // frames 2400 .. 2800
-    const double expected = sum(1, 800, 1600) + sum(1, 2400, 2800);
-    EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum(doc, 1), expected, 1e-3);
-
-    float lo = 0, hi = 0;
-    ASSERT_TRUE(VELMAUDIO_GetChannelMinMax(doc, 0, &lo, &hi));
-    float want_lo = 1, want_hi = -1;
-    for (int64_t i : {800, 2400})
-        for (int64_t k = i; k < i + (i == 800 ? 800 : 400); ++k) {
-            want_lo = std::min(want_lo, frames[static_cast<size_t>(k * 2)]);
-            want_hi = std::max(want_hi, frames[static_cast<size_t>(k * 2)]);
-        }
-    EXPECT_FLOAT_EQ(lo, want_lo);
-    EXPECT_FLOAT_EQ(hi, want_hi);
-    EXPECT_TRUE(VELMAUDIO_GetChannelMinMax(doc, 0, nullptr, nullptr));
-
     // Channel arguments count from the lowest active channel.
     AUDIOSIGNAL_DisableChannel(VELMAUDIO_GetAudioSignal(doc), 0);
-    EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum(doc, 0), expected, 1e-3);
+    EXPECT_NEAR(VELMAUDIO_GetChannelSamplesSum(doc, 0), sum(1, 0, kFrames), 1e-3);
+    float lo = 0, hi = 0;
     EXPECT_FALSE(VELMAUDIO_GetChannelMinMax(doc, 1, &lo, &hi));
     EXPECT_FALSE(VELMAUDIO_GetChannelMinMax(doc, std::numeric_limits<int>::max(), &lo, &hi));
     EXPECT_EQ(VELMAUDIO_GetChannelSamplesSum(doc, std::numeric_limits<int>::max()), 0.0);

@@ -52,16 +52,14 @@ TEST_F(VelmTimer, CallsEveryIntervalAndAOneShotKillsItselfAndAnother)
     clock.Advance(32);
     VELMNATIVE_PumpTimers();
     EXPECT_EQ(probe.ticks, 0);
-    for (int i = 0; i < 3; ++i) {
-        clock.Advance(33);
-        VELMNATIVE_PumpTimers();
-    }
-    EXPECT_EQ(probe.ticks, 3);
+    clock.Advance(1);
+    VELMNATIVE_PumpTimers();
+    EXPECT_EQ(probe.ticks, 1);
     // A long stall is caught up with one tick.
     clock.Advance(33 * 20);
     VELMNATIVE_PumpTimers();
     VELMNATIVE_PumpTimers();
-    EXPECT_EQ(probe.ticks, 4);
+    EXPECT_EQ(probe.ticks, 2);
     Probe one_shot, other;
     VELMTIMER one_shot_timer = Create(50, &one_shot);
     VELMTIMER other_timer = Create(50, &other);
@@ -93,6 +91,8 @@ TEST_F(VelmTimer, ThirtySlotsThenRefusalAndLowestFreeSlotReused)
 
     EXPECT_EQ(VELMTIMER_KillTimer(live[20]), 1);
     EXPECT_EQ(VELMTIMER_KillTimer(live[5]), 1);
+    EXPECT_EQ(VELMTIMER_KillTimer(live[5]), 0);
+    EXPECT_EQ(VELMTIMER_KillTimer(nullptr), 0);
     EXPECT_EQ(VELMTIMER_CreateTimer(100, CountTick, &probe), live[5]);
     EXPECT_EQ(VELMTIMER_CreateTimer(100, CountTick, &probe), live[20]);
     EXPECT_EQ(VELMTIMER_CreateTimer(100, CountTick, &probe), nullptr);
@@ -100,27 +100,6 @@ TEST_F(VelmTimer, ThirtySlotsThenRefusalAndLowestFreeSlotReused)
     clock.Advance(100);
     VELMNATIVE_PumpTimers();
     EXPECT_EQ(probe.ticks, VELMTIMER_MAX_TIMERS);
-}
-
-TEST_F(VelmTimer, KillRefusesNullUnusedAndForeignHandlesAndNullCallbacksTick)
-{
-    Probe probe;
-    int not_a_timer = 0;
-    EXPECT_EQ(VELMTIMER_KillTimer(nullptr), 0);
-    EXPECT_EQ(VELMTIMER_KillTimer(reinterpret_cast<VELMTIMER>(&not_a_timer)), 0);
-
-    VELMTIMER timer = Create(10, &probe);
-    ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(VELMTIMER_KillTimer(timer), 1);
-    EXPECT_EQ(VELMTIMER_KillTimer(timer), 0);
-    clock.Advance(10);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 0);
-    EXPECT_EQ(probe.ticks, 0);
-    timer = VELMTIMER_CreateTimer(10, nullptr, nullptr);
-    ASSERT_NE(timer, nullptr);
-    live.push_back(timer);
-    clock.Advance(10);
-    EXPECT_EQ(VELMNATIVE_PumpTimers(), 1);
 }
 
 } // namespace

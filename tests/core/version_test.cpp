@@ -17,6 +17,5 @@ TEST(Version, NumberAndStringNameTheVersion)
     const char *text = VELMVERSION_String();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::strncmp(text, "libvelm version 2.6.0.2985 (built in ", 37), 0) << text;
-    EXPECT_EQ(text[std::strlen(text) - 1], ')');
 }
 

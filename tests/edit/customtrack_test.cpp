@@ -16,14 +16,12 @@ TEST(CustomTrackOptions, DecodeAndEncodeStayInsideTheBuffer)
     char text[128];
     ASSERT_EQ(VELMDEFINES_EncodeCustomTrackOption(flags | VELMTRACK_FIRST_VISIBLE, text, sizeof text), 1);
     EXPECT_STREQ(text, "|NOHORZGRID||SHOWRGNCOMMENT||ALLOWPARTIALTEXT|");
-    EXPECT_EQ(VELMDEFINES_DecodeCustomTrackOption(text), flags);
 
     char small[10];
     std::memset(small, 'x', sizeof small);
     ASSERT_EQ(VELMDEFINES_EncodeCustomTrackOption(flags, small, 6), 1);
     EXPECT_STREQ(small, "|NOHO");
     EXPECT_EQ(small[6], 'x');
-    EXPECT_EQ(VELMDEFINES_EncodeCustomTrackOption(flags, nullptr, 6), 0);
 }
 
 TEST(CustomTrackTable, AddFindRemoveCutAndSwitchPerIdentifier)

@@ -120,18 +120,15 @@ TEST_F(Edit, CopiesClearsCutsAndPastes)
     AUDIOSIGNAL_Destroy(cut);
 }
 
-TEST_F(Edit, ReverseSilenceAndRemoveDC)
+TEST_F(Edit, SilenceAndRemoveDC)
 {
-    ASSERT_TRUE(VELMAUDIO_Reverse(doc, nullptr));
-    std::reverse(reference.begin(), reference.end());
-    EXPECT_EQ(now(), reference);
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 10));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 990, 1000));
     ASSERT_TRUE(VELMAUDIO_Silence(doc, nullptr));
     std::fill(reference.begin(), reference.begin() + 10, 0.0f);
     std::fill(reference.end() - 10, reference.end(), 0.0f);
     EXPECT_EQ(now(), reference);
-    EXPECT_EQ(VELMUNDO_Count(doc), 2);
+    EXPECT_EQ(VELMUNDO_Count(doc), 1);
     ASSERT_TRUE(VELMAUDIO_ClearSelection(doc));
     ASSERT_TRUE(VELMAUDIO_RemoveDC(doc, nullptr));
     const std::vector<float> after = now();

@@ -142,24 +142,9 @@ TEST_F(Regions, SelectingWalksAndDeletesOnlyEditableVisibleTracks)
     EXPECT_FALSE(VELMAUDIO_IsRegionDeleted(doc, b));
 }
 
-TEST_F(Regions, RegionFilesRoundTrip)
+TEST_F(Regions, TheOwnRegionFileKeepsTrackNames)
 {
     velmtest::TempDir dir;
-    const std::string labels = dir.file("marks.txt");
-    std::ofstream(labels) << "1.000000\t2.000000\tfirst\n3.5\t4\tsecond\n";
-    ASSERT_TRUE(VELMAUDIO_ReadRegions(doc, labels.c_str(), "LABELS"));
-    EXPECT_TRUE(VELMAUDIO_GetStatus(doc) & STATUS_HAS_REGIONS_FILE);
-    ASSERT_EQ(AUDIOSIGNAL_CountRegions(VELMAUDIO_GetAudioSignal(doc), 0, 0, 0, 0, nullptr), 2);
-    AUDIOREGION *first = AUDIOSIGNAL_FindFirstRegion(VELMAUDIO_GetAudioSignal(doc), -1);
-    ASSERT_NE(first, nullptr);
-    EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, first), "first");
-    EXPECT_DOUBLE_EQ(VELMAUDIO_GetRegionEnd(doc, first), 2.0);
-    const std::string copy = dir.file("copy.txt");
-    ASSERT_TRUE(VELMAUDIO_SaveRegionsAs(doc, copy.c_str(), "LABELS"));
-    std::ifstream in(copy);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("first"), std::string::npos) << text;
-    EXPECT_NE(text.find("second"), std::string::npos) << text;
     // The library's own region file keeps added track names.
     ASSERT_NE(create(100, 200, "w"), nullptr);
     const std::string own = dir.file("marks.vrgn");

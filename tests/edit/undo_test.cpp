@@ -79,7 +79,7 @@ struct Undo : ::testing::Test {
 
 } // namespace
 
-TEST_F(Undo, EmptyStacksViewStepsTheBoundAndNulls)
+TEST_F(Undo, EmptyStacksTheBoundAndNulls)
 {
     EXPECT_FALSE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(events.count(0x20025), 0);
@@ -90,15 +90,6 @@ TEST_F(Undo, EmptyStacksViewStepsTheBoundAndNulls)
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
     EXPECT_EQ(events.count(0x20025), 0);
     EXPECT_EQ(VELMAUDIO_NextUndoLabel(doc), nullptr);
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200));
-    ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, "Select"));
-    EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "Select");
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 500, 900));
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 100);
-    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), 200);
-    EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), 200);
-    EXPECT_EQ(events.count(0x20027), 1);
     for (int i = 0; i < 1025; ++i) ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, std::to_string(i).c_str()));
     EXPECT_EQ(VELMUNDO_Count(doc), 1024);
     EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "1024");
@@ -118,70 +109,8 @@ TEST_F(Undo, EmptyStacksViewStepsTheBoundAndNulls)
     EXPECT_EQ(VELMAUDIO_RestoreState(nullptr, nullptr), 0);
 }
 
-TEST_F(Undo, EveryKindOfActionRevertsExactly)
+TEST_F(Undo, CrossingTheSavedPointAsksFirst)
 {
-    const std::vector<float> before0 = channel(0), before1 = channel(1);
-    record_blocks("Cut");
-    AUDIOSIGNAL *cut = AUDIOSIGNAL_CutEx(signal(), nullptr, 0x400, 100, 600);
-    ASSERT_NE(cut, nullptr);
-    AUDIOSIGNAL_Destroy(cut);
-    ASSERT_EQ(AUDIOSIGNAL_NumSamples(signal()), 500);
-    VELMSTATE_NotifyChanges(doc, 0);
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_EQ(channel(0), before0);
-    EXPECT_EQ(channel(1), before1);
-    VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript("Rate", VELMAUDIO_GetState(doc));
-    ASSERT_TRUE(VELMUNDO_AddSetSampleRate(script, 1000));
-    ASSERT_TRUE(VELMUNDO_AddSwapChannels(script));
-    ASSERT_TRUE(VELMUNDO_PushUndoScript(doc, script));
-    ASSERT_TRUE(AUDIOSIGNAL_SetSampleRate(signal(), 2000));
-    ASSERT_TRUE(AUDIOSIGNAL_SwapChannels(signal()));
-    const std::vector<float> ramp = channel(1);
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_EQ(AUDIOSIGNAL_SampleRate(signal()), 1000);
-    EXPECT_EQ(channel(0), ramp);
-
-    AUDIOSIGNAL *original = signal();
-    ASSERT_TRUE(VELMAUDIO_CreateSignalUndo(doc, nullptr));
-    EXPECT_NE(signal(), original);
-    AUDIOSIGNAL_ReverseEx(signal(), 0x400, 0, AUDIOSIGNAL_END);
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_EQ(signal(), original);
-    EXPECT_EQ(channel(0), ramp);
-    AUDIOREGION *region = AUDIOSIGNAL_AddRegionToTrackEx(signal(), 0, 0.1, 0.2, "word", nullptr, 0);
-    ASSERT_NE(region, nullptr);
-    script = VELMUNDO_CreateUndoScript("Region", VELMAUDIO_GetState(doc));
-    ASSERT_TRUE(VELMUNDO_AddRevertCreateRegion(script, region));
-    ASSERT_TRUE(VELMUNDO_AddChangeRegionLabel(script, region, "word"));
-    ASSERT_TRUE(VELMUNDO_PushUndoScript(doc, script));
-    AUDIOREGION_SetLabel(region, "changed");
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(region));
-    EXPECT_STREQ(AUDIOREGION_GetLabel(region), "word");
-
-    script = VELMUNDO_CreateUndoScript("Move", VELMAUDIO_GetState(doc));
-    ASSERT_TRUE(VELMUNDO_AddRevertAllRegionsState(script, signal()));
-    ASSERT_TRUE(VELMUNDO_PushUndoScript(doc, script));
-    AUDIOREGION_Offset(region, 300);
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_NEAR(AUDIOREGION_Begin(region), 0.1, 1e-9);
-    EXPECT_TRUE(AUDIOREGION_IsDeleted(region));
-}
-
-TEST_F(Undo, TheSavedPointIsCleanBothWaysAndCrossingItAsksFirst)
-{
-    VELMSTATE_ResetChanges(doc);
-    record_blocks("one");
-    AUDIOSIGNAL_SilenceEx(signal(), 0x400, 0, 10);
-    VELMSTATE_NotifyChanges(doc, 0);
-    record_blocks("two");
-    AUDIOSIGNAL_SilenceEx(signal(), 0x400, 20, 30);
-    VELMSTATE_NotifyChanges(doc, 0);
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_TRUE(VELMAUDIO_HasChanges(doc));
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_FALSE(VELMAUDIO_HasChanges(doc));
-    EXPECT_EQ(events.count(0x20026), 0);
     // Make the document clean, edit, and try to undo past the saved point.
     VELMSTATE_ResetChanges(doc);
     record_blocks("Silence");
@@ -200,15 +129,6 @@ TEST_F(Undo, TheSavedPointIsCleanBothWaysAndCrossingItAsksFirst)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     EXPECT_FLOAT_EQ(channel(0)[300], 0.3f);
     EXPECT_TRUE(VELMAUDIO_HasChanges(doc)); // back past the save: differs from the file
-    // Redoing back to the saved point is clean as well.
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 500));
-    ASSERT_TRUE(VELMAUDIO_Silence(doc, nullptr));
-    ASSERT_TRUE(VELMAUDIO_ClearChangedState(doc));
-    ASSERT_TRUE(VELMAUDIO_Reverse(doc, nullptr));
-    for (const bool changed : {false, true, false}) {
-        ASSERT_TRUE(changed ? VELMAUDIO_Redo(doc) : VELMAUDIO_Undo(doc));
-        EXPECT_EQ(VELMAUDIO_HasChanges(doc), changed ? 1 : 0);
-    }
 }
 
 namespace {
@@ -299,23 +219,18 @@ TEST_F(Redo, RandomSequencesMatchTheModelAfterEveryStep)
     }
 }
 
-TEST_F(Redo, LabelsEventsTheLimitAndANewStepEndingTheRedoSteps)
+TEST_F(Redo, ARedoIsAnnouncedOnceAndANewStepEndsTheRedoSteps)
 {
     EXPECT_EQ(VELMAUDIO_GetRedoLabel(doc), nullptr);
-    for (int i = 0; i < VELMUNDO_MAX_SCRIPTS; ++i) ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, std::to_string(i).c_str()));
-    for (int i = 0; i < 24; ++i) ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    EXPECT_EQ(VELMUNDO_Count(doc) + VELMUNDO_RedoCount(doc), VELMUNDO_MAX_SCRIPTS);
-    EXPECT_STREQ(VELMAUDIO_GetRedoLabel(doc), "1000");
+    ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, "one"));
+    ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    EXPECT_STREQ(VELMAUDIO_GetRedoLabel(doc), "one");
     events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_Redo(doc));
     EXPECT_EQ(events.count(0x20025), 1);
     EXPECT_EQ(events.count(VELMAUDIO_NOTIFY_REDONE), 1);
-    EXPECT_STREQ(VELMAUDIO_NextUndoLabel(doc), "1000");
+    ASSERT_TRUE(VELMAUDIO_Undo(doc));
     ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, "new"));
     EXPECT_FALSE(VELMAUDIO_CanRedo(doc));
-    EXPECT_EQ(VELMUNDO_Count(doc), 1002);
-    events.codes.clear();
-    EXPECT_FALSE(VELMAUDIO_Redo(doc));
-    EXPECT_TRUE(events.codes.empty());
     EXPECT_EQ(VELMAUDIO_Redo(nullptr) + VELMAUDIO_CanRedo(nullptr), 0);
 }

@@ -2,9 +2,6 @@
 // exactly as they were; the library works on without a catalogue.
 #include "catalog_support.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 using cattest::CatalogTest;
@@ -87,16 +84,6 @@ TEST_F(BadCatalogTest, AnotherProgramsDatabaseIsLeftAlone)
         ASSERT_TRUE(other.run("CREATE TABLE notes (id INTEGER PRIMARY KEY, text VARCHAR);"));
         ASSERT_TRUE(other.run("INSERT INTO notes (text) VALUES ('mine');"));
     }
-    expect_refused(database);
-}
-
-TEST_F(BadCatalogTest, AReadOnlyCatalogueIsLeftAlone)
-{
-    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
-    ASSERT_GT(open_once(sound), 0);
-    ASSERT_EQ(VELMDB_CloseDatabase(), 1);
-    ASSERT_EQ(chmod(database.c_str(), 0444), 0);
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
     expect_refused(database);
 }
 

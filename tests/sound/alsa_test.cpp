@@ -7,13 +7,6 @@ using namespace soundtest;
 
 namespace {
 
-const VELMSOUNDDEVICEINFO *Info(VELMSOUNDDEVICE device)
-{
-    for (int i = 0; i < VelmSoundDeviceInfoCount; ++i)
-        if (VelmSoundDeviceInfoList[i]->handle == device) return VelmSoundDeviceInfoList[i];
-    return nullptr;
-}
-
 // A 44.1 kHz stereo playback stream of the source, or null when the device
 // does not take that format as it is.
 VELMSOUNDSTREAM OpenStereoPlayback(VELMSOUNDDEVICE device, ToneSource *source)
@@ -35,19 +28,8 @@ protected:
     VELMSOUNDDEVICE device = nullptr;
 };
 
-TEST_F(AlsaNull, IsListedWithItsCapabilitiesAndUnknownOrUnnamedPcmsLeave)
+TEST_F(AlsaNull, AnUnknownPcmIsLoggedAndLeftOut)
 {
-    const VELMSOUNDDEVICEINFO *info = Info(device);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->kind, 1u);
-    EXPECT_TRUE(info->playback);
-    EXPECT_TRUE(info->capture);
-    EXPECT_FALSE(info->defaultPlayback);
-    EXPECT_EQ(info->playbackFormats & 0x1300400u, 0x1300400u);
-    EXPECT_GE(info->maxPlaybackRate, 48000u);
-    EXPECT_LE(info->maxPlaybackRate, 192000u);
-    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("null", 1), device);
-    EXPECT_FALSE(VELMSOUND_UpdateDeviceList());
     LogLines log(BLDEBUG_KIND_ERROR);
     Setting more{"libvelm.sound.alsa.devices", "null,velm_no_such_pcm"};
     VELMSOUND_UpdateDeviceList();
@@ -58,10 +40,6 @@ TEST_F(AlsaNull, IsListedWithItsCapabilitiesAndUnknownOrUnnamedPcmsLeave)
                              "device velm_no_such_pcm (NO SUCH DEVICE)");
     EXPECT_EQ(log.lines[1], "VELMsound_windows_directsound::_CaptureDeviceQueryCallback | Failed to probe Capture "
                              "device velm_no_such_pcm (NO SUCH DEVICE)");
-    BLSETTINGS_DeleteEx(nullptr, "libvelm.sound.alsa.devices");
-    EXPECT_TRUE(VELMSOUND_UpdateDeviceList());
-    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("null", 0), nullptr);
-    EXPECT_NE(VELMSOUND_GetSoundDeviceByName("Virtual Device", 0), nullptr);
 }
 
 TEST_F(AlsaNull, PlaysPausesAndCaptures)

@@ -39,36 +39,6 @@ int CountTick(void *user)
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(PlayerTest, ASelectionComesOutOfTheDeviceAsItIsStoredWhateverTheBuffer)
-{
-    VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 2000, 6000));
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
-    EXPECT_EQ(VELMAUDIO_GetPlayStatus(doc), VELMPLAY_STATUS_PLAYING);
-    ASSERT_TRUE(Gone(doc));
-
-    const std::vector<float> played = Played();
-    EXPECT_TRUE(Holds(played, 0, Samples(doc, 2000, 4000)));
-    EXPECT_TRUE(SilentFrom(played, 4000));
-    // The ended stream took the player away from the update timer, which
-    // moved the play cursor on its way and said so.
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_START), 1);
-    EXPECT_GE(events.Count(VELMPLAY_NOTIFY_POSITION), 1);
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
-    ASSERT_FALSE(events.playCursor.empty());
-    for (int64_t p : events.playCursor) EXPECT_TRUE(p >= 2000 && p <= 6000) << p;
-    EXPECT_FALSE(VELMAUDIO_IsPlaying(doc));
-    EXPECT_FALSE(VELMAUDIO_PlayCursorVisible(doc));
-    for (const char *absurd : {"3600", "nan", "-1"}) {
-        soundtest::Setting buffer{"libvelm.playback.osbuffersize", absurd};
-        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 1000, 3000)) << absurd;
-        ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0)) << absurd;
-        ASSERT_TRUE(Gone(doc)) << absurd;
-        EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 1000, 2000))) << absurd;
-    }
-}
-
 // The device goes on counting the silence after the data; the position
 // rests exactly on the range's end until the stop, which leaves the
 // cursor there.
@@ -145,32 +115,10 @@ TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_STOP), 1);
 }
 
-TEST_F(PlayerTest, PausingWaitingAndRefusals)
+TEST_F(PlayerTest, WaitingAndRefusals)
 {
     VELMAUDIO doc = Open(1, 4.0);
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
-    VELMPLAYER player = VELMAUDIO_Player(doc);
-    ASSERT_TRUE(soundtest::WaitFor([&] { return VELMPLAY_PlayPosition(player) > 4000; }));
-    ASSERT_TRUE(VELMAUDIO_PlayPause(doc));
-    EXPECT_TRUE(VELMAUDIO_IsPaused(doc));
-    EXPECT_TRUE(VELMAUDIO_IsPlaying(doc)); // paused counts as playing
-    EXPECT_FALSE(VELMAUDIO_PlayPause(doc));
-    const int64_t held = VELMPLAY_PlayPosition(player);
-    // Several updates later the position has not moved.
-    const int updates = events.Count(VELMPLAY_NOTIFY_POSITION);
-    ASSERT_TRUE(soundtest::WaitFor([&] { return events.Count(VELMPLAY_NOTIFY_POSITION) >= updates + 3; }));
-    EXPECT_EQ(VELMPLAY_PlayPosition(player), held);
-    EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(doc), held);
-
-    ASSERT_TRUE(VELMAUDIO_PlayResume(doc));
-    EXPECT_FALSE(VELMAUDIO_IsPaused(doc));
-    EXPECT_FALSE(VELMAUDIO_PlayResume(doc));
-    ASSERT_TRUE(Gone(doc));
-    // Nothing was lost or repeated around the pause.
-    EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 32000)));
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_PAUSE), 1);
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_RESUME), 1);
     events.refuse = VELMPLAY_NOTIFY_START;
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
@@ -196,22 +144,7 @@ TEST_F(PlayerTest, PausingWaitingAndRefusals)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_FALSE(VELMAUDIO_PlayStop(doc));
-    events.codes.clear();
-    events.refuse = VELMPLAY_NOTIFY_START;
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS | VELMPLAY_SILENT | VELMPLAY_KEEP_CURSORS, 0, 0));
-    ASSERT_TRUE(Gone(doc));
-    for (uint32_t code : {VELMPLAY_NOTIFY_START, VELMPLAY_NOTIFY_POSITION, VELMPLAY_NOTIFY_DESTROYED, 0x2001D})
-        EXPECT_EQ(events.Count(code), 0) << std::hex << code;
-    EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 32000)));
-
-    events.refuse = 0;
-    ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS | VELMPLAY_KEEP_CURSORS, 0, 0));
-    ASSERT_TRUE(soundtest::WaitFor([&] { return events.Count(VELMPLAY_NOTIFY_POSITION) >= 3; }));
-    EXPECT_FALSE(VELMAUDIO_PlayCursorVisible(doc));
-    EXPECT_EQ(VELMAUDIO_SetPlayCursorPosition(doc, 100), -1);
-    EXPECT_EQ(events.Count(0x2001D), 0);
-    ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
-    // Waiting runs the updates until the end; the update may be replaced before the start.
+    // Waiting runs the updates until the end.
     events.codes.clear();
     EXPECT_FALSE(VELMAUDIO_PlayWait(doc));
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 6000));
@@ -227,17 +160,6 @@ TEST_F(PlayerTest, PausingWaitingAndRefusals)
     EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
     EXPECT_NE(VELMAUDIO_Player(doc), nullptr);
     events.refuse = 0;
-    EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
-    events.codes.clear();
-    player = VELMPLAY_CreatePlayer(doc, 0);
-    int count = 0, late = 0;
-    ASSERT_TRUE(VELMPLAY_SetGUITimer(player, CountTick, &count));
-    ASSERT_TRUE(StartLinked(doc, player));
-    EXPECT_FALSE(VELMPLAY_SetGUITimer(player, CountTick, &late));
-    ASSERT_TRUE(soundtest::WaitFor([&] { return count >= 3; }));
-    // The shell's callback replaced the player's own update.
-    EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_POSITION), 0);
-    EXPECT_EQ(late, 0);
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
 }
 

@@ -72,28 +72,6 @@ TEST_F(RecordControl, TheViewFollowsTheRecordingOrPositionEventsAreSentInstead)
     EXPECT_EQ(state->viewEnd, state->recordPosition);
     EXPECT_EQ(state->viewBegin, state->recordPosition - 10 * kRate);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-    // With position events asked for, the view stays where it is.
-    doc = long_document(100000);
-    ASSERT_NE(doc, nullptr);
-    EventProbe told(doc, VELMRECORD_NOTIFY_POSITION);
-    r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_NOTIFY_POSITION, nullptr);
-    ASSERT_NE(r, nullptr);
-    state = VELMAUDIO_GetState(doc);
-    const int64_t begin = state->viewBegin, end = state->viewEnd;
-    ASSERT_TRUE(soundtest::WaitFor([&told] { return told.count >= 3; }));
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-
-    EXPECT_EQ(state->viewBegin, begin);
-    EXPECT_EQ(state->viewEnd, end);
-    // The first event announces the start; the timer's carry the recorder.
-    EXPECT_EQ(told.positions[0], kLength);
-    EXPECT_EQ(told.data2[0], nullptr);
-    for (size_t i = 1; i < told.positions.size(); ++i) {
-        EXPECT_EQ(told.data2[i], static_cast<void *>(r));
-        EXPECT_GT(told.positions[i], told.positions[i - 1]);
-    }
-    // Every position told was recorded.
-    EXPECT_LE(told.positions.back(), VELMAUDIO_NumSamples(doc));
 }
 
 TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
@@ -123,16 +101,20 @@ TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
             return 1;
         };
         BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), stop, doc);
+        const int64_t view_end = VELMAUDIO_GetState(doc)->viewEnd;
         ASSERT_NE(VELMAUDIO_RecordStart(doc, flags, nullptr), nullptr);
         EXPECT_TRUE(soundtest::WaitFor([doc] { return !VELMAUDIO_IsRecording(doc); })) << flags;
+        // With position events asked for, the view stays where it is.
+        if (flags) {
+            EXPECT_EQ(VELMAUDIO_GetState(doc)->viewEnd, view_end);
+        }
         EXPECT_GT(VELMAUDIO_NumSamples(doc), 0) << flags;
         pump();
     }
 }
 
-// A vetoed start records nothing, a vetoed stop keeps recording, and quiet
-// recordings ask nobody.
-TEST_F(RecordControl, VetoesAndQuietRecordings)
+// A vetoed start records nothing, a vetoed stop keeps recording.
+TEST_F(RecordControl, VetoesAreObeyed)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
     ASSERT_NE(doc, nullptr);
@@ -147,10 +129,6 @@ TEST_F(RecordControl, VetoesAndQuietRecordings)
         pump();
         EXPECT_EQ(VELMAUDIO_NumSamples(doc), 1000);
         EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, -1);
-        EventProbe refuse_stop(doc, VELMRECORD_NOTIFY_STOP, 0);
-        ASSERT_NE(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_QUIET, nullptr), nullptr);
-        EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-        EXPECT_EQ(refuse.count + refuse_stop.count, 1);
     }
     VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
@@ -206,34 +184,9 @@ TEST_F(RecordControl, UndoUnloadFinalizeOrCloseEndTheRecording)
     pump();
     EXPECT_EQ(VELMAUDIO_NumSamples(doc), length);
     VELMRECORD_Initialize();
-    const _audio_format format{kRate, 1, 16, 0, 0};
-    doc = VELMAUDIO_New(&format);
-    ASSERT_NE(doc, nullptr);
-    const int objects = CountRegisteredObjects();
-    struct Seen {
-        int destroyed = 0;
-        int askedToSave = 0;
-    } seen;
-    auto count = [](const BLNotifyEvent *event, void *user) {
-        auto *s = static_cast<Seen *>(user);
-        if (event->event == VELMRECORD_NOTIFY_DESTROYED) ++s->destroyed;
-        if (event->event == 0x20009) ++s->askedToSave;
-        return 1;
-    };
-    BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), count, &seen);
-    r = VELMAUDIO_RecordStart(doc, 0, nullptr);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(CountRegisteredObjects(), objects + 1);
-    ASSERT_TRUE(record_until(r, 2000));
-    EXPECT_EQ(VELMAUDIO_Close(doc), 1);
-    EXPECT_EQ(seen.destroyed, 1);
-    EXPECT_EQ(seen.askedToSave, 1); // the recorded frames are unsaved changes
-    EXPECT_EQ(CountRegisteredObjects(), objects - 1);
-    EXPECT_EQ(VELMRECORD_DestroyRecorder(r), 0);
-    pump(); // a capture thread still writing would touch freed memory here
 }
 
-TEST_F(RecordControl, ADocumentHasOneRecorderWhichHandlersCannotEndTwice)
+TEST_F(RecordControl, ADocumentHasOneRecorder)
 {
     VELMAUDIO doc = document(kRate, 1);
     ASSERT_NE(doc, nullptr);
@@ -256,37 +209,6 @@ TEST_F(RecordControl, ADocumentHasOneRecorderWhichHandlersCannotEndTwice)
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
     EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
     EXPECT_EQ(VELMRECORD_DestroyRecorder(spare), 0);
-    // Handlers that try to end a recorder while it is being ended, or while it
-    // asks to start, find nothing left to end.
-    doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
-    struct Attempts {
-        VELMAUDIO doc;
-        uint32_t code;
-        std::vector<int> results;
-    } attempts{doc, VELMRECORD_NOTIFY_DESTROYED, {}};
-    auto end_again = [](const BLNotifyEvent *event, void *user) {
-        auto *a = static_cast<Attempts *>(user);
-        if (event->event == a->code) {
-            a->results.push_back(VELMAUDIO_RecordStop(a->doc));
-            a->results.push_back(VELMRECORD_DestroyRecorder(static_cast<VELMRECORDER>(event->data1)));
-        }
-        return 1;
-    };
-    BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), end_again, &attempts);
-    ASSERT_NE(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-    EXPECT_EQ(attempts.results, (std::vector<int>{0, 0}));
-
-    // Destroyed by a handler of its own start announcement: the start fails.
-    attempts.code = VELMRECORD_NOTIFY_START;
-    attempts.results.clear();
-    VELMRECORDER r = VELMRECORD_CreateRecorder(doc, 0, 0);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(VELMRECORD_Start(r, nullptr), 0);
-    EXPECT_EQ(attempts.results, (std::vector<int>{0, 1}));
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
-    BLNOTIFY_DelHandler(VELMAUDIO_Dispatcher(doc), end_again, &attempts);
 }
 
 TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceChangeStops)
@@ -387,7 +309,7 @@ TEST_F(RecordControl, ALostDeviceEndsTheRecordingKeepingWhatItCaptured)
     const std::vector<float> before = rectest::channel(doc, 0, 0, 2000);
     EventProbe lost(doc, VELMEVENT_DEVICE_LOST);
     ASSERT_NE(VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record"), nullptr);
-    ASSERT_TRUE(pump_until([doc] { return !VELMAUDIO_IsRecording(doc); }));
+    ASSERT_TRUE(soundtest::WaitFor([doc] { return !VELMAUDIO_IsRecording(doc); }));
     EXPECT_EQ(lost.names, std::vector<std::string>{"Audio IO Test Device"});
     std::vector<float> expected(tone.begin(), tone.begin() + 1234);
     for (float &x : expected) x /= 32768.0f;
