@@ -125,8 +125,8 @@ AUDIO_API AUDIOSIGNAL *AUDIOSIGNAL_OpenEx(const char *file_name, const char *for
 typedef struct {
     int32_t state;   /**< AUDIOSIGNAL_DECODE_* */
     int32_t parts;   /**< parts swapped in by the call */
-    int64_t first;   /**< the frames those parts cover: [first, end) */
-    int64_t end;
+    int64_t first;   /**< the first frame those parts cover */
+    int64_t end;     /**< one past the last frame those parts cover */
     int64_t decoded; /**< frames decoded so far */
     int64_t frames;  /**< the signal's length after the call */
 } AUDIOSIGNAL_DECODE;
