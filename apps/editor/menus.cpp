@@ -43,6 +43,12 @@ QStringList track_identifiers(VELMAUDIO doc)
     return identifiers;
 }
 
+// A track's label as a menu item's text (an ampersand stays one).
+QString track_item(VELMAUDIO doc, const QString &identifier)
+{
+    return commands::trackLabel(doc, identifier).replace(u'&', QStringLiteral("&&"));
+}
+
 // Regions > Tracks, built as it opens: the commands, the current track
 // (the one Add from Selection uses) and which tracks are shown.
 void fill_tracks(MainWindow *w, QMenu *menu)
@@ -60,7 +66,7 @@ void fill_tracks(MainWindow *w, QMenu *menu)
     menu->addSection(QStringLiteral("Add Regions To"));
     auto *current = new QActionGroup(menu);
     for (const QString &identifier : identifiers) {
-        QAction *action = add(menu, trackLabel(doc, identifier).replace(u'&', QStringLiteral("&&")), {},
+        QAction *action = add(menu, track_item(doc, identifier), {},
                               [w, identifier] { setCurrentTrack(*w, identifier); });
         action->setCheckable(true);
         action->setChecked(identifier == tab->regionTrack());
@@ -68,7 +74,7 @@ void fill_tracks(MainWindow *w, QMenu *menu)
     }
     menu->addSection(QStringLiteral("Shown"));
     for (const QString &identifier : identifiers) {
-        QAction *action = add(menu, trackLabel(doc, identifier).replace(u'&', QStringLiteral("&&")), {},
+        QAction *action = add(menu, track_item(doc, identifier), {},
                               [w, identifier](bool on) { showTrack(*w, identifier, on); });
         action->setCheckable(true);
         action->setChecked(VELMAUDIO_VisibleCustomTrack(doc, identifier.toUtf8().constData()));

@@ -217,7 +217,17 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
     AUDIOREGION *take = VELMAUDIO_GetFirstRegion(doc, track.constData());
     ASSERT_NE(take, nullptr);
     EXPECT_EQ(VELMAUDIO_GetRegionTrackId(doc, take), VELMAUDIO_FindCustomTrackId(doc, track.constData()));
-    editor::commands::showTrack(*window, tab.regionTrack(), false);
+    // Hidden through Regions > Tracks: the last item of a track is its Shown switch.
+    QMenu *tracks = nullptr;
+    for (QMenu *menu : window->findChildren<QMenu *>())
+        if (menu->title() == QStringLiteral("&Tracks")) tracks = menu;
+    ASSERT_NE(tracks, nullptr);
+    emit tracks->aboutToShow();
+    QAction *shown = nullptr;
+    for (QAction *action : tracks->actions())
+        if (action->text() == QStringLiteral("Take 2")) shown = action;
+    ASSERT_TRUE(shown && shown->isChecked());
+    shown->trigger();
     EXPECT_FALSE(VELMAUDIO_VisibleCustomTrack(doc, track.constData()));
     editor::commands::showTrack(*window, tab.regionTrack(), true);
     EXPECT_TRUE(VELMAUDIO_VisibleCustomTrack(doc, track.constData()));
