@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ namespace editor::commands {
 
 namespace {
 
-// The track the editor's own regions go on.
+// The track imported regions go on, and new ones until the user picks another.
 constexpr char kRegionTrack[] = "Regions";
 constexpr char kRegionFiles[] = "Region files (*.txt *.vrgn *.srt *.vtt *.wav);;All files (*)";
 
@@ -48,12 +49,51 @@ bool done(MainWindow &window, int result, const char *label)
     return result != 0;
 }
 
-// The editor's region track, made and shown on first use.
-void show_region_track(VELMAUDIO doc)
+// A region track, made and shown on first use.
+void show_region_track(VELMAUDIO doc, const char *identifier)
 {
-    if (VELMAUDIO_ExistCustomTrack(doc, kRegionTrack)) return;
-    VELMAUDIO_AddCustomTrack(doc, kRegionTrack);
-    VELMAUDIO_ShowCustomTrack(doc, kRegionTrack);
+    if (VELMAUDIO_ExistCustomTrack(doc, identifier)) return;
+    VELMAUDIO_AddCustomTrack(doc, identifier);
+    VELMAUDIO_ShowCustomTrack(doc, identifier);
+}
+
+// The current track of a document that has it; null (after saying so) otherwise.
+DocumentTab *tab_with_track(MainWindow &window)
+{
+    DocumentTab *tab = window.currentTab();
+    if (!tab) return nullptr;
+    if (VELMAUDIO_ExistCustomTrack(tab->document(), tab->regionTrack().toUtf8().constData())) return tab;
+    refused(window, QStringLiteral("Add a region or a track first."));
+    return nullptr;
+}
+
+// User names are labels; identifiers stay plain so they fit the settings keys.
+QByteArray free_track_identifier(VELMAUDIO doc)
+{
+    for (int n = 1;; ++n) {
+        const QByteArray identifier = "track" + QByteArray::number(n);
+        if (!VELMAUDIO_ExistCustomTrack(doc, identifier.constData())) return identifier;
+    }
+}
+
+int count_regions(VELMAUDIO doc, const char *identifier)
+{
+    int count = 0;
+    for (AUDIOREGION *region = VELMAUDIO_GetFirstRegion(doc, identifier); region;
+         region = VELMAUDIO_GetNextRegion(doc, region))
+        ++count;
+    return count;
+}
+
+// Without this the regions would turn up on the next track given the freed number.
+void delete_regions(VELMAUDIO doc, const char *identifier)
+{
+    AUDIOREGION *region = VELMAUDIO_GetFirstRegion(doc, identifier);
+    while (region) {
+        AUDIOREGION *next = VELMAUDIO_GetNextRegion(doc, region);
+        VELMAUDIO_DeleteRegionEx(doc, region, VELMREGION_INTERNAL);
+        region = next;
+    }
 }
 
 // The region the cursor is in, when none is current or focused.
@@ -221,14 +261,16 @@ void moveCursor(MainWindow &window, int direction)
 
 void addRegion(MainWindow &window)
 {
-    VELMAUDIO doc = current(window);
-    if (!doc) return;
+    DocumentTab *tab = window.currentTab();
+    if (!tab) return;
+    VELMAUDIO doc = tab->document();
     if (!VELMAUDIO_HasSelection(doc)) return refused(window, QStringLiteral("Select the audio the region covers first."));
     const int count = VELMAUDIO_CountVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr);
     RegionDialog dialog(QStringLiteral("Region %1").arg(count + 1), QString(), &window);
     if (dialog.exec() != QDialog::Accepted) return;
-    show_region_track(doc);
-    if (!VELMAUDIO_AddRegion(doc, kRegionTrack, dialog.label().toUtf8().constData(), dialog.comment().toUtf8().constData()))
+    const QByteArray track = tab->regionTrack().toUtf8();
+    show_region_track(doc, track.constData());
+    if (!VELMAUDIO_AddRegion(doc, track.constData(), dialog.label().toUtf8().constData(), dialog.comment().toUtf8().constData()))
         refused(window, QStringLiteral("The region could not be added."));
 }
 
@@ -260,7 +302,7 @@ bool importRegions(MainWindow &window, const QString &path, bool keep_in_file)
 {
     VELMAUDIO doc = current(window);
     if (!doc) return false;
-    show_region_track(doc);
+    show_region_track(doc, kRegionTrack);
     const QByteArray name = path.toLocal8Bit();
     // Only a file the user chose to keep the regions in is written by Save.
     const bool read = keep_in_file ? VELMAUDIO_ReadRegions(doc, name.constData(), "AUTO[track=Regions]")
@@ -286,6 +328,80 @@ void exportRegions(MainWindow &window)
     const QString path = QFileDialog::getSaveFileName(&window, QStringLiteral("Export Regions"), QString(), kRegionFiles);
     if (!path.isEmpty() && !VELMAUDIO_SaveRegionsAs(doc, path.toLocal8Bit().constData(), "AUTO"))
         refused(window, QStringLiteral("The regions could not be written to %1.").arg(path));
+}
+
+QString trackLabel(VELMAUDIO doc, const QString &identifier)
+{
+    const char *label = VELMAUDIO_CustomTrackLabel(doc, identifier.toUtf8().constData());
+    return label && *label ? QString::fromUtf8(label) : identifier;
+}
+
+bool newTrack(MainWindow &window, const QString &name)
+{
+    DocumentTab *tab = window.currentTab();
+    if (!tab) return false;
+    const QString label = name.isEmpty() ? QInputDialog::getText(&window, QStringLiteral("New Track"),
+                                                                 QStringLiteral("Name:")).trimmed()
+                                         : name;
+    if (label.isEmpty()) return false;
+    VELMAUDIO doc = tab->document();
+    const QByteArray identifier = free_track_identifier(doc);
+    if (VELMAUDIO_AddCustomTrack(doc, identifier.constData()) < 0) {
+        refused(window, QStringLiteral("A document holds at most %1 tracks.").arg(VELM_MAX_CUSTOM_TRACKS));
+        return false;
+    }
+    VELMAUDIO_SetCustomTrackLabel(doc, identifier.constData(), label.toUtf8().constData());
+    VELMAUDIO_ShowCustomTrack(doc, identifier.constData());
+    tab->setRegionTrack(QString::fromUtf8(identifier));
+    return true;
+}
+
+bool renameTrack(MainWindow &window, const QString &label)
+{
+    DocumentTab *tab = tab_with_track(window);
+    if (!tab) return false;
+    VELMAUDIO doc = tab->document();
+    const QString old = trackLabel(doc, tab->regionTrack());
+    const QString name = label.isEmpty() ? QInputDialog::getText(&window, QStringLiteral("Rename Track"),
+                                                                 QStringLiteral("Name:"), QLineEdit::Normal, old).trimmed()
+                                         : label;
+    if (name.isEmpty() || name == old) return false;
+    return done(window, VELMAUDIO_SetCustomTrackLabel(doc, tab->regionTrack().toUtf8().constData(),
+                                                      name.toUtf8().constData()), "Rename track");
+}
+
+bool deleteTrack(MainWindow &window)
+{
+    DocumentTab *tab = tab_with_track(window);
+    if (!tab) return false;
+    VELMAUDIO doc = tab->document();
+    const QByteArray identifier = tab->regionTrack().toUtf8();
+    if (!VELMAUDIO_EditableCustomTrack(doc, identifier.constData())) {
+        refused(window, QStringLiteral("The track is read-only."));
+        return false;
+    }
+    // The library keeps no undo step for a track, so the user is asked.
+    const QString question = QStringLiteral("Delete the track \u201c%1\u201d and its %2 regions? This cannot be undone.")
+                                 .arg(trackLabel(doc, tab->regionTrack()))
+                                 .arg(count_regions(doc, identifier.constData()));
+    if (QMessageBox::question(&window, QStringLiteral("Delete Track"), question) != QMessageBox::Yes) return false;
+    delete_regions(doc, identifier.constData());
+    VELMAUDIO_RemoveCustomTrack(doc, identifier.constData());
+    tab->setRegionTrack(QString::fromLatin1(kRegionTrack));
+    VELMSTATE_NotifyChanges(doc, 0);
+    return true;
+}
+
+void setCurrentTrack(MainWindow &window, const QString &identifier)
+{
+    if (DocumentTab *tab = window.currentTab()) tab->setRegionTrack(identifier);
+}
+
+void showTrack(MainWindow &window, const QString &identifier, bool shown)
+{
+    VELMAUDIO doc = current(window);
+    const QByteArray name = identifier.toUtf8();
+    shown ? VELMAUDIO_ShowCustomTrack(doc, name.constData()) : VELMAUDIO_HideCustomTrack(doc, name.constData());
 }
 
 } // namespace editor::commands

@@ -52,6 +52,17 @@ void importRegions(MainWindow &window, bool keep_in_file);
 bool importRegions(MainWindow &window, const QString &path, bool keep_in_file);
 void exportRegions(MainWindow &window);
 
+// Custom tracks.  New regions go on the document's current track, a new
+// track becomes current; without a name the user is asked for one.
+bool newTrack(MainWindow &window, const QString &name = QString());
+bool renameTrack(MainWindow &window, const QString &label = QString());
+// Removes the current track with its regions, after asking (no undo step).
+bool deleteTrack(MainWindow &window);
+void setCurrentTrack(MainWindow &window, const QString &identifier);
+void showTrack(MainWindow &window, const QString &identifier, bool shown);
+// The name the user sees for a track: its label, else its identifier.
+QString trackLabel(VELMAUDIO doc, const QString &identifier);
+
 } // namespace commands
 
 } // namespace editor

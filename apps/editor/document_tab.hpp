@@ -55,6 +55,10 @@ public:
     void setChannelPlays(int channel, bool on);
     QToolButton *channelButton(int channel) const;
 
+    // The custom track Add Region puts new regions on.
+    QString regionTrack() const { return region_track_; }
+    void setRegionTrack(const QString &identifier) { region_track_ = identifier; }
+
 signals:
     // The name, modified state, format or length may have changed.
     void stateChanged();
@@ -74,6 +78,7 @@ private:
     std::vector<QToolButton *> channel_buttons_;
     uint32_t muted_ = 0; // bit per channel
     QString suggested_;
+    QString region_track_ = QStringLiteral("Regions");
     uint32_t play_flags_ = 0;
     bool looping_ = false;
     bool follow_ = true;

@@ -1,4 +1,5 @@
 // The menus and their shortcuts (desktop conventions).
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
 
@@ -7,6 +8,7 @@
 #include "apps/editor/main_window.hpp"
 #include "apps/editor/preferences_dialog.hpp"
 #include "core/velmnavigation.h"
+#include "edit/velmcustomtrack.h"
 #include "edit/velmedit.h"
 #include "edit/velmselection.h"
 #include "edit/velmundo.h"
@@ -31,6 +33,52 @@ template <class Call> QAction *on_doc(MainWindow *window, QMenu *menu, const QSt
     return add(menu, text, keys, [window, call] {
         if (DocumentTab *tab = window->currentTab()) call(tab->document());
     });
+}
+
+QStringList track_identifiers(VELMAUDIO doc)
+{
+    QStringList identifiers;
+    for (int i = 0; i < VELMAUDIO_NumCustomTracks(doc); ++i)
+        identifiers << QString::fromUtf8(VELMAUDIO_CustomTrackIdentifierInPosition(doc, i));
+    return identifiers;
+}
+
+// A track's label as a menu item's text (an ampersand stays one).
+QString track_item(VELMAUDIO doc, const QString &identifier)
+{
+    return commands::trackLabel(doc, identifier).replace(u'&', QStringLiteral("&&"));
+}
+
+// Regions > Tracks, built as it opens: the commands, the current track
+// (the one Add from Selection uses) and which tracks are shown.
+void fill_tracks(MainWindow *w, QMenu *menu)
+{
+    using namespace commands;
+    menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly));
+    add(menu, QStringLiteral("&New Track..."), {}, [w] { newTrack(*w); });
+    add(menu, QStringLiteral("&Rename Track..."), {}, [w] { renameTrack(*w); });
+    add(menu, QStringLiteral("&Delete Track"), {}, [w] { deleteTrack(*w); });
+    DocumentTab *tab = w->currentTab();
+    if (!tab) return;
+    VELMAUDIO doc = tab->document();
+    const QStringList identifiers = track_identifiers(doc);
+    menu->addSection(QStringLiteral("Add Regions To"));
+    auto *current = new QActionGroup(menu);
+    for (const QString &identifier : identifiers) {
+        QAction *action = add(menu, track_item(doc, identifier), {},
+                              [w, identifier] { setCurrentTrack(*w, identifier); });
+        action->setCheckable(true);
+        action->setChecked(identifier == tab->regionTrack());
+        current->addAction(action);
+    }
+    menu->addSection(QStringLiteral("Shown"));
+    for (const QString &identifier : identifiers) {
+        QAction *action = add(menu, track_item(doc, identifier), {},
+                              [w, identifier](bool on) { showTrack(*w, identifier, on); });
+        action->setCheckable(true);
+        action->setChecked(VELMAUDIO_VisibleCustomTrack(doc, identifier.toUtf8().constData()));
+    }
 }
 
 } // namespace
@@ -131,6 +179,8 @@ void MainWindow::create_menus()
     add(regions, QStringLiteral("&Add from Selection..."), {QKeySequence(Qt::CTRL | Qt::Key_M)}, [w] { addRegion(*w); });
     add(regions, QStringLiteral("&Edit..."), {}, [w] { editRegion(*w); });
     add(regions, QStringLiteral("&Delete"), {}, [w] { deleteRegion(*w); });
+    QMenu *tracks = regions->addMenu(QStringLiteral("&Tracks"));
+    connect(tracks, &QMenu::aboutToShow, this, [w, tracks] { fill_tracks(w, tracks); });
     add(regions, QStringLiteral("&Import..."), {}, [w] { importRegions(*w, false); });
     add(regions, QStringLiteral("&Keep in File..."), {}, [w] { importRegions(*w, true); });
     add(regions, QStringLiteral("E&xport..."), {}, [w] { exportRegions(*w); });

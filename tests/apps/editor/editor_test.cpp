@@ -20,6 +20,7 @@
 #include "apps/editor/save_as_dialog.hpp"
 #include "apps/editor/startup.hpp"
 #include "core/velmqueries.h"
+#include "edit/velmcustomtrack.h"
 #include "edit/velmedit.h"
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
@@ -206,6 +207,39 @@ TEST_F(Editor, EditsPlaysAndSavesThroughTheWindow)
     ASSERT_TRUE(editor::commands::importRegions(*window, labels, false));
     EXPECT_EQ(VELMAUDIO_CountVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr), 2);
     EXPECT_FALSE(VELMAUDIO_GetState(doc)->status & STATUS_HAS_REGIONS_FILE);
+    // A track of the user's own takes the next region; shown, renamed and deleted with it.
+    ASSERT_TRUE(editor::commands::newTrack(*window, QStringLiteral("Take 2")));
+    const QByteArray track = tab.regionTrack().toUtf8();
+    {
+        Answerer accept(QMessageBox::Ok);
+        Command(QStringLiteral("Add from Selection..."));
+    }
+    AUDIOREGION *take = VELMAUDIO_GetFirstRegion(doc, track.constData());
+    ASSERT_NE(take, nullptr);
+    EXPECT_EQ(VELMAUDIO_GetRegionTrackId(doc, take), VELMAUDIO_FindCustomTrackId(doc, track.constData()));
+    // Hidden through Regions > Tracks: the last item of a track is its Shown switch.
+    QMenu *tracks = nullptr;
+    for (QMenu *menu : window->findChildren<QMenu *>())
+        if (menu->title() == QStringLiteral("&Tracks")) tracks = menu;
+    ASSERT_NE(tracks, nullptr);
+    emit tracks->aboutToShow();
+    QAction *shown = nullptr;
+    for (QAction *action : tracks->actions())
+        if (action->text() == QStringLiteral("Take 2")) shown = action;
+    ASSERT_TRUE(shown && shown->isChecked());
+    shown->trigger();
+    EXPECT_FALSE(VELMAUDIO_VisibleCustomTrack(doc, track.constData()));
+    editor::commands::showTrack(*window, tab.regionTrack(), true);
+    EXPECT_TRUE(VELMAUDIO_VisibleCustomTrack(doc, track.constData()));
+    ASSERT_TRUE(editor::commands::renameTrack(*window, QStringLiteral("Take 3")));
+    EXPECT_STREQ(VELMAUDIO_CustomTrackLabel(doc, track.constData()), "Take 3");
+    {
+        Answerer yes(QMessageBox::Yes);
+        EXPECT_TRUE(editor::commands::deleteTrack(*window));
+        EXPECT_EQ(yes.count, 1);
+    }
+    EXPECT_FALSE(VELMAUDIO_ExistCustomTrack(doc, track.constData()));
+    EXPECT_EQ(VELMAUDIO_CountVisibleRegions(doc, 0, VELMAUDIO_NumSamples(doc), 0xFFFFu, 0, nullptr), 2);
 
     // Save in place; the file holds what the document shows.
     window->activateWindow();
