@@ -26,7 +26,7 @@ find "$dir" -name '*.gcda' -delete
 done)
 # The tool test that lowers the file-size limit would leave the tool's counter
 # files half written, and with them the counts of every later run.
-GTEST_FILTER=-VelmFiles.SavesPastTheLimitsSayWhy \
+GTEST_FILTER=-VelmFiles.*PastTheLimits* \
   ctest --test-dir "$dir" -j "${VELM_JOBS:-$(nproc)}" --output-on-failure || echo "coverage: some tests failed" >&2
 
 cd "$dir"
