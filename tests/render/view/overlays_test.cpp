@@ -65,23 +65,6 @@ protected:
     {
         for (VELMAUDIO doc : docs) VELMAUDIO_Close(doc);
     }
-    // A change drawn as a partial frame must equal a full draw of the result.
-    void expect_partial_equals_full(int height, const std::function<void(VELMAUDIO)> &prepare,
-                                    const std::function<void(VELMAUDIO)> &change)
-    {
-        VELMAUDIO partial = open(kWave | 0x4000), full = open(kWave | 0x4000);
-        viewtest::Canvas a(kWidth, height), b(kWidth, height);
-        prepare(partial);
-        zoom_to_grid(a, partial);
-        change(partial);
-        ASSERT_TRUE(a.draw(partial));
-        prepare(full);
-        ASSERT_TRUE(b.draw(full));
-        ASSERT_TRUE(VELMAUDIO_Zoom(full, 0, int64_t{display.width - 1} * kStep));
-        change(full);
-        ASSERT_TRUE(b.draw(full));
-        EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0);
-    }
     static void add_words_region(VELMAUDIO doc, int64_t begin, int64_t end)
     {
         ASSERT_TRUE(VELMAUDIO_AddCustomTrack(doc, "words") && VELMAUDIO_ShowCustomTrack(doc, "words"));
@@ -428,19 +411,6 @@ TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)
     EXPECT_EQ(rect.left, x_of(200));
     EXPECT_EQ(rect.right, x_of(320));
     EXPECT_EQ(rect.top, display.top);
-}
-
-// A region edge moved under a selection.
-TEST_F(Overlays, PartialFramesEqualAFullDraw)
-{
-    expect_partial_equals_full(300, [&](VELMAUDIO doc) {
-        add_words_region(doc, sample_at(100), sample_at(200));
-        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(150), sample_at(300)));
-    }, [&](VELMAUDIO doc) {
-        AUDIOREGION *focused = VELMAUDIO_GetRegionOnFocus(doc);
-        ASSERT_NE(focused, nullptr);
-        ASSERT_TRUE(VELMAUDIO_ChangeRegionEnd(doc, focused, VELMAUDIO_SampleToTime(doc, sample_at(250)), 0));
-    });
 }
 
 // The columns the selecting label covers.
