@@ -100,7 +100,6 @@ TEST(VelmTool, EditUndoesAndRedoesInOrderAndAFailedStepKeepsTheOutput)
     std::ofstream(kept) << "precious";
     expect_failure("edit " + tone + " " + kept + " --select-all --effect nosuchstage[x=1]", 1, "step 2");
     EXPECT_EQ(contents(kept), "precious");
-    EXPECT_EQ(contents(kept), "precious");
 }
 
 TEST(VelmTool, LoudnessAndPlugins)
