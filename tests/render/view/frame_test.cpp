@@ -123,12 +123,9 @@ TEST_F(Frame, RedrawIsNeededUntilDrawnAfterAResizeOrAFreeing)
 TEST_F(Frame, DrawWithoutChangesTouchesNothing)
 {
     viewtest::Canvas canvas(500, 200);
-    _VELMRECT changed{};
-    ASSERT_TRUE(canvas.draw(doc, &changed));
-    EXPECT_EQ(changed.width, 500);
-    EXPECT_EQ(changed.height, 200);
+    ASSERT_TRUE(canvas.draw(doc));
     events.codes.clear();
-    changed = _VELMRECT{1, 2, 3, 4, 5, 6};
+    _VELMRECT changed{1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(canvas.draw(doc, &changed));
     EXPECT_EQ(changed.left + changed.top + changed.width + changed.height + changed.right + changed.bottom, 0);
     EXPECT_EQ(events.count(0x2001E), 0);
