@@ -31,7 +31,7 @@ GTEST_FILTER=-VelmFiles.*PastTheLimits* \
 
 cd "$dir"
 gcovr --root "$here" --object-directory "$dir" \
-  --exclude "$here/tests/" --exclude "$here/bench/" --exclude "$here/apps/" \
+  --exclude "$here/tests/" --exclude "$here/bench/" --exclude "$here/apps/" --exclude "$dir/" \
   --exclude-unreachable-branches --exclude-throw-branches \
   --gcov-ignore-parse-errors \
   --print-summary --txt "$dir/coverage.txt" -j "${VELM_JOBS:-$(nproc)}"
