@@ -86,6 +86,14 @@ private:
     int sample_bytes_;  // 4: floats; 2 or 3: integers (packed_samples)
 };
 
+// Interleaved frames [first, first + count) of one source.
+struct SourceFrames {
+    uint64_t source = 0;
+    int64_t first = 0;
+    int64_t count = 0;
+    std::vector<float> frames;
+};
+
 class SourceChunk final : public Chunk {
 public:
     SourceChunk(std::shared_ptr<SampleSource> source, int channel, int64_t first, int64_t count,
@@ -96,12 +104,21 @@ public:
 
     bool read(int64_t first, int64_t count, float *out) const override
     {
-        // The source gives every channel; one reusable buffer per thread.
-        thread_local std::vector<float> frames;
+        // The source gives every channel at once, and callers read the
+        // channels of a range one after the other: each thread keeps its
+        // last read so that the other channels come from it.
+        thread_local SourceFrames last;
         const int channels = source_->channels();
-        frames.resize(size_t(count) * size_t(channels));
-        if (source_->read(first_ + first, frames.data(), count) != count) return false;
-        for (int64_t i = 0; i < count; ++i) out[i] = frames[size_t(i * channels + channel_)];
+        const int64_t at = first_ + first;
+        if (last.source != source_->id() || at < last.first || at + count > last.first + last.count) {
+            last.frames.resize(size_t(count) * size_t(channels));
+            last.source = source_->id();
+            last.first = at;
+            last.count = source_->read(at, last.frames.data(), count) == count ? count : 0;
+            if (last.count != count) return false;
+        }
+        const float *frames = last.frames.data() + (at - last.first) * channels;
+        for (int64_t i = 0; i < count; ++i) out[i] = frames[i * channels + channel_];
         return true;
     }
 
