@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "outside/signal/file/progress_internal.hpp"
+#include "outside/signal/store/reader_pool.hpp"
 #include "outside/signal/store/store_config.hpp"
 
 namespace velmsig {
@@ -40,17 +41,21 @@ int sample_bytes_of(const _audio_format &format)
     return bits <= 16 ? 2 : 3;
 }
 
-// Appends up to n frames read at `at` to one builder per channel; returns the
-// frames read, -1 on a read error.
-int64_t decode_piece(FileReader &reader, int64_t at, int64_t n, std::vector<float> &frames,
-                     std::vector<float> &samples, std::vector<SegmentsBuilder> &builders)
+// Appends up to n frames read at `at` to one builder per channel: chunks
+// that read them again from in_place when it is set, else copies in the
+// block file.  Returns the frames read, -1 on a read error.
+int64_t decode_piece(FileReader &reader, const std::shared_ptr<SampleSource> &in_place, int64_t at, int64_t n,
+                     std::vector<float> &frames, std::vector<float> &samples, std::vector<SegmentsBuilder> &builders)
 {
     const size_t channels = builders.size();
     const int sample_bytes = sample_bytes_of(reader.format());
     const int64_t got = reader.read(at, frames.data(), n);
     for (size_t c = 0; c < channels && got > 0; ++c) {
         for (int64_t i = 0; i < got; ++i) samples[size_t(i)] = frames[size_t(i) * channels + c];
-        builders[c].append_samples(samples.data(), got, Placement::BlockFile, sample_bytes);
+        if (in_place)
+            builders[c].append({make_source_chunk(in_place, int(c), at, got, summarize(samples.data(), got)), 0, got});
+        else
+            builders[c].append_samples(samples.data(), got, Placement::BlockFile, sample_bytes);
     }
     return got;
 }
@@ -67,8 +72,8 @@ void close_part(Span &span, int64_t at, DecodeWatcher *watcher)
 
 // Decodes one span in parts; the thread that has a progress report tells
 // every span's frames decoded so far.
-void decode_span(FileReader &reader, Span &span, std::atomic<int64_t> &decoded, ProgressReport *progress,
-                 DecodeWatcher *watcher)
+void decode_span(FileReader &reader, const std::shared_ptr<SampleSource> &in_place, Span &span,
+                 std::atomic<int64_t> &decoded, ProgressReport *progress, DecodeWatcher *watcher)
 {
     const size_t channels = size_t(reader.format().numChannels);
     std::vector<float> frames(static_cast<size_t>(kChunkFrames) * channels);
@@ -78,7 +83,7 @@ void decode_span(FileReader &reader, Span &span, std::atomic<int64_t> &decoded, 
     bool short_read = false;
     for (int64_t at = span.begin; at < span.end && !short_read;) {
         const int64_t want = std::min(kChunkFrames, span.end - at);
-        const int64_t got = watcher && watcher->stopped() ? -1 : decode_piece(reader, at, want, frames, samples, span.builders);
+        const int64_t got = watcher && watcher->stopped() ? -1 : decode_piece(reader, in_place, at, want, frames, samples, span.builders);
         if (got < 0) {
             close_part(span, part_begin, watcher);  // what decoded before the failure stays shown
             span.failed = true;
@@ -137,12 +142,21 @@ bool seeks_exactly(const FileReader &reader)
     return reader.format().audioFormatKind != AUDIO_FORMAT_OPUS;
 }
 
-bool scan_in_one_pass(FileReader &reader, std::vector<SegmentsPtr> &result, ProgressReport &progress,
-                      DecodeWatcher *watcher)
+// FLAC frames carry their sample numbers and decode alone, so a seek lands
+// on the very sample: its chunks need no decoded copy and decode again when
+// read.  Null for the other codings, or when no second reader is offered.
+std::shared_ptr<SampleSource> in_place_source(const FileReader &reader)
+{
+    if (reader.format().audioFormatKind != AUDIO_FORMAT_FLAC) return nullptr;
+    return ReaderPool::open(reader);
+}
+
+bool scan_in_one_pass(FileReader &reader, const std::shared_ptr<SampleSource> &in_place,
+                      std::vector<SegmentsPtr> &result, ProgressReport &progress, DecodeWatcher *watcher)
 {
     std::vector<Span> spans(1);
     std::atomic<int64_t> decoded{0};
-    decode_span(reader, spans[0], decoded, &progress, watcher);
+    decode_span(reader, in_place, spans[0], decoded, &progress, watcher);
     if (spans[0].failed) return false;
     join_parts(spans, size_t(reader.format().numChannels), result);
     progress.finish();
@@ -155,11 +169,12 @@ bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result, DecodeWa
 {
     ProgressReport progress(reader.frames());
     const int64_t count = std::min<int64_t>(decode_spans(), reader.frames() / kMinSpanFrames);
-    if (count < 2 || !seeks_exactly(reader)) return scan_in_one_pass(reader, result, progress, watcher);
+    const std::shared_ptr<SampleSource> in_place = in_place_source(reader);
+    if (count < 2 || !seeks_exactly(reader)) return scan_in_one_pass(reader, in_place, result, progress, watcher);
     std::vector<std::unique_ptr<FileReader>> readers;
     for (int64_t k = 1; k < count; ++k) {
         readers.push_back(reader.another());
-        if (!readers.back()) return scan_in_one_pass(reader, result, progress, watcher);
+        if (!readers.back()) return scan_in_one_pass(reader, in_place, result, progress, watcher);
     }
     std::vector<Span> spans(static_cast<size_t>(count));
     for (int64_t k = 0; k < count; ++k) {
@@ -170,8 +185,8 @@ bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result, DecodeWa
     {
         std::vector<std::jthread> threads;
         for (size_t k = 1; k < spans.size(); ++k)
-            threads.emplace_back([&, k] { decode_span(*readers[k - 1], spans[k], decoded, nullptr, watcher); });
-        decode_span(reader, spans[0], decoded, &progress, watcher);
+            threads.emplace_back([&, k] { decode_span(*readers[k - 1], in_place, spans[k], decoded, nullptr, watcher); });
+        decode_span(reader, in_place, spans[0], decoded, &progress, watcher);
     }
     if (watcher && watcher->stopped()) return false;
     const Span &first = spans[0];
@@ -180,7 +195,8 @@ bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result, DecodeWa
     } else if (!joined_exactly(spans)) {
         spans.clear();  // gives their blocks back before decoding again
         if (watcher) watcher->decoding_again();
-        return scan_in_one_pass(reader, result, progress, watcher);
+        // Seeks that missed their sample cannot serve reads in place either.
+        return scan_in_one_pass(reader, nullptr, result, progress, watcher);
     }
     join_parts(spans, size_t(reader.format().numChannels), result);
     progress.finish();

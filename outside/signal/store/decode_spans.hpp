@@ -1,5 +1,6 @@
-// Compressed files decoded into the block file: in spans on every core where
-// the coding seeks to the sample, else in one pass.
+// Compressed files decoded in spans on every core where the coding seeks to
+// the sample, else in one pass: FLAC into chunks that decode it again when
+// read (summaries only), the others into the block file.
 #pragma once
 
 #include <vector>
