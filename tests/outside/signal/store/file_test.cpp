@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "outside/base/blbase.h"
 #include "outside/signal/audioregion.h"
@@ -159,6 +161,53 @@ TEST(SignalStoreFile, CompressedSpansDecodedAtOnceJoinExactly)
     BLSETTINGS_DeleteEx(nullptr, "audiosignal.decode.spans");
 }
 
+// Bytes this process wrote so far (files, the block file).
+int64_t bytes_written()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value && key != "wchar:") {}
+    return value;
+}
+
+// FLAC is read in place: no decoded copy, the same samples as libsndfile's
+// one pass from two threads at once, and kept when saved over.
+TEST(SignalStoreFile, FlacIsReadInPlaceFromSeveralThreads)
+{
+    ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.decode.spans=3"), 1);
+    for (const auto &[channels, format] : {std::pair{2, SF_FORMAT_PCM_16}, {1, SF_FORMAT_PCM_24}}) {
+        const std::string path = temp_path("in_place.flac");
+        const Channels expected = write_file(path, random_channels(channels, 800000, 49), SF_FORMAT_FLAC | format);
+        const int64_t before = bytes_written();
+        AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
+        ASSERT_NE(signal, nullptr);
+        EXPECT_LT(bytes_written() - before, 65536) << channels;
+        EXPECT_TRUE(read_all(signal) == expected) << channels;
+        auto reader = [&](uint32_t seed) {
+            std::mt19937 random(seed);
+            std::vector<float> out(5000);
+            for (int k = 0; k < 200; ++k) {
+                const int64_t at = random() % (800000 - out.size()), n = 1 + random() % out.size();
+                for (int c = 0; c < channels; ++c) {
+                    ASSERT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, c, at, out.data(), n), n);
+                    ASSERT_TRUE(std::equal(out.begin(), out.begin() + n, expected[size_t(c)].begin() + at)) << at;
+                }
+            }
+        };
+        std::thread other(reader, 1);
+        reader(2);
+        other.join();
+        AUDIOSIGNAL_ReverseEx(signal, 0, 0, AUDIOSIGNAL_END);
+        const Channels reversed = read_all(signal);
+        ASSERT_EQ(AUDIOSIGNAL_Save(signal, path.c_str(), "AUTO"), 1);
+        EXPECT_TRUE(read_all(signal) == reversed);
+        AUDIOSIGNAL_Destroy(signal);
+        unlink(path.c_str());
+    }
+    BLSETTINGS_DeleteEx(nullptr, "audiosignal.decode.spans");
+}
+
 // A file's frames, interleaved, as libsndfile reads them.
 std::vector<float> file_frames(const std::string &path)
 {
@@ -262,6 +311,14 @@ TEST(SignalStoreFile, BadFilesFailCleanly)
     for (auto &channel : expected) channel.resize(size_t(kept));
     EXPECT_TRUE(read_all(cut) == expected);
     AUDIOSIGNAL_Destroy(cut);
+    // A frame spoilt in the middle fails the open too.
+    write_file(flac, random_channels(2, 800000, 45), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    {
+        std::fstream file(flac, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(info.st_size / 2);
+        file.write(std::string(64, '\0').data(), 64);
+    }
+    EXPECT_EQ(AUDIOSIGNAL_OpenEx(flac.c_str(), "AUTO", 0, nullptr, nullptr), nullptr);
     unlink(flac.c_str());
 
     AUDIOSIGNAL *signal = make_signal(random_channels(1, 100, 44));
