@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "outside/signal/audiosignal.h"
 #include "outside/signal/store/block_file.hpp"
 #include "outside/signal/store/packed_samples.hpp"
 #include "outside/signal/store/sample_source.hpp"
@@ -261,6 +262,28 @@ Summary summarize(const float *samples, int64_t count)
         result.sums[w] = sum_samples(samples + begin, std::min(kSumFrames, count - begin));
     }
     return result;
+}
+
+std::vector<Summary> summaries_for(int channels, int64_t count)
+{
+    return std::vector<Summary>(size_t(channels), Summary{std::vector<MinMax>(size_t(window_count(count))),
+                                                          std::vector<Sums>(size_t(sum_count(count)))});
+}
+
+void summarize_frames(const float *frames, int64_t count, int channels, int64_t at, std::vector<Summary> &out)
+{
+    MinMax window[AUDIOSIGNAL_MAX_CHANNELS];
+    for (int64_t begin = 0; begin < count; begin += kWindowFrames) {
+        scan_frames(frames + begin * channels, std::min(kWindowFrames, count - begin), channels, window);
+        const size_t w = size_t((at + begin) / kWindowFrames);
+        for (int c = 0; c < channels; ++c) out[size_t(c)].windows[w] = window[c];
+    }
+    for (int64_t begin = 0; begin < count; begin += kSumFrames) {
+        Sums sums[AUDIOSIGNAL_MAX_CHANNELS];
+        sum_frames(frames + begin * channels, std::min(kSumFrames, count - begin), channels, sums);
+        const size_t w = size_t((at + begin) / kSumFrames);
+        for (int c = 0; c < channels; ++c) out[size_t(c)].sums[w] = sums[c];
+    }
 }
 
 Chunk::Chunk(int64_t frames, Summary summary)

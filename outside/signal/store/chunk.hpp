@@ -141,5 +141,10 @@ ChunkPtr move_to_block_file(const Chunk &chunk);
 
 // The summary of count samples.
 Summary summarize(const float *samples, int64_t count);
+// Empty summaries of count frames for each of channels.
+std::vector<Summary> summaries_for(int channels, int64_t count);
+// Summarises count interleaved frames into out (one summary per channel, as
+// made by summaries_for) from frame at, a whole number of sum entries in.
+void summarize_frames(const float *frames, int64_t count, int channels, int64_t at, std::vector<Summary> &out);
 
 }  // namespace velmsig

@@ -50,12 +50,16 @@ int64_t decode_piece(FileReader &reader, const std::shared_ptr<SampleSource> &in
     const size_t channels = builders.size();
     const int sample_bytes = sample_bytes_of(reader.format());
     const int64_t got = reader.read(at, frames.data(), n);
+    if (got > 0 && in_place) {
+        std::vector<Summary> summaries = summaries_for(int(channels), got);
+        summarize_frames(frames.data(), got, int(channels), 0, summaries);
+        for (size_t c = 0; c < channels; ++c)
+            builders[c].append({make_source_chunk(in_place, int(c), at, got, std::move(summaries[c])), 0, got});
+        return got;
+    }
     for (size_t c = 0; c < channels && got > 0; ++c) {
         for (int64_t i = 0; i < got; ++i) samples[size_t(i)] = frames[size_t(i) * channels + c];
-        if (in_place)
-            builders[c].append({make_source_chunk(in_place, int(c), at, got, summarize(samples.data(), got)), 0, got});
-        else
-            builders[c].append_samples(samples.data(), got, Placement::BlockFile, sample_bytes);
+        builders[c].append_samples(samples.data(), got, Placement::BlockFile, sample_bytes);
     }
     return got;
 }

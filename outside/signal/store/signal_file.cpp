@@ -43,23 +43,11 @@ bool summarize_piece(SampleSource &source, int64_t at, int64_t n, std::vector<fl
 {
     static_assert(kScanFrames % kSumFrames == 0, "steps hold whole entries of sums");
     const int channels = source.channels();
-    out.assign(static_cast<size_t>(channels), Summary{std::vector<MinMax>(size_t((n + kWindowFrames - 1) / kWindowFrames)),
-                                                      std::vector<Sums>(size_t((n + kSumFrames - 1) / kSumFrames))});
-    MinMax window[AUDIOSIGNAL_MAX_CHANNELS];
+    out = summaries_for(channels, n);
     for (int64_t step = 0; step < n; step += kScanFrames) {
         const int64_t count = std::min(kScanFrames, n - step);
         if (source.read(at + step, frames.data(), count) != count) return false;
-        for (int64_t begin = 0; begin < count; begin += kWindowFrames) {
-            scan_frames(frames.data() + begin * channels, std::min(kWindowFrames, count - begin), channels, window);
-            const size_t w = size_t((step + begin) / kWindowFrames);
-            for (int c = 0; c < channels; ++c) out[size_t(c)].windows[w] = window[c];
-        }
-        for (int64_t begin = 0; begin < count; begin += kSumFrames) {
-            Sums sums[AUDIOSIGNAL_MAX_CHANNELS];
-            sum_frames(frames.data() + begin * channels, std::min(kSumFrames, count - begin), channels, sums);
-            const size_t w = size_t((step + begin) / kSumFrames);
-            for (int c = 0; c < channels; ++c) out[size_t(c)].sums[w] = sums[c];
-        }
+        summarize_frames(frames.data(), count, channels, step, out);
     }
     return true;
 }
