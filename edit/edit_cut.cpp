@@ -19,7 +19,7 @@ bool has_selections(VELMAUDIO doc)
 
 int VELMAUDIO_Trim(VELMAUDIO doc, const char *label)
 {
-    if (!has_selections(doc) || !VELMAUDIO_Editable(doc)) return 0;
+    if (!has_selections(doc) || !velm::editable_now(doc)) return 0;
     const int64_t before = velm::sample_count(doc);
     if (VELMSTATE_SelectionSize(doc, doc->state) >= before) return 0;
 
@@ -49,7 +49,7 @@ int VELMAUDIO_Trim(VELMAUDIO doc, const char *label)
 
 int VELMAUDIO_Clear(VELMAUDIO doc, const char *label)
 {
-    if (!has_selections(doc) || !VELMAUDIO_Editable(doc)) return 0;
+    if (!has_selections(doc) || !velm::editable_now(doc)) return 0;
     std::vector<std::pair<int64_t, int64_t>> ranges;
     for (const VELMSELECTION *s = doc->state->selections; s; s = s->next)
         ranges.emplace_back(VELMSELECTION_GetBegin(doc, s), VELMSELECTION_GetEnd(doc, s));
@@ -68,7 +68,7 @@ int VELMAUDIO_Clear(VELMAUDIO doc, const char *label)
 
 AUDIOSIGNAL *VELMAUDIO_CutSelectionsEx(VELMAUDIO doc, const VELMSELECTION *list, int option, const char *label)
 {
-    if (!doc || !doc->signal || !list || !VELMAUDIO_Editable(doc)) return nullptr;
+    if (!doc || !doc->signal || !list || !velm::editable_now(doc)) return nullptr;
     const int flags = option == 0 ? 0 : (0x100 | (option & 0xFF));
     std::vector<std::pair<int64_t, int64_t>> ranges;
     for (const VELMSELECTION *s = list; s; s = s->next)

@@ -5,6 +5,11 @@
 
 namespace velm {
 
+bool editable_now(VELMAUDIO doc)
+{
+    return doc && doc->signal && !background::refuse_busy(doc) && VELMAUDIO_Editable(doc);
+}
+
 bool begin_edit(VELMAUDIO doc, const char *label, const char *fallback, int records, bool check_editable)
 {
     if (!doc || !doc->signal || background::refuse_busy(doc)) return false;

@@ -18,6 +18,10 @@ constexpr int64_t kWholeSignal = AUDIOSIGNAL_END;
 
 enum EditRecords { kRecordBlocks = 1, kRecordRegions = 2 };
 
+// True when doc takes an edit now; false when it is read-only, and false with
+// the last error VELM_ERROR_BUSY while background work runs.
+bool editable_now(VELMAUDIO doc);
+
 // Records and pushes the undo script of an edit (regions first, then blocks);
 // false when the document may not be edited or the script cannot be pushed.
 bool begin_edit(VELMAUDIO doc, const char *label, const char *fallback, int records, bool check_editable = true);

@@ -21,14 +21,14 @@ void tell_only_first_used(VELMAUDIO doc)
 // Opens a file as a signal for pasting or appending; null when it cannot.
 AUDIOSIGNAL *open_source(VELMAUDIO doc, const char *file_name, const char *format)
 {
-    if (!doc || !doc->signal || !file_name || !format || !VELMAUDIO_Editable(doc)) return nullptr;
+    if (!doc || !doc->signal || !file_name || !format || !velm::editable_now(doc)) return nullptr;
     return AUDIOSIGNAL_OpenEx(file_name, format, 2, doc, velm::signal_callback);
 }
 
 // A silent signal of n frames in the document's format.
 AUDIOSIGNAL *silence(VELMAUDIO doc, int64_t frames)
 {
-    if (!doc || !doc->signal || frames <= 0 || !VELMAUDIO_Editable(doc)) return nullptr;
+    if (!doc || !doc->signal || frames <= 0 || !velm::editable_now(doc)) return nullptr;
     _audio_format format;
     VELMAUDIO_GetSignalFormat(&format, doc);
     return AUDIOSIGNAL_CreateSilence(&format, frames);
@@ -51,7 +51,7 @@ int append_signal(VELMAUDIO doc, AUDIOSIGNAL *source)
 
 int VELMAUDIO_Paste(VELMAUDIO doc, AUDIOSIGNAL *source, const char *label)
 {
-    if (!doc || !doc->signal || !source || !VELMAUDIO_Editable(doc)) return 0;
+    if (!doc || !doc->signal || !source || !velm::editable_now(doc)) return 0;
     const VELMSELECTION *first = doc->state->selections;
     const bool more = more_than_one_selection(doc);
     const int64_t b = first ? VELMSELECTION_GetBegin(doc, first) : doc->state->cursor.position;
@@ -92,7 +92,7 @@ int VELMAUDIO_PasteFromFile(VELMAUDIO doc, const char *file_name, const char *fo
 
 int VELMAUDIO_MixPaste(VELMAUDIO doc, AUDIOSIGNAL *source, int mode, double parameter, const char *label)
 {
-    if (!doc || !doc->signal || !source || !VELMAUDIO_Editable(doc)) return 0;
+    if (!doc || !doc->signal || !source || !velm::editable_now(doc)) return 0;
     if (more_than_one_selection(doc)) {
         tell_only_first_used(doc);
         return 0;
@@ -130,7 +130,7 @@ int VELMAUDIO_MixPaste(VELMAUDIO doc, AUDIOSIGNAL *source, int mode, double para
 
 int VELMAUDIO_Append(VELMAUDIO doc, AUDIOSIGNAL *source, const char *label)
 {
-    if (!doc || !doc->signal || !source || !VELMAUDIO_Editable(doc)) return 0;
+    if (!doc || !doc->signal || !source || !velm::editable_now(doc)) return 0;
     if (!velm::begin_edit(doc, label, "append", kBoth)) return 0;
     return append_signal(doc, source);
 }
@@ -146,7 +146,7 @@ int VELMAUDIO_AppendFromFile(VELMAUDIO doc, const char *file_name, const char *f
 
 int VELMAUDIO_AppendSilence(VELMAUDIO doc, int64_t frames, const char *label)
 {
-    if (!doc || !doc->signal || frames <= 0 || !VELMAUDIO_Editable(doc)) return 0;
+    if (!doc || !doc->signal || frames <= 0 || !velm::editable_now(doc)) return 0;
     if (!velm::begin_edit(doc, label, "append", kBoth)) return 0;
     _audio_format format;
     VELMAUDIO_GetSignalFormat(&format, doc);

@@ -4,8 +4,9 @@
  * sample-rate changes and channel swaps.  Every change records an undo script
  * first and is rolled back when the signal refuses it.  Labels may be null:
  * each command has its own.  Commands answer 1, or 0 for a null document,
- * one without a signal or not editable, or a refused change; each ends in a
- * repaint request (0x20024) and an undo-stack event (0x20025).  They run on
+ * one without a signal or not editable, or a refused change; while background
+ * work runs they answer 0 with the last error VELM_ERROR_BUSY.  Each change ends
+ * in a repaint request (0x20024) and an undo-stack event (0x20025).  They run on
  * the shell's thread and block until done. */
 #ifndef VELMEDIT_H
 #define VELMEDIT_H

@@ -482,6 +482,7 @@ TEST(DocumentBackground, DecodeAfterTheOpen)
     EXPECT_EQ(d.length(), 120 * 44100);
     EXPECT_EQ(VELMAUDIO_GetStatus(d.doc) & (STATUS_BUSY | STATUS_DECODING), STATUS_BUSY | STATUS_DECODING);
     EXPECT_EQ(VELMAUDIO_AppendSilence(d.doc, 100, nullptr), 0);
+    EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_BUSY);
     EXPECT_EQ(VELMAUDIO_SaveAs(d.doc, d.dir.file("b.wav").c_str(), "WAVE"), 0);
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_BUSY);
     EXPECT_EQ(d.length(), 120 * 44100);
