@@ -44,18 +44,17 @@ void put(double (&v)[2], Doubles2 x)
         v[lane] = std::fabs(x[lane]) < 1e-30 ? 0.0 : x[lane];
 }
 
-// Two channels (first and first + 1, or first alone) in the lanes of one
-// vector.  Each section as direct form I, the older feedback term added
+// Two channels (a and b, or a alone) in the lanes of one vector.  Each section as direct form I, the older feedback term added
 // first: only one multiply-add per sample lies on the recursion's path.
 // Cloned for processors with fused multiply-add.
 template <bool Two>
-[[gnu::target_clones("arch=haswell", "default")]] Doubles2 run_pair(const float *in, int stride, int64_t frames,
+[[gnu::target_clones("arch=x86-64-v3", "default")]] Doubles2 run_pair(const float *a, const float *b, int64_t frames,
                                                                   const Section &f, const Section &g, Memory &m)
 {
     Doubles2 x1 = get(m.x1), x2 = get(m.x2), u1 = get(m.u1), u2 = get(m.u2), y1 = get(m.y1), y2 = get(m.y2);
     Doubles2 sum = {};
-    for (int64_t i = 0; i < frames; ++i, in += stride) {
-        const Doubles2 x = {in[0], Two ? in[1] : 0.0};
+    for (int64_t i = 0; i < frames; ++i) {
+        const Doubles2 x = {a[i], Two ? b[i] : 0.0};
         const Doubles2 u = (f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a2 * u2) - f.a1 * u1;
         const Doubles2 y = (g.b0 * u + g.b1 * u1 + g.b2 * u2 - g.a2 * y2) - g.a1 * y1;
         x2 = x1, x1 = x, u2 = u1, u1 = u, y2 = y1, y1 = y;
@@ -67,13 +66,13 @@ template <bool Two>
 
 }  // namespace
 
-void KWeighting::run(const float *interleaved, int64_t frames, double *squares)
+void KWeighting::run(const float *const *planes, int64_t frames, double *squares)
 {
     for (int c = 0; c < channels_; c += 2) {
         Memory &m = memory_[size_t(c / 2)];
         const bool two = c + 1 < channels_;
-        const Doubles2 sum = two ? run_pair<true>(interleaved + c, channels_, frames, shelf_, pass_, m)
-                                 : run_pair<false>(interleaved + c, channels_, frames, shelf_, pass_, m);
+        const Doubles2 sum = two ? run_pair<true>(planes[c], planes[c + 1], frames, shelf_, pass_, m)
+                                 : run_pair<false>(planes[c], planes[c], frames, shelf_, pass_, m);
         if (squares) {
             squares[c] += sum[0];
             if (two)

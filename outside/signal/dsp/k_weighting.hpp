@@ -12,9 +12,10 @@ class KWeighting {
 public:
     KWeighting(int channels, int rate);
 
-    // Filters interleaved frames and adds each channel's squared output to
-    // squares (one per channel); null squares only moves the filters on.
-    void run(const float *interleaved, int64_t frames, double *squares);
+    // Filters frames of every channel (planes[c] holds channel c's samples)
+    // and adds each channel's squared output to squares (one per channel);
+    // null squares only moves the filters on.
+    void run(const float *const *planes, int64_t frames, double *squares);
 
     struct Section {
         double b0, b1, b2, a1, a2;

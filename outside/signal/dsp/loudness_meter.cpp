@@ -87,31 +87,50 @@ LoudnessMeter::LoudnessMeter(int channels, int rate, bool continues)
 {
 }
 
-void LoudnessMeter::lead_in(const float *interleaved, int64_t frames)
+void LoudnessMeter::lead_in(const float *const *planes, int64_t frames)
 {
-    weighting_.run(interleaved, frames, nullptr);
-    true_peak_.lead_in(interleaved, frames);
+    weighting_.run(planes, frames, nullptr);
+    true_peak_.lead_in(planes, frames);
 }
 
-void LoudnessMeter::add(const float *interleaved, int64_t frames)
+void LoudnessMeter::add(const float *const *planes, int64_t frames)
 {
-    const int channels = int(squares_.size());
+    const size_t channels = squares_.size();
     frames_ += frames;
-    true_peak_.add(interleaved, frames);
+    true_peak_.add(planes, frames);
+    std::vector<const float *> at(planes, planes + channels);
     while (frames > 0) {
         const int64_t n = std::min(frames, step_ - filled_);
-        weighting_.run(interleaved, n, squares_.data());
-        interleaved += n * channels;
+        weighting_.run(at.data(), n, squares_.data());
+        for (const float *&p : at)
+            p += n;
         frames -= n;
         filled_ += n;
         if (filled_ == step_) {
             double energy = 0.0;
-            for (int c = 0; c < channels; ++c)
-                energy += weights_[size_t(c)] * squares_[size_t(c)];
+            for (size_t c = 0; c < channels; ++c)
+                energy += weights_[c] * squares_[c];
             energies_.push_back(energy / double(step_));
             std::fill(squares_.begin(), squares_.end(), 0.0);
             filled_ = 0;
         }
+    }
+}
+
+void LoudnessMeter::add(const float *interleaved, int64_t frames)
+{
+    constexpr int64_t kPiece = 4096;
+    const size_t channels = squares_.size();
+    std::vector<float> samples(channels * kPiece);
+    std::vector<const float *> planes(channels);
+    for (size_t c = 0; c < channels; ++c)
+        planes[c] = samples.data() + c * kPiece;
+    for (int64_t n = 0; frames > 0; frames -= n, interleaved += n * int64_t(channels)) {
+        n = std::min(frames, kPiece);
+        for (int64_t i = 0; i < n; ++i)
+            for (size_t c = 0; c < channels; ++c)
+                samples[c * kPiece + size_t(i)] = interleaved[size_t(i) * channels + c];
+        add(planes.data(), n);
     }
 }
 

@@ -29,7 +29,10 @@ public:
     int64_t lead_frames() const { return 3 * step_; }
     // The frames just before the stretch: they move the filters and the
     // true-peak interpolation on but count for nothing.  Call before add.
-    void lead_in(const float *interleaved, int64_t frames);
+    // planes[c] holds channel c's samples.
+    void lead_in(const float *const *planes, int64_t frames);
+    void add(const float *const *planes, int64_t frames);
+    // The same from interleaved frames.
     void add(const float *interleaved, int64_t frames);
 
     // The figures of all meters together (all of one channel count, in order).

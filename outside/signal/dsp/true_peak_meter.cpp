@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <numbers>
 
 namespace velmsig {
@@ -44,37 +43,58 @@ const Phases &phases()
 
 using Floats8 = float __attribute__((vector_size(32)));
 
+constexpr int kGroup = 8;  // outputs per register
+constexpr int kMaxGroups = (kTaps - 1 + kChunk + kGroup - 1) / kGroup;
+
 using Floats4 = float __attribute__((vector_size(16)));
 
-// Highest |x[i]| of n samples, in the four lanes every x86-64 processor has.
-float highest_magnitude(const float *x, int n)
+// Highest |x[i]| of each group of kGroup samples of x (n samples; the last
+// group may be shorter).  Inlined into the cloned callers to share their
+// vector width.
+[[gnu::always_inline]] inline void group_maxima(const float *x, int n, float *maxima)
 {
-    Floats4 peak = {}, v;
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
+    for (; i + kGroup <= n; i += kGroup) {
+        Floats8 v;
         std::memcpy(&v, x + i, sizeof v);
-        peak = peak > v ? peak : v;
-        peak = peak > -v ? peak : -v;
+        v = v > -v ? v : -v;
+        Floats4 h = __builtin_shufflevector(v, v, 0, 1, 2, 3), high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+        h = h > high ? h : high;
+        high = __builtin_shufflevector(h, h, 2, 3, 0, 1);
+        h = h > high ? h : high;
+        *maxima++ = std::max(h[0], h[1]);
     }
-    float result = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
-    for (; i < n; ++i)
-        result = std::max(result, std::fabs(x[i]));
-    return result;
+    if (i < n) {
+        float peak = 0.0f;
+        for (; i < n; ++i)
+            peak = std::max(peak, std::fabs(x[i]));
+        *maxima = peak;
+    }
 }
 
 // Highest |value| over the n samples that end line (line holds kTaps - 1
 // samples before them) and the points between them that the phases from
-// Step to kFactor - 1 give.  Eight outputs at a time, each summed in a
-// register; cloned for AVX2 where the processor has it (elsewhere the
-// vectors split in two).
+// Step to kFactor - 1 give, where that passes floor.  Eight outputs at a
+// time, each summed in a register; eight whose samples (with the history
+// before them) stay too low to pass floor even between them are skipped,
+// which leaves most of a signal's outputs unfiltered once its loud parts
+// are known.  Cloned for processors with AVX2 and fused multiply-add
+// (elsewhere the vectors split in two).
 template <int Step>
-[[gnu::target_clones("avx2", "default")]] float window_peak(const float *line, int n, const Phases &table)
+[[gnu::target_clones("arch=x86-64-v3", "default")]] float window_peak(const float *line, int n, const Phases &table, float floor)
 {
+    float maxima[kMaxGroups];
+    group_maxima(line, kTaps - 1 + n, maxima);
     Floats8 peak = {};
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
+    for (; i + kGroup <= n; i += kGroup) {
+        // The eight outputs read line[i] to line[i + kGroup + kTaps - 2]: three groups.
+        const float *m = maxima + i / kGroup;
+        if (std::max(std::max(m[0], m[1]), m[2]) * table.gain_bound <= floor)
+            continue;
         // Named sums, not an array: an array of vectors is kept in memory.
         Floats8 quarter = {}, half = {}, three_quarters = {}, x;
+#pragma GCC unroll 12
         for (int k = 0; k < kTaps; ++k) {
             std::memcpy(&x, line + i + k, sizeof x);
             if constexpr (Step == 1) {
@@ -85,13 +105,15 @@ template <int Step>
                 half += table.taps[2][k] * x;
         }
         std::memcpy(&x, line + i + kTaps - 1, sizeof x);  // the samples themselves
-        for (const Floats8 &v : {x, quarter, half, three_quarters}) {
+        // One by one: a loop over a list of them goes through memory.
+        const auto fold = [&peak](Floats8 v) {
+            v = v > -v ? v : -v;
             peak = peak > v ? peak : v;
-            peak = peak > -v ? peak : -v;
-        }
+        };
+        fold(x), fold(quarter), fold(half), fold(three_quarters);
     }
-    float result = 0.0f;
-    for (int lane = 0; lane < 8; ++lane)
+    float result = floor;
+    for (int lane = 0; lane < kGroup; ++lane)
         result = std::max(result, peak[lane]);
     for (; i < n; ++i) {
         result = std::max(result, std::fabs(line[i + kTaps - 1]));
@@ -113,39 +135,33 @@ TruePeakMeter::TruePeakMeter(int channels, int rate)
 {
 }
 
-void TruePeakMeter::lead_in(const float *interleaved, int64_t frames)
+void TruePeakMeter::lead_in(const float *const *planes, int64_t frames)
 {
-    push(interleaved, frames, false);
+    push(planes, frames, false);
 }
 
-void TruePeakMeter::add(const float *interleaved, int64_t frames)
+void TruePeakMeter::add(const float *const *planes, int64_t frames)
 {
-    push(interleaved, frames, true);
+    push(planes, frames, true);
 }
 
-void TruePeakMeter::push(const float *interleaved, int64_t frames, bool measure)
+void TruePeakMeter::push(const float *const *planes, int64_t frames, bool measure)
 {
     const Phases &table = phases();
-    while (frames > 0) {
-        const int n = int(std::min<int64_t>(frames, kChunk));
+    for (int64_t done = 0; done < frames;) {
+        const int n = int(std::min<int64_t>(frames - done, kChunk));
         for (int c = 0; c < channels_; ++c) {
             float *line = line_[size_t(c)].data();
-            for (int i = 0; i < n; ++i)
-                line[kTaps - 1 + i] = interleaved[int64_t(i) * channels_ + c];
-            // A chunk whose samples (with the history before them) stay too
-            // low to pass the peak so far even between them is not filtered.
-            if (measure && highest_magnitude(line, kTaps - 1 + n) * table.gain_bound > peak_) {
-                // 4x oversampling below 96 kHz, 2x (the half-sample phase)
-                // below 192 kHz, above that only the samples.
-                const float peak = phase_step_ == 1   ? window_peak<1>(line, n, table)
-                                   : phase_step_ == 2 ? window_peak<2>(line, n, table)
-                                                      : window_peak<kFactor>(line, n, table);
-                peak_ = std::max(peak_, peak);
-            }
+            std::copy_n(planes[c] + done, n, line + kTaps - 1);
+            // 4x oversampling below 96 kHz, 2x (the half-sample phase)
+            // below 192 kHz, above that only the samples.
+            if (measure)
+                peak_ = phase_step_ == 1   ? window_peak<1>(line, n, table, peak_)
+                        : phase_step_ == 2 ? window_peak<2>(line, n, table, peak_)
+                                           : window_peak<kFactor>(line, n, table, peak_);
             std::copy(line + n, line + n + kTaps - 1, line);
         }
-        interleaved += int64_t(n) * channels_;
-        frames -= n;
+        done += n;
     }
 }
 

@@ -22,19 +22,24 @@ struct Span {
     int64_t begin, end, lead;
 };
 
-// Runs [begin - lead, end) of the chosen channels, interleaved, through the meter.
+// Runs [begin - lead, end) of the chosen channels through the meter, each
+// channel read into its own plane.
 bool measure_span(const std::vector<SegmentsPtr> &channels, const Span &span, LoudnessMeter &meter)
 {
-    std::vector<float> samples(static_cast<size_t>(kChunkFrames));
-    std::vector<float> frames(size_t(kChunkFrames) * channels.size());
+    const size_t width = channels.size();
+    std::vector<float> samples(size_t(kChunkFrames) * width);
+    std::vector<const float *> planes(width);
+    for (size_t c = 0; c < width; ++c)
+        planes[c] = samples.data() + c * size_t(kChunkFrames);
     for (int64_t at = span.begin - span.lead, n = 0; at < span.end; at += n) {
         const bool lead = at < span.begin;
         n = std::min(kChunkFrames, (lead ? span.begin : span.end) - at);
-        if (!read_interleaved(channels, at, n, samples.data(), frames.data())) return false;
+        for (size_t c = 0; c < width; ++c)
+            if (!channels[c]->read(at, n, samples.data() + c * size_t(kChunkFrames))) return false;
         if (lead)
-            meter.lead_in(frames.data(), n);
+            meter.lead_in(planes.data(), n);
         else
-            meter.add(frames.data(), n);
+            meter.add(planes.data(), n);
     }
     return true;
 }
