@@ -13,10 +13,17 @@ constexpr int kTaps = 12;       // per phase: a 49-tap filter, the samples thems
 constexpr int kChunk = 2048;    // frames per pass, small enough to stay in cache
 
 // A Hann-windowed sinc of 49 taps split into its 4 phases; phase 0 is the
-// samples themselves, phases 1 to 3 the points between them.
+// samples themselves, phases 1 to 3 the points between them.  A point
+// between samples is sum h[k] x[k] = S x[c] + sum h[k] (x[k] - x[c]) for a
+// sample c next to it and S = sum h[k], so it is at most M max(1, |S|) +
+// D sum |h[k]| |k - c|, where M is the highest |x| and D the steepest step
+// |x[t + 1] - x[t]| around it: smooth loud stretches stay below a peak
+// without being filtered, as quiet ones do below M sum |h[k]|.
 struct Phases {
     float taps[kFactor][kTaps] = {};
-    float gain_bound = 1.0f;  // no interpolated value exceeds the highest sample times this
+    float gain_bound = 1.0f;   // the most sum |h[k]| of a phase
+    float level_bound = 1.0f;  // the most |S| of a phase, at least 1
+    float slope_bound = 0.0f;  // the most sum |h[k]| |k - c| of a phase, for its nearer c
     Phases()
     {
         const int length = kFactor * kTaps + 1;
@@ -27,10 +34,16 @@ struct Phases {
                 taps[j % kFactor][j / kFactor] = float(std::sin(x) / x * window);
         }
         for (const auto &phase : taps) {
-            float sum = 0.0f;
-            for (float h : phase)
-                sum += std::fabs(h);
-            gain_bound = std::max(gain_bound, sum);
+            float gain = 0.0f, level = 0.0f, before = 0.0f, after = 0.0f;
+            for (int k = 0; k < kTaps; ++k) {
+                gain += std::fabs(phase[k]);
+                level += phase[k];
+                before += std::fabs(phase[k]) * float(std::abs(k - (kTaps / 2 - 1)));
+                after += std::fabs(phase[k]) * float(std::abs(k - kTaps / 2));
+            }
+            gain_bound = std::max(gain_bound, gain);
+            level_bound = std::max(level_bound, std::fabs(level));
+            slope_bound = std::max(slope_bound, std::min(before, after));
         }
     }
 };
@@ -48,49 +61,61 @@ constexpr int kMaxGroups = (kTaps - 1 + kChunk + kGroup - 1) / kGroup;
 
 using Floats4 = float __attribute__((vector_size(16)));
 
-// Highest |x[i]| of each group of kGroup samples of x (n samples; the last
-// group may be shorter).  Inlined into the cloned callers to share their
-// vector width.
-[[gnu::always_inline]] inline void group_maxima(const float *x, int n, float *maxima)
+[[gnu::always_inline]] inline float highest_lane(Floats8 v)
+{
+    Floats4 h = __builtin_shufflevector(v, v, 0, 1, 2, 3), high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    h = h > high ? h : high;
+    high = __builtin_shufflevector(h, h, 2, 3, 0, 1);
+    h = h > high ? h : high;
+    return std::max(h[0], h[1]);
+}
+
+// Highest |x[t]| and |x[t + 1] - x[t]| of each group of kGroup samples of x
+// (n samples; the last group may be shorter).  Inlined into the cloned
+// callers to share their vector width.
+[[gnu::always_inline]] inline void group_bounds(const float *x, int n, float *magnitudes, float *slopes)
 {
     int i = 0;
-    for (; i + kGroup <= n; i += kGroup) {
-        Floats8 v;
+    for (; i + kGroup < n; i += kGroup) {  // x[i + kGroup] ends the last step
+        Floats8 v, next;
         std::memcpy(&v, x + i, sizeof v);
-        v = v > -v ? v : -v;
-        Floats4 h = __builtin_shufflevector(v, v, 0, 1, 2, 3), high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
-        h = h > high ? h : high;
-        high = __builtin_shufflevector(h, h, 2, 3, 0, 1);
-        h = h > high ? h : high;
-        *maxima++ = std::max(h[0], h[1]);
+        std::memcpy(&next, x + i + 1, sizeof next);
+        next -= v;
+        *magnitudes++ = highest_lane(v > -v ? v : -v);
+        *slopes++ = highest_lane(next > -next ? next : -next);
     }
-    if (i < n) {
-        float peak = 0.0f;
-        for (; i < n; ++i)
-            peak = std::max(peak, std::fabs(x[i]));
-        *maxima = peak;
+    float magnitude = 0.0f, slope = 0.0f;
+    for (; i < n; ++i) {
+        magnitude = std::max(magnitude, std::fabs(x[i]));
+        if (i + 1 < n)
+            slope = std::max(slope, std::fabs(x[i + 1] - x[i]));
     }
+    *magnitudes = magnitude, *slopes = slope;
 }
 
 // Highest |value| over the n samples that end line (line holds kTaps - 1
 // samples before them) and the points between them that the phases from
 // Step to kFactor - 1 give, where that passes floor.  Eight outputs at a
 // time, each summed in a register; eight whose samples (with the history
-// before them) stay too low to pass floor even between them are skipped,
-// which leaves most of a signal's outputs unfiltered once its loud parts
-// are known.  Cloned for processors with AVX2 and fused multiply-add
+// before them) are too low or too smooth to pass floor even between them
+// (see Phases) are skipped, which leaves most of a signal's outputs
+// unfiltered once its loud parts are known.  Cloned for processors with AVX2 and fused multiply-add
 // (elsewhere the vectors split in two).
 template <int Step>
 [[gnu::target_clones("arch=x86-64-v3", "default")]] float window_peak(const float *line, int n, const Phases &table, float floor)
 {
-    float maxima[kMaxGroups];
-    group_maxima(line, kTaps - 1 + n, maxima);
+    float magnitudes[kMaxGroups], slopes[kMaxGroups];
+    group_bounds(line, kTaps - 1 + n, magnitudes, slopes);
+    // Past the rounding of the float sums.
+    const float margin = 1.0001f;
     Floats8 peak = {};
     int i = 0;
     for (; i + kGroup <= n; i += kGroup) {
         // The eight outputs read line[i] to line[i + kGroup + kTaps - 2]: three groups.
-        const float *m = maxima + i / kGroup;
-        if (std::max(std::max(m[0], m[1]), m[2]) * table.gain_bound <= floor)
+        const float *m = magnitudes + i / kGroup, *d = slopes + i / kGroup;
+        const float magnitude = std::max(std::max(m[0], m[1]), m[2]), slope = std::max(std::max(d[0], d[1]), d[2]);
+        if (std::min(magnitude * table.gain_bound, magnitude * table.level_bound + slope * table.slope_bound) * margin <=
+            floor)
             continue;
         // Named sums, not an array: an array of vectors is kept in memory.
         Floats8 quarter = {}, half = {}, three_quarters = {}, x;
