@@ -56,8 +56,9 @@ const Phases &phases()
 
 using Floats8 = float __attribute__((vector_size(32)));
 
-constexpr int kGroup = 8;  // outputs per register
-constexpr int kMaxGroups = (kTaps - 1 + kChunk + kGroup - 1) / kGroup;
+constexpr int kGroup = 8;   // outputs per register
+constexpr int kBlock = 32;  // samples per bound of the skip test
+constexpr int kMaxBlocks = (kTaps - 1 + kChunk + kBlock - 1) / kBlock;
 
 using Floats4 = float __attribute__((vector_size(16)));
 
@@ -70,19 +71,26 @@ using Floats4 = float __attribute__((vector_size(16)));
     return std::max(h[0], h[1]);
 }
 
-// Highest |x[t]| and |x[t + 1] - x[t]| of each group of kGroup samples of x
-// (n samples; the last group may be shorter).  Inlined into the cloned
-// callers to share their vector width.
-[[gnu::always_inline]] inline void group_bounds(const float *x, int n, float *magnitudes, float *slopes)
+// Highest |x[t]| and |x[t + 1] - x[t]| of each block of kBlock samples of
+// x (n samples; the last block may be shorter), and a zero block after
+// them.  Inlined into the cloned callers to share their vector width.
+[[gnu::always_inline]] inline void block_bounds(const float *x, int n, float *magnitudes, float *slopes)
 {
     int i = 0;
-    for (; i + kGroup < n; i += kGroup) {  // x[i + kGroup] ends the last step
-        Floats8 v, next;
-        std::memcpy(&v, x + i, sizeof v);
-        std::memcpy(&next, x + i + 1, sizeof next);
-        next -= v;
-        *magnitudes++ = highest_lane(v > -v ? v : -v);
-        *slopes++ = highest_lane(next > -next ? next : -next);
+    for (; i + kBlock < n; i += kBlock) {  // x[i + kBlock] ends the last step
+        Floats8 high = {}, steep = {};
+        for (int k = i; k < i + kBlock; k += kGroup) {
+            Floats8 v, next;
+            std::memcpy(&v, x + k, sizeof v);
+            std::memcpy(&next, x + k + 1, sizeof next);
+            next -= v;
+            v = v > -v ? v : -v;
+            next = next > -next ? next : -next;
+            high = high > v ? high : v;
+            steep = steep > next ? steep : next;
+        }
+        *magnitudes++ = highest_lane(high);
+        *slopes++ = highest_lane(steep);
     }
     float magnitude = 0.0f, slope = 0.0f;
     for (; i < n; ++i) {
@@ -90,7 +98,8 @@ using Floats4 = float __attribute__((vector_size(16)));
         if (i + 1 < n)
             slope = std::max(slope, std::fabs(x[i + 1] - x[i]));
     }
-    *magnitudes = magnitude, *slopes = slope;
+    *magnitudes++ = magnitude, *slopes++ = slope;
+    *magnitudes = *slopes = 0.0f;
 }
 
 // Highest |value| over the n samples that end line (line holds kTaps - 1
@@ -104,19 +113,22 @@ using Floats4 = float __attribute__((vector_size(16)));
 template <int Step>
 [[gnu::target_clones("arch=x86-64-v3", "default")]] float window_peak(const float *line, int n, const Phases &table, float floor)
 {
-    float magnitudes[kMaxGroups], slopes[kMaxGroups];
-    group_bounds(line, kTaps - 1 + n, magnitudes, slopes);
+    float magnitudes[kMaxBlocks + 1], slopes[kMaxBlocks + 1];
+    block_bounds(line, kTaps - 1 + n, magnitudes, slopes);
     // Past the rounding of the float sums.
     const float margin = 1.0001f;
     Floats8 peak = {};
     int i = 0;
     for (; i + kGroup <= n; i += kGroup) {
-        // The eight outputs read line[i] to line[i + kGroup + kTaps - 2]: three groups.
-        const float *m = magnitudes + i / kGroup, *d = slopes + i / kGroup;
-        const float magnitude = std::max(std::max(m[0], m[1]), m[2]), slope = std::max(std::max(d[0], d[1]), d[2]);
+        // The outputs from a block's start read at most kBlock + kTaps - 2
+        // samples: two blocks.
+        const int b = i / kBlock;
+        const float magnitude = std::max(magnitudes[b], magnitudes[b + 1]), slope = std::max(slopes[b], slopes[b + 1]);
         if (std::min(magnitude * table.gain_bound, magnitude * table.level_bound + slope * table.slope_bound) * margin <=
-            floor)
+            floor) {
+            i = std::max(i, (b + 1) * kBlock - kGroup);  // the rest of the block too
             continue;
+        }
         // Named sums, not an array: an array of vectors is kept in memory.
         Floats8 quarter = {}, half = {}, three_quarters = {}, x;
 #pragma GCC unroll 12
