@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace velmsig {
@@ -64,36 +65,82 @@ void put(Memory *const (&m)[Lanes / 2], double (Memory::*field)[2], const typena
         (m[lane / 2]->*field)[lane % 2] = std::fabs(v[lane]) < 1e-30 ? 0.0 : v[lane];
 }
 
-// Each lane filters its own channel (in[lane]) and adds its squares to sums[lane].  Each section as direct
-// form I, the older feedback term added first: only one multiply-add per
-// sample lies on the recursion's path, so the lanes of one vector go as
-// fast as one.  Cloned for processors with AVX2 and fused multiply-add.
+// The lanes' next four frames, a vector per frame: four loads and a
+// transpose instead of a load per lane and frame.
+template <int Lanes>
+[[gnu::always_inline]] inline void four_frames(const float *const (&in)[Lanes], int64_t i,
+                                               typename Vectors<Lanes>::Floats (&frame)[4])
+{
+    using Floats4 = float __attribute__((vector_size(16)));
+    Floats4 a, b;
+    std::memcpy(&a, in[0] + i, sizeof a);
+    std::memcpy(&b, in[1] + i, sizeof b);
+    const Floats4 ab_low = __builtin_shufflevector(a, b, 0, 4, 1, 5), ab_high = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    if constexpr (Lanes == 2) {
+        frame[0] = __builtin_shufflevector(ab_low, ab_low, 0, 1), frame[1] = __builtin_shufflevector(ab_low, ab_low, 2, 3);
+        frame[2] = __builtin_shufflevector(ab_high, ab_high, 0, 1);
+        frame[3] = __builtin_shufflevector(ab_high, ab_high, 2, 3);
+    } else {
+        Floats4 c, d;
+        std::memcpy(&c, in[2] + i, sizeof c);
+        std::memcpy(&d, in[3] + i, sizeof d);
+        const Floats4 cd_low = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+        const Floats4 cd_high = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+        frame[0] = __builtin_shufflevector(ab_low, cd_low, 0, 1, 4, 5);
+        frame[1] = __builtin_shufflevector(ab_low, cd_low, 2, 3, 6, 7);
+        frame[2] = __builtin_shufflevector(ab_high, cd_high, 0, 1, 4, 5);
+        frame[3] = __builtin_shufflevector(ab_high, cd_high, 2, 3, 6, 7);
+    }
+}
+
+// Both sections on one frame of every lane.  Each as direct form I, the
+// older feedback term added first: only one multiply-add per sample lies on
+// the recursion's path, so the lanes of one vector go as fast as one.
+template <typename Doubles>
+[[gnu::always_inline]] inline void filter(const Doubles &x, const Section &f, const Section &g, Doubles (&state)[6],
+                                          Doubles &sum)
+{
+    auto &[x1, x2, u1, u2, y1, y2] = state;
+    const Doubles u = (f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a2 * u2) - f.a1 * u1;
+    // The high pass's numerator is 1, -2, 1: fewer registers, fewer steps.
+    const Doubles y = ((u + u2) - 2.0 * u1 - g.a2 * y2) - g.a1 * y1;
+    x2 = x1, x1 = x, u2 = u1, u1 = u, y2 = y1, y1 = y;
+    sum += y * y;
+}
+
+// Each lane filters its own channel (in[lane]) and adds its squares to
+// sums[lane].  Cloned for processors with AVX2 and fused multiply-add.
 template <int Lanes>
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void run_lanes(const float *const (&in)[Lanes], int64_t frames,
                                                                    const Section &f, const Section &g,
                                                                    Memory *const (&m)[Lanes / 2], double *sums)
 {
     using Doubles = typename Vectors<Lanes>::Doubles;
-    Doubles x1, x2, u1, u2, y1, y2;
-    get<Lanes>(m, &Memory::x1, x1), get<Lanes>(m, &Memory::x2, x2), get<Lanes>(m, &Memory::u1, u1);
-    get<Lanes>(m, &Memory::u2, u2), get<Lanes>(m, &Memory::y1, y1), get<Lanes>(m, &Memory::y2, y2);
+    using Floats = typename Vectors<Lanes>::Floats;
+    constexpr double(Memory::*fields[6])[2] = {&Memory::x1, &Memory::x2, &Memory::u1,
+                                                &Memory::u2, &Memory::y1, &Memory::y2};
+    Doubles state[6];
+    for (int k = 0; k < 6; ++k)
+        get<Lanes>(m, fields[k], state[k]);
     Doubles sum = {};
-    for (int64_t i = 0; i < frames; ++i) {
-        // Built whole: lanes stored one by one would be read back through memory.
-        typename Vectors<Lanes>::Floats samples;
-        if constexpr (Lanes == 2)
-            samples = typename Vectors<Lanes>::Floats{in[0][i], in[1][i]};
-        else
-            samples = typename Vectors<Lanes>::Floats{in[0][i], in[1][i], in[2][i], in[3][i]};
-        const Doubles x = __builtin_convertvector(samples, Doubles);
-        const Doubles u = (f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a2 * u2) - f.a1 * u1;
-        // The high pass's numerator is 1, -2, 1: fewer registers, fewer steps.
-        const Doubles y = ((u + u2) - 2.0 * u1 - g.a2 * y2) - g.a1 * y1;
-        x2 = x1, x1 = x, u2 = u1, u1 = u, y2 = y1, y1 = y;
-        sum += y * y;
+    int64_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        Floats frame[4];
+        four_frames<Lanes>(in, i, frame);
+        // Spelled out: a loop over the frames would keep them in memory.
+        filter(__builtin_convertvector(frame[0], Doubles), f, g, state, sum);
+        filter(__builtin_convertvector(frame[1], Doubles), f, g, state, sum);
+        filter(__builtin_convertvector(frame[2], Doubles), f, g, state, sum);
+        filter(__builtin_convertvector(frame[3], Doubles), f, g, state, sum);
     }
-    put<Lanes>(m, &Memory::x1, x1), put<Lanes>(m, &Memory::x2, x2), put<Lanes>(m, &Memory::u1, u1);
-    put<Lanes>(m, &Memory::u2, u2), put<Lanes>(m, &Memory::y1, y1), put<Lanes>(m, &Memory::y2, y2);
+    for (; i < frames; ++i) {
+        Floats samples;
+        for (int lane = 0; lane < Lanes; ++lane)
+            samples[lane] = in[lane][i];
+        filter(__builtin_convertvector(samples, Doubles), f, g, state, sum);
+    }
+    for (int k = 0; k < 6; ++k)
+        put<Lanes>(m, fields[k], state[k]);
     for (int lane = 0; lane < Lanes; ++lane)
         sums[lane] = sum[lane];
 }
