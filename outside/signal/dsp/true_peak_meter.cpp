@@ -62,7 +62,9 @@ constexpr int kMaxBlocks = (kTaps - 1 + kChunk + kBlock - 1) / kBlock;
 
 using Floats4 = float __attribute__((vector_size(16)));
 
-[[gnu::always_inline]] inline float highest_lane(Floats8 v)
+// Wide vectors go by reference: by value they would cross from the cloned
+// callers to code built for the default target in other registers.
+[[gnu::always_inline]] inline float highest_lane(const Floats8 &v)
 {
     Floats4 h = __builtin_shufflevector(v, v, 0, 1, 2, 3), high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
     h = h > high ? h : high;
@@ -100,6 +102,13 @@ using Floats4 = float __attribute__((vector_size(16)));
     }
     *magnitudes++ = magnitude, *slopes++ = slope;
     *magnitudes = *slopes = 0.0f;
+}
+
+// Lanes of peak raised to the magnitudes of v's.
+[[gnu::always_inline]] inline void fold_magnitude(Floats8 &peak, const Floats8 &v)
+{
+    const Floats8 magnitude = v > -v ? v : -v;
+    peak = peak > magnitude ? peak : magnitude;
 }
 
 // Highest |value| over the n samples that end line (line holds kTaps - 1
@@ -143,11 +152,8 @@ template <int Step>
         }
         std::memcpy(&x, line + i + kTaps - 1, sizeof x);  // the samples themselves
         // One by one: a loop over a list of them goes through memory.
-        const auto fold = [&peak](Floats8 v) {
-            v = v > -v ? v : -v;
-            peak = peak > v ? peak : v;
-        };
-        fold(x), fold(quarter), fold(half), fold(three_quarters);
+        fold_magnitude(peak, x), fold_magnitude(peak, quarter), fold_magnitude(peak, half);
+        fold_magnitude(peak, three_quarters);
     }
     float result = floor;
     for (int lane = 0; lane < kGroup; ++lane)
