@@ -12,9 +12,15 @@ class KWeighting {
 public:
     KWeighting(int channels, int rate);
 
-    // Filters interleaved frames and adds each channel's squared output to
-    // squares (one per channel); null squares only moves the filters on.
-    void run(const float *interleaved, int64_t frames, double *squares);
+    // Filters frames of every channel (planes[c] holds channel c's samples)
+    // and adds each channel's squared output to squares (one per channel);
+    // null squares only moves the filters on.
+    void run(const float *const *planes, int64_t frames, double *squares);
+    // Runs a over a_planes and b over b_planes, frames each, as run does,
+    // with both filters in the lanes of the same vectors: twice the samples
+    // per instruction.  a and b filter the same channels at the same rate.
+    static void run_together(KWeighting &a, const float *const *a_planes, double *a_squares, KWeighting &b,
+                             const float *const *b_planes, double *b_squares, int64_t frames);
 
     struct Section {
         double b0, b1, b2, a1, a2;

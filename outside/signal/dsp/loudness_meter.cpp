@@ -87,31 +87,85 @@ LoudnessMeter::LoudnessMeter(int channels, int rate, bool continues)
 {
 }
 
-void LoudnessMeter::lead_in(const float *interleaved, int64_t frames)
+void LoudnessMeter::lead_in(const float *const *planes, int64_t frames)
 {
-    weighting_.run(interleaved, frames, nullptr);
-    true_peak_.lead_in(interleaved, frames);
+    weighting_.run(planes, frames, nullptr);
+    true_peak_.lead_in(planes, frames);
+}
+
+void LoudnessMeter::add(const float *const *planes, int64_t frames)
+{
+    true_peak_.add(planes, frames);
+    advance(planes, nullptr, nullptr, frames);
+}
+
+void LoudnessMeter::add_together(LoudnessMeter &a, const float *const *a_planes, LoudnessMeter &b,
+                                 const float *const *b_planes, int64_t frames)
+{
+    if (a.filled_ != b.filled_ || a.step_ != b.step_ || a.squares_.size() != b.squares_.size()) {
+        a.add(a_planes, frames);  // their 100 ms do not line up: one after the other
+        b.add(b_planes, frames);
+        return;
+    }
+    a.true_peak_.add(a_planes, frames);
+    b.true_peak_.add(b_planes, frames);
+    a.advance(a_planes, &b, b_planes, frames);
+}
+
+// Filters frames of this meter and, when other is given, of other beside
+// it (both at the same place in their 100 ms), closing every 100 ms.
+void LoudnessMeter::advance(const float *const *planes, LoudnessMeter *other, const float *const *other_planes,
+                            int64_t frames)
+{
+    std::vector<const float *> at(planes, planes + squares_.size());
+    std::vector<const float *> other_at(other_planes, other_planes + (other ? squares_.size() : 0));
+    while (frames > 0) {
+        const int64_t n = std::min(frames, step_ - filled_);
+        if (other)
+            KWeighting::run_together(weighting_, at.data(), squares_.data(), other->weighting_, other_at.data(),
+                                     other->squares_.data(), n);
+        else
+            weighting_.run(at.data(), n, squares_.data());
+        for (const float *&p : at)
+            p += n;
+        for (const float *&p : other_at)
+            p += n;
+        frames -= n;
+        pass(n);
+        if (other)
+            other->pass(n);
+    }
+}
+
+// Counts n frames filtered; a full 100 ms becomes one energy.
+void LoudnessMeter::pass(int64_t n)
+{
+    frames_ += n;
+    filled_ += n;
+    if (filled_ < step_)
+        return;
+    double energy = 0.0;
+    for (size_t c = 0; c < squares_.size(); ++c)
+        energy += weights_[c] * squares_[c];
+    energies_.push_back(energy / double(step_));
+    std::fill(squares_.begin(), squares_.end(), 0.0);
+    filled_ = 0;
 }
 
 void LoudnessMeter::add(const float *interleaved, int64_t frames)
 {
-    const int channels = int(squares_.size());
-    frames_ += frames;
-    true_peak_.add(interleaved, frames);
-    while (frames > 0) {
-        const int64_t n = std::min(frames, step_ - filled_);
-        weighting_.run(interleaved, n, squares_.data());
-        interleaved += n * channels;
-        frames -= n;
-        filled_ += n;
-        if (filled_ == step_) {
-            double energy = 0.0;
-            for (int c = 0; c < channels; ++c)
-                energy += weights_[size_t(c)] * squares_[size_t(c)];
-            energies_.push_back(energy / double(step_));
-            std::fill(squares_.begin(), squares_.end(), 0.0);
-            filled_ = 0;
-        }
+    constexpr int64_t kPiece = 4096;
+    const size_t channels = squares_.size();
+    std::vector<float> samples(channels * kPiece);
+    std::vector<const float *> planes(channels);
+    for (size_t c = 0; c < channels; ++c)
+        planes[c] = samples.data() + c * kPiece;
+    for (int64_t n = 0; frames > 0; frames -= n, interleaved += n * int64_t(channels)) {
+        n = std::min(frames, kPiece);
+        for (int64_t i = 0; i < n; ++i)
+            for (size_t c = 0; c < channels; ++c)
+                samples[c * kPiece + size_t(i)] = interleaved[size_t(i) * channels + c];
+        add(planes.data(), n);
     }
 }
 

@@ -29,13 +29,25 @@ public:
     int64_t lead_frames() const { return 3 * step_; }
     // The frames just before the stretch: they move the filters and the
     // true-peak interpolation on but count for nothing.  Call before add.
-    void lead_in(const float *interleaved, int64_t frames);
+    // planes[c] holds channel c's samples.
+    void lead_in(const float *const *planes, int64_t frames);
+    void add(const float *const *planes, int64_t frames);
+    // The same from interleaved frames.
     void add(const float *interleaved, int64_t frames);
+    // Adds frames to two meters of the same channels and rate at once, their
+    // filters in the lanes of the same vectors (about twice as fast when
+    // both are at the same place in their 100 ms, as meters of spans that
+    // start on steps and are fed the same counts are).
+    static void add_together(LoudnessMeter &a, const float *const *a_planes, LoudnessMeter &b,
+                             const float *const *b_planes, int64_t frames);
 
     // The figures of all meters together (all of one channel count, in order).
     static AUDIOSIGNAL_LOUDNESS figures(const std::vector<LoudnessMeter> &meters);
 
 private:
+    void advance(const float *const *planes, LoudnessMeter *other, const float *const *other_planes, int64_t frames);
+    void pass(int64_t n);
+
     KWeighting weighting_;
     TruePeakMeter true_peak_;
     std::vector<double> weights_;  // per channel

@@ -16,56 +16,104 @@ using namespace velmsig;
 namespace {
 
 constexpr int64_t kShortestSpanSeconds = 30;  // shorter ranges are not worth a thread
+constexpr int64_t kShortestHalfSeconds = 10;  // shorter halves are not worth their lead
 
 // One stretch to measure: [begin, end), after lead frames before begin.
 struct Span {
     int64_t begin, end, lead;
+    bool halved;  // the next span is this one's second half, measured beside it
 };
 
-// Runs [begin - lead, end) of the chosen channels, interleaved, through the meter.
-bool measure_span(const std::vector<SegmentsPtr> &channels, const Span &span, LoudnessMeter &meter)
+// Chunks of the chosen channels, each channel read into its own plane.
+class Planes {
+public:
+    explicit Planes(size_t width) : samples_(width * size_t(kChunkFrames)), planes_(width)
+    {
+        for (size_t c = 0; c < width; ++c)
+            planes_[c] = samples_.data() + c * size_t(kChunkFrames);
+    }
+    bool read(const std::vector<SegmentsPtr> &channels, int64_t at, int64_t n)
+    {
+        for (size_t c = 0; c < channels.size(); ++c)
+            if (!channels[c]->read(at, n, samples_.data() + c * size_t(kChunkFrames))) return false;
+        return true;
+    }
+    const float *const *get() const { return planes_.data(); }
+
+private:
+    std::vector<float> samples_;
+    std::vector<const float *> planes_;
+};
+
+// Runs [from, to) of the channels through the meter, as lead-in or measured.
+bool run(const std::vector<SegmentsPtr> &channels, int64_t from, int64_t to, bool lead, LoudnessMeter &meter,
+         Planes &planes)
 {
-    std::vector<float> samples(static_cast<size_t>(kChunkFrames));
-    std::vector<float> frames(size_t(kChunkFrames) * channels.size());
-    for (int64_t at = span.begin - span.lead, n = 0; at < span.end; at += n) {
-        const bool lead = at < span.begin;
-        n = std::min(kChunkFrames, (lead ? span.begin : span.end) - at);
-        if (!read_interleaved(channels, at, n, samples.data(), frames.data())) return false;
+    for (int64_t at = from, n = 0; at < to; at += n) {
+        n = std::min(kChunkFrames, to - at);
+        if (!planes.read(channels, at, n)) return false;
         if (lead)
-            meter.lead_in(frames.data(), n);
+            meter.lead_in(planes.get(), n);
         else
-            meter.add(frames.data(), n);
+            meter.add(planes.get(), n);
     }
     return true;
 }
 
-// Splits a long range into spans (one per core), joined on 100 ms steps.
+// Measures span[0] and, when it is halved, span[1] beside it: both led in,
+// then both together for the shorter one's length, then the longer's rest.
+bool measure(const std::vector<SegmentsPtr> &channels, const Span *span, LoudnessMeter *meter)
+{
+    Planes first(channels.size()), second(channels.size());
+    const Span &a = span[0];
+    if (!run(channels, a.begin - a.lead, a.begin, true, meter[0], first)) return false;
+    if (!a.halved) return run(channels, a.begin, a.end, false, meter[0], first);
+    const Span &b = span[1];
+    if (!run(channels, b.begin - b.lead, b.begin, true, meter[1], second)) return false;
+    const int64_t together = std::min(a.end - a.begin, b.end - b.begin);
+    for (int64_t done = 0, n = 0; done < together; done += n) {
+        n = std::min(kChunkFrames, together - done);
+        if (!first.read(channels, a.begin + done, n) || !second.read(channels, b.begin + done, n)) return false;
+        LoudnessMeter::add_together(meter[0], first.get(), meter[1], second.get(), n);
+    }
+    return run(channels, a.begin + together, a.end, false, meter[0], first) &&
+           run(channels, b.begin + together, b.end, false, meter[1], second);
+}
+
+// Splits a long range into spans (one per core), joined on 100 ms steps;
+// a span long enough is halved, its halves measured side by side.
 void add_spans(int64_t begin, int64_t end, int rate, int channels, std::vector<Span> &spans,
                std::vector<LoudnessMeter> &meters)
 {
-    meters.emplace_back(channels, rate);
+    meters.emplace_back(channels, rate);  // the range's first span: the rest continue it
     const int64_t step = meters.back().step(), lead = meters.back().lead_frames();
     const int64_t count = std::clamp<int64_t>((end - begin) / (kShortestSpanSeconds * rate), 1, loudness_spans());
     const int64_t steps_per_span = (end - begin) / step / count;
     for (int64_t k = 0; k < count; ++k) {
         const int64_t from = begin + k * steps_per_span * step;
         const int64_t to = k + 1 == count ? end : from + steps_per_span * step;
-        if (k > 0) meters.emplace_back(channels, rate, true);
-        spans.push_back({from, to, k > 0 ? lead : 0});
+        const bool halved = to - from >= 2 * kShortestHalfSeconds * rate;
+        const int64_t middle = from + (to - from) / step / 2 * step;
+        spans.push_back({from, halved ? middle : to, k > 0 ? lead : 0, halved});
+        if (halved) spans.push_back({middle, to, lead, false});
     }
+    while (meters.size() < spans.size()) meters.emplace_back(channels, rate, true);
 }
 
 // Measures every span, on as many threads as there are cores.
 bool measure_spans(const std::vector<SegmentsPtr> &channels, const std::vector<Span> &spans,
                    std::vector<LoudnessMeter> &meters)
 {
+    std::vector<size_t> starts;  // the spans not measured beside another
+    for (size_t k = 0; k < spans.size(); k += spans[k].halved ? 2 : 1)
+        starts.push_back(k);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
-        for (size_t k = next++; k < spans.size() && !failed; k = next++)
-            if (!measure_span(channels, spans[k], meters[k])) failed = true;
+        for (size_t k = next++; k < starts.size() && !failed; k = next++)
+            if (!measure(channels, &spans[starts[k]], &meters[starts[k]])) failed = true;
     };
-    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, spans.size() - 1);
+    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, starts.size() - 1);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < helpers; ++t) {
         try {

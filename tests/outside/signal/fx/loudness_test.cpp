@@ -163,6 +163,12 @@ TEST(Loudness, SpansMeasureAsOnePlainState)
     for (size_t i = 0; i < surround.size(); ++i) surround[i] = gauss(random) * float(1 + i % 6) / 6;
     // 64 s in two spans: a 1 s burst of 16 kHz across the join (32 s).
     std::vector<float> burst = stepped_sine({{-40, 31.5}, {-3, 1}, {-40, 31.5}}, 2, 16000, 0.3);
+    // Once past -4 dB a slow sine at -6 dB is too smooth to pass it; from
+    // 31 s (the third quarter starts at 30.5 s, at -4 dB) samples at -5 dB
+    // whose crests (-2 dB) fall between them.
+    std::vector<float> smooth_then_crests = stepped_sine({{-4, 1}, {-6, 29}, {-4, 1}}, 2, 100);
+    const std::vector<float> crests = stepped_sine({{-2, 30}}, 2, kRate / 4.0, std::numbers::pi / 4);
+    smooth_then_crests.insert(smooth_then_crests.end(), crests.begin(), crests.end());
     const struct {
         const char *name;
         std::vector<float> samples;
@@ -170,6 +176,7 @@ TEST(Loudness, SpansMeasureAsOnePlainState)
     } cases[] = {{"sine", stepped_sine({{-20, 64}}, 2, 997), 2},
                  {"noise", noise, 2},
                  {"burst across a join", burst, 2},
+                 {"peaks between samples after a smooth stretch", smooth_then_crests, 2},
                  {"mono steps", stepped_sine({{-30, 5}, {-18, 5}}, 1, 440), 1},
                  {"5.1 noise, each channel its level", surround, 6}};
     for (const auto &c : cases) {
