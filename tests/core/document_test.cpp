@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,17 +37,12 @@ struct EventLog {
         log->data1.push_back(event->data1);
         return event->event == 0x20009 ? log->answer : 1;
     }
-    bool saw(uint32_t code) const
-    {
-        for (uint32_t c : codes)
-            if (c == code) return true;
-        return false;
-    }
+    bool saw(uint32_t code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
     std::vector<uint32_t> global_only() const
     {
         std::vector<uint32_t> out;
-        for (uint32_t c : codes)
-            if ((c >= 0x20001 && c <= 0x20008)) out.push_back(c);
+        std::copy_if(codes.begin(), codes.end(), std::back_inserter(out),
+                     [](uint32_t c) { return c >= 0x20001 && c <= 0x20008; });
         return out;
     }
 };

@@ -67,17 +67,13 @@ TEST(UtilTime, TypedTimesParseEveryFormAndGarbageOrHugeOnesSaturate)
     const Case cases[] = {
         {"1:02:03.5", 1, 2, 3, 500}, {"75", 0, 1, 15, 0},   {"60", 0, 1, 0, 0},     {"59", 0, 0, 59, 0},
         {"2.25", 0, 0, 2, 250},      {".1234", 0, 0, 1, 234}, {"9:8:7:6", 8, 7, 6, 0}, {"0:60", 0, 1, 0, 0},
+        {"abc:def", 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
         const Parsed p = parse(c.text);
         EXPECT_EQ((std::vector<int>{p.h, p.m, p.s, p.ms}), (std::vector<int>{c.h, c.m, c.s, c.ms})) << c.text;
     }
-    Parsed p = parse("abc:def");
-    EXPECT_EQ(p.h, 0);
-    EXPECT_EQ(p.m, 0);
-    EXPECT_EQ(p.s, 0);
-    EXPECT_EQ(p.ms, 0);
-    p = parse("99999999999999999999");
+    const Parsed p = parse("99999999999999999999");
     EXPECT_GE(p.h, 0);
     EXPECT_LT(p.m, 60);
     EXPECT_LT(p.s, 60);

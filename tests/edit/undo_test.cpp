@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
@@ -28,12 +29,7 @@ struct Events {
         self->codes.push_back(e->event);
         return e->event == 0x20026 ? self->past_saved_answer : 1;
     }
-    int count(uint32_t code) const
-    {
-        int n = 0;
-        for (uint32_t c : codes) n += c == code;
-        return n;
-    }
+    int count(uint32_t code) const { return int(std::count(codes.begin(), codes.end(), code)); }
 };
 
 // A stereo document of 1000 frames holding a ramp on channel 0 and its negative on channel 1.

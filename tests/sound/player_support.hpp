@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,12 +32,7 @@ struct Events {
         if (event->event == VELMEVENT_DEVICE_LOST) events->lostDevices.emplace_back(static_cast<const char *>(event->data1));
         return event->event == events->refuse ? 0 : 1;
     }
-    int Count(uint32_t code) const
-    {
-        int n = 0;
-        for (uint32_t c : codes) n += c == code;
-        return n;
-    }
+    int Count(uint32_t code) const { return int(std::count(codes.begin(), codes.end(), code)); }
     std::vector<uint32_t> codes;
     std::vector<int64_t> playCursor;
     std::vector<int64_t> positions; // of the position updates
