@@ -1,10 +1,12 @@
-// The device list, lookups, device and format selection, and the check
-// that a stream's device is still listed.
+// The device list, lookups, device and format selection, the check that a
+// stream's device is still listed, and streams on the virtual device, the
+// timer-driven test device and ALSA's null PCM.
 #include "sound_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace soundtest;
 
@@ -184,6 +186,289 @@ TEST_F(SoundDevices, AFullListRefusesAnotherDeviceAndNullsAreRefused)
     EXPECT_FALSE(VELMSOUND_IsCapturing(nullptr));
     EXPECT_EQ(VELMSOUND_WINDOWS_DIRECTSOUND_EnumerateDevices(nullptr, 3), 3);
     EXPECT_EQ(VELMSOUND_TEST_EnumerateDevices(nullptr, 0), 0);
+}
+
+// Playback and capture through the virtual device, at eight times real
+// time, checked against the files it writes and reads.
+class VirtualDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VELMSOUND_Initialize();
+        playback = VELMSOUND_GetSoundDeviceByName("Virtual Device", 0);
+        capture = VELMSOUND_GetSoundDeviceByName("Virtual Device", 1);
+        ASSERT_NE(playback, nullptr);
+        ASSERT_EQ(capture, playback);
+    }
+
+    velmtest::TempDir dir;
+    std::string out_path = dir.file("played.wav");
+    Setting speed{"libvelm.sound.virtual.speed", "8"};
+    Setting out{"libvelm.sound.virtual.playbackfile", out_path};
+    VELMSOUNDDEVICE playback = nullptr;
+    VELMSOUNDDEVICE capture = nullptr;
+};
+
+TEST_F(VirtualDevice, RefusesFormatsAndTimesItCannotTake)
+{
+    ToneSource source({});
+    _audio_format format = AUDIO_InitFormat(44100, 2, 24);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
+    format = Format(44100, 2);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, nullptr, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(nullptr, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.0f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 1e9f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenCapture(capture, std::nanf(""), &ToneSource::Fill, &source, &format), nullptr);
+}
+
+TEST_F(VirtualDevice, PlaysOnWhenItsFileCannotBeWritten)
+{
+    const std::string nowhere = dir.file("missing/folder/played.wav");
+    Setting out_elsewhere{"libvelm.sound.virtual.playbackfile", nowhere};
+    LogLines errors(BLDEBUG_KIND_ERROR);
+    ToneSource source(Tone(8000, 1, 0.1));
+    const _audio_format format = Format(8000, 1);
+    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), 800);
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(nowhere), std::string::npos);
+}
+
+class VirtualCapture : public VirtualDevice {
+protected:
+    // Captures until at least `samples` arrived; everything that came.
+    std::vector<int16_t> CaptureUntil(const _audio_format &format, size_t samples, float buffer_time = 0.05f)
+    {
+        CaptureSink sink;
+        VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, buffer_time, &CaptureSink::Take, &sink, &format);
+        EXPECT_NE(stream, nullptr);
+        if (!stream) return {};
+        EXPECT_TRUE(VELMSOUND_Start(stream));
+        EXPECT_TRUE(WaitFor([&] { return sink.Size() >= samples; }));
+        EXPECT_TRUE(VELMSOUND_Close(stream));
+        return sink.samples;
+    }
+    std::string in_path = dir.file("recorded.wav");
+    Setting in{"libvelm.sound.virtual.capturefile", in_path};
+};
+
+TEST_F(VirtualCapture, AConsumerThatRefusesEndsTheCapture)
+{
+    ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 2, 0.5), 44100, 2));
+    CaptureSink refusing;
+    refusing.refuse = true;
+    const _audio_format stereo = Format(44100, 2);
+    VELMSOUNDSTREAM refused = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &refusing, &stereo);
+    ASSERT_NE(refused, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(refused));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(refused); }));
+    EXPECT_EQ(refusing.calls.load(), 1);
+    EXPECT_FALSE(VELMSOUND_Stop(refused));
+    EXPECT_TRUE(VELMSOUND_Close(refused));
+}
+
+TEST_F(VirtualCapture, ConvertsTheFile)
+{
+    ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 1, 0.2), 44100, 1));
+    const std::vector<int16_t> got = CaptureUntil(Format(22050, 2), 2 * 4410);
+    ASSERT_GE(got.size(), 2u * 4410);
+    // Both channels carry the mono file; half as many frames as the file has.
+    int loud = 0;
+    for (size_t i = 0; i + 1 < 2 * 4410; i += 2) {
+        EXPECT_EQ(got[i], got[i + 1]);
+        loud += std::abs(got[i]) > 8000;
+    }
+    EXPECT_GT(loud, 1000);
+}
+
+// The timer-driven test device: streams move one buffer per timer tick,
+// delivered here by pumping this thread's timers.
+class TestDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = VELMSOUND_GetSoundDeviceByName("Audio IO Test Device", 0);
+        ASSERT_NE(device, nullptr);
+    }
+
+    // Delivers this thread's timer ticks for a few rounds.
+    static void Pump(int rounds)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            VELMNATIVE_PumpTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    }
+
+    velmtest::TempDir dir;
+    std::string out_path = dir.file("test-played.wav");
+    std::string in_path = dir.file("test-recorded.wav");
+    Plugged enabled{"libvelm.sound.testdevice", "1"};
+    Setting out{"libvelm.sound.test.playbackfile", out_path};
+    Setting in{"libvelm.sound.test.capturefile", in_path};
+    VELMSOUNDDEVICE device = nullptr;
+};
+
+TEST_F(TestDevice, KeepsEveryBufferAndPausedStreamsDoNotMove)
+{
+    ToneSource source(Tone(8000, 2, 0.1));
+    _audio_format format = Format(8000, 2);
+    ASSERT_EQ(VELMSOUND_SelectPlaybackDevice(device, &format), device);
+    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(device, 0.01f, &ToneSource::Fill, &source, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), 800);
+    // Ten buffers of 80 frames, then the one that found no more data.
+    EXPECT_EQ(source.calls.load(), 11);
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    int rate = 0, channels = 0;
+    EXPECT_EQ(ReadPcm16(out_path, &rate, &channels), source.samples);
+    EXPECT_EQ(rate, 8000);
+    EXPECT_EQ(channels, 2);
+    ToneSource longer(Tone(8000, 2, 1.0));
+    stream = VELMSOUND_OpenPlayback(device, 0.01f, &ToneSource::Fill, &longer, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return VELMSOUND_PlayCursorPosition(stream) >= 160; }));
+    ASSERT_TRUE(VELMSOUND_Pause(stream));
+    const int64_t paused_at = VELMSOUND_PlayCursorPosition(stream);
+    EXPECT_EQ(paused_at % 80, 0);
+    Pump(10);
+    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), paused_at);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return VELMSOUND_PlayCursorPosition(stream) > paused_at; }));
+    EXPECT_TRUE(VELMSOUND_Stop(stream));
+    EXPECT_FALSE(VELMSOUND_IsPlaying(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    const std::vector<int16_t> played = ReadPcm16(out_path);
+    ASSERT_GT(played.size(), static_cast<size_t>(paused_at * 2));
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), longer.samples.begin()));
+}
+
+TEST_F(TestDevice, CaptureReadsTheFileThenSilenceUntilTheConsumerRefuses)
+{
+    const std::vector<int16_t> tone = Tone(11025, 1, 0.05, 700.0);
+    ASSERT_TRUE(WritePcm16(in_path, tone, 11025, 1));
+    CaptureSink sink;
+    _audio_format format = Format(11025, 1);
+    ASSERT_EQ(VELMSOUND_SelectCaptureDevice(device, &format), device);
+    EXPECT_EQ(format.numChannels, 1);
+    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(device, 0.01f, &CaptureSink::Take, &sink, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    EXPECT_FALSE(VELMSOUND_Pause(stream));
+    ASSERT_TRUE(WaitFor([&] { return sink.Size() > tone.size() + 110; }));
+    EXPECT_TRUE(VELMSOUND_IsCapturing(stream));
+    EXPECT_TRUE(VELMSOUND_Stop(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    EXPECT_EQ(sink.samples.size() % 110, 0u); // whole buffers of 10 ms
+    ASSERT_TRUE(std::equal(tone.begin(), tone.end(), sink.samples.begin()));
+    EXPECT_TRUE(std::all_of(sink.samples.begin() + static_cast<long>(tone.size()), sink.samples.end(),
+                            [](int16_t s) { return s == 0; }));
+    CaptureSink refusing;
+    refusing.refuse = true;
+    format = Format(8000, 2);
+    stream = VELMSOUND_OpenCapture(device, 0.01f, &CaptureSink::Take, &refusing, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(stream); }));
+    Pump(5);
+    EXPECT_EQ(refusing.calls.load(), 1);
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+}
+
+// ALSA devices, through the "null" PCM that exists without a sound card.
+// A 44.1 kHz stereo playback stream of the source, or null when the device
+// does not take that format as it is.
+VELMSOUNDSTREAM OpenStereoPlayback(VELMSOUNDDEVICE device, ToneSource *source)
+{
+    _audio_format format = Format(44100, 2);
+    if (VELMSOUND_SelectPlaybackDevice(device, &format) != device || format.sampleRate != 44100) return nullptr;
+    return VELMSOUND_OpenPlayback(device, 0.05f, &ToneSource::Fill, source, &format);
+}
+
+class AlsaNull : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = VELMSOUND_GetSoundDeviceByName("null", 0);
+        ASSERT_NE(device, nullptr);
+    }
+
+    Plugged pcms{"libvelm.sound.alsa.devices", "null"};
+    VELMSOUNDDEVICE device = nullptr;
+};
+
+TEST_F(AlsaNull, AnUnknownPcmIsLoggedAndLeftOut)
+{
+    LogLines log(BLDEBUG_KIND_ERROR);
+    Setting more{"libvelm.sound.alsa.devices", "null,velm_no_such_pcm"};
+    VELMSOUND_UpdateDeviceList();
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("velm_no_such_pcm", 0), nullptr);
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("null", 0), device);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "VELMsound_windows_directsound::_PlaybackDeviceQueryCallback | Failed to probe playback "
+                             "device velm_no_such_pcm (NO SUCH DEVICE)");
+    EXPECT_EQ(log.lines[1], "VELMsound_windows_directsound::_CaptureDeviceQueryCallback | Failed to probe Capture "
+                             "device velm_no_such_pcm (NO SUCH DEVICE)");
+}
+
+TEST_F(AlsaNull, PlaysPausesAndCaptures)
+{
+    ToneSource source(Tone(44100, 2, 0.2));
+    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &source);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_EQ(source.offered.load(), source.samples.size());
+    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), static_cast<int64_t>(source.samples.size() / 2));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    // Pausing and resuming right after the start.
+    ToneSource longer(Tone(44100, 2, 0.3));
+    stream = OpenStereoPlayback(device, &longer);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(VELMSOUND_Pause(stream));
+    const int64_t held = VELMSOUND_PlayCursorPosition(stream);
+    EXPECT_TRUE(VELMSOUND_IsPlaying(stream));
+    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), held);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_EQ(longer.offered.load(), longer.samples.size());
+    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), static_cast<int64_t>(longer.samples.size() / 2));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    CaptureSink sink;
+    _audio_format format = Format(48000, 1);
+    ASSERT_EQ(VELMSOUND_SelectCaptureDevice(device, &format), device);
+    stream = VELMSOUND_OpenCapture(device, 0.02f, &CaptureSink::Take, &sink, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 4800; }));
+    EXPECT_TRUE(VELMSOUND_Stop(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    EXPECT_TRUE(std::all_of(sink.samples.begin(), sink.samples.end(), [](int16_t s) { return s == 0; }));
+}
+
+// A PCM whose writes fail now and then: the stream still comes to an end.
+TEST(AlsaFailing, AStreamWhoseWritesFailStillEnds)
+{
+    Plugged pcms{"libvelm.sound.alsa.devices", "null,file:FILE=/dev/full"};
+    VELMSOUND_UpdateDeviceList();
+    VELMSOUNDDEVICE device = VELMSOUND_GetSoundDeviceByName("file:FILE=/dev/full", 0);
+    ASSERT_NE(device, nullptr);
+    ToneSource source(Tone(44100, 2, 0.3));
+    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &source);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    EXPECT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
 }
 
 } // namespace
