@@ -30,12 +30,17 @@ uint32_t indicators(VELMAUDIO doc)
 
 class PlayCursor : public ::testing::Test {
 protected:
+    // A document of speech-like sound; the test fails when it cannot be made.
     VELMAUDIO open(int channels)
     {
         const std::string path = dir.file("tone" + std::to_string(channels) + ".wav");
-        if (!velmtest::write_audio(path, viewtest::speech_like(kRate, channels, 1.0), kRate, channels)) return nullptr;
-        VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-        if (doc) docs.push_back(doc);
+        VELMAUDIO doc = nullptr;
+        if (velmtest::write_audio(path, viewtest::speech_like(kRate, channels, 1.0), kRate, channels))
+            doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+        if (doc)
+            docs.push_back(doc);
+        else
+            ADD_FAILURE() << "cannot open " << path;
         return doc;
     }
     void TearDown() override
@@ -50,7 +55,6 @@ protected:
 TEST_F(PlayCursor, HiddenUntilPlayback)
 {
     VELMAUDIO doc = open(1);
-    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(doc), -1);
     EXPECT_EQ(VELMAUDIO_PlayCursorVisible(doc), 0);
     EXPECT_EQ(VELMAUDIO_HidePlayCursor(doc), 1);
@@ -63,8 +67,6 @@ TEST_F(PlayCursor, MuteIndicatorsFollowTheWaveformDisplays)
 {
     viewtest::ensure_application();
     VELMAUDIO stereo = open(2), mono = open(1);
-    ASSERT_NE(stereo, nullptr);
-    ASSERT_NE(mono, nullptr);
     viewtest::Canvas canvas(640, 400);
     for (VELMAUDIO doc : {stereo, mono}) {
         ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x3 | 0x10000));
@@ -120,7 +122,6 @@ TEST_F(Playing, GainButtonsFollowThePlayersGains)
 {
     viewtest::ensure_application();
     VELMAUDIO doc = open(2);
-    ASSERT_NE(doc, nullptr);
     viewtest::Canvas canvas(640, 400);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x1 | 0x10000));
     ASSERT_TRUE(canvas.draw(doc));
@@ -146,7 +147,6 @@ TEST_F(Playing, ThePlayCursorDrawsWhereTheUserPutsIt)
 {
     viewtest::ensure_application();
     VELMAUDIO doc = open(1);
-    ASSERT_NE(doc, nullptr);
     viewtest::Canvas canvas(640, 400);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x1));
     ASSERT_TRUE(play_paused(doc, 2000));

@@ -46,18 +46,21 @@ class PlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { VELMPLAY_Initialize(); }
 
-    // A document over a 16-bit WAV of a tone; closed at the end of the test.
+    // A document over a 16-bit WAV of a tone, closed at the end of the test;
+    // the test fails when it cannot be made.
     VELMAUDIO Open(int channels, double seconds, double hz = 440.0)
     {
         const std::string path = dir.file("tone" + std::to_string(docs.size()) + ".wav");
         const auto frames = static_cast<int64_t>(kRate * seconds);
-        if (!velmtest::write_audio(path, velmtest::sine(kRate, channels, frames, hz, 0.5), kRate, channels))
+        VELMAUDIO doc = nullptr;
+        if (velmtest::write_audio(path, velmtest::sine(kRate, channels, frames, hz, 0.5), kRate, channels))
+            doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+        if (!doc) {
+            ADD_FAILURE() << "cannot open a tone at " << path;
             return nullptr;
-        VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-        if (doc) {
-            docs.push_back(doc);
-            BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), Events::Handle, &events);
         }
+        docs.push_back(doc);
+        BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), Events::Handle, &events);
         return doc;
     }
     void TearDown() override

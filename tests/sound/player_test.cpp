@@ -46,7 +46,6 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
 {
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
     VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     const struct {
         int64_t begin, end, heard; // a negative begin: two blocks [1000, 2000) and [5000, end)
     } ranges[] = {{2000, 6000, 6000}, {6000, 8000, 8000}, {6000, 7999, 7999}, {6000, 9000, 8000}, {-1, 5500, 5500}};
@@ -76,7 +75,6 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
 TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 {
     VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     // Without selections mode 0 has nothing to play; unknown modes fail.
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, 7, 0, 0));
@@ -103,7 +101,6 @@ TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
     // Playing from the view stops past its right edge.
     soundtest::Setting slower{"libvelm.sound.virtual.speed", "4"};
     doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 8000));
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_FROM_VIEW, 0, 0));
@@ -118,7 +115,6 @@ TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 TEST_F(PlayerTest, WaitingAndRefusals)
 {
     VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     events.refuse = VELMPLAY_NOTIFY_START;
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
@@ -166,7 +162,6 @@ TEST_F(PlayerTest, WaitingAndRefusals)
 TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
 {
     VELMAUDIO doc = Open(2, 4.0);
-    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     ASSERT_TRUE(soundtest::WaitFor([&] { return VELMAUDIO_GetPlayCursorPosition(doc) > 1000; }));
 
@@ -188,7 +183,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
     EXPECT_TRUE(Holds(Played(), 0, start));
     doc = Open(2, 4.0);
-    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     events.refuse = VELMPLAY_NOTIFY_STOP;
     const _audio_format mono = AUDIO_InitFormat(kRate, 1, 16);
@@ -202,7 +196,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
 
     // Unloading an unchanged document stops its playback too.
     doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     VELMAUDIO_CloseEx(doc, 1);
@@ -214,7 +207,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
 TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
 {
     VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
     EXPECT_FALSE(VELMPLAY_Goto(nullptr, 0));
     EXPECT_FALSE(VELMPLAY_Offset(nullptr, 0));
@@ -269,7 +261,6 @@ TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
 TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
 {
     VELMAUDIO doc = Open(1, 60.0);
-    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 240000));
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
@@ -287,7 +278,6 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
     EXPECT_FALSE(VELMPLAY_ChangeSpeed(nullptr, 2.0f));
     EXPECT_EQ(VELMPLAY_GetSpeed(nullptr), 0.0f);
     doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 6000, 2000));
     ASSERT_TRUE(VELMPLAY_ChangeSpeed(player, 2.0f));
@@ -305,7 +295,6 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
 TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
 {
     VELMAUDIO doc = Open(2, 0.5);
-    ASSERT_NE(doc, nullptr);
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 0, 2.0));
@@ -329,7 +318,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     for (float &x : half) x *= 0.5f;
     EXPECT_TRUE(Holds(Played(), 0, half));
     doc = Open(2, 1.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 0, 4000));
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.0));
@@ -363,7 +351,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
     // An effect changes what is heard, also its rate.
     doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     EXPECT_FALSE(VELMPLAY_ChangeEffect(player, "nosuchstage[x=%d]", 1));
     // A path too wide to hold leaves the player without an effect.
@@ -383,7 +370,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     for (float &x : inverted) x = -x * std::pow(10.0f, -0.5f);
     EXPECT_TRUE(Holds(Played(), 0, inverted));
     doc = Open(1, 1.0, 200.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     EXPECT_EQ(VELMPLAY_GetInputFormat(player).sampleRate, kRate);
     ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "fmtconv[sr=%d]", 2 * kRate));
@@ -437,7 +423,6 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
 TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
 {
     VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_Start(player));
     EXPECT_FALSE(VELMPLAY_Start(player));
@@ -450,7 +435,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
 
     // A document links only its own player, and only one.
     VELMAUDIO other = Open(1, 1.0);
-    ASSERT_NE(other, nullptr);
     VELMPLAYER mine = VELMPLAY_CreatePlayer(doc, 0), theirs = VELMPLAY_CreatePlayer(other, 0);
     EXPECT_FALSE(VELMAUDIO_LinkPlayer(doc, theirs));
     EXPECT_TRUE(VELMAUDIO_LinkPlayer(doc, mine));
@@ -469,7 +453,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     EXPECT_FALSE(VELMPLAY_ChangeDevice(nullptr, "Virtual Device"));
     soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
     doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_Start(player));
     // The same device is kept; no device is refused.
@@ -485,7 +468,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     // took the player away.
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
     doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     struct Doom {
         uint32_t code;
         VELMPLAYER player;
@@ -520,7 +502,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
 TEST_F(PlayerTest, ThePlayCursorMovesOnlyForARunningPlayer)
 {
     VELMAUDIO doc = Open(1, 8.0);
-    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(VELMAUDIO_SetPlayCursorPosition(doc, 100), -1);
     EXPECT_EQ(VELMAUDIO_UpdatePlayCursorPosition(doc, 100), -1);
     EXPECT_FALSE(VELMAUDIO_ShowPlayCursor(doc));

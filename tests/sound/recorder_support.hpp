@@ -76,7 +76,8 @@ protected:
         BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.virtual.capturefile=%s", path.c_str());
     }
 
-    // An empty document, or one holding the given frames.
+    // An empty document, or one holding the given frames; the test fails
+    // when it cannot be made.
     VELMAUDIO document(int rate, int channels, const std::vector<float> &frames = {})
     {
         VELMAUDIO doc = nullptr;
@@ -87,7 +88,10 @@ protected:
             const std::string path = dir.file("doc" + std::to_string(++files) + ".wav");
             if (velmtest::write_audio(path, frames, rate, channels)) doc = VELMAUDIO_Open(path.c_str(), "AUTO");
         }
-        if (doc) docs.push_back(doc);
+        if (doc)
+            docs.push_back(doc);
+        else
+            ADD_FAILURE() << "cannot make a document at " << rate << " Hz";
         return doc;
     }
 

@@ -23,7 +23,6 @@ TEST_F(Recording, ARateTheDeviceLacksIsConvertedAndTheRestMovesRight)
     constexpr int kSignalRate = 12000;
     const std::vector<float> original = velmtest::sine(kSignalRate, 2, 3000, 100.0, 0.3);
     VELMAUDIO doc = document(kSignalRate, 2, original);
-    ASSERT_NE(doc, nullptr);
     VELMAUDIO_SetCursorPosition(doc, 1000);
     VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
@@ -110,7 +109,6 @@ TEST_F(RecordControl, TheViewFollowsTheRecordingOrPositionEventsAreSentInstead)
 TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
 {
     VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     VELMRECORDER r = VELMRECORD_CreateRecorder(doc, 0, 0);
     ASSERT_NE(r, nullptr);
     int ticks = 0;
@@ -127,7 +125,6 @@ TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
     // The shell may end the recording from the position event the timer sends.
     for (uint32_t flags : {0u, VELMRECORD_FLAG_NOTIFY_POSITION}) {
         VELMAUDIO doc = document(kRate, 1);
-        ASSERT_NE(doc, nullptr);
         auto stop = [](const BLNotifyEvent *event, void *user) {
             if (event->event == VELMRECORD_NOTIFY_POSITION && *static_cast<const int64_t *>(event->data1) > 0)
                 VELMAUDIO_RecordStop(static_cast<VELMAUDIO>(user));
@@ -150,7 +147,6 @@ TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
 TEST_F(RecordControl, VetoesAreObeyed)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
-    ASSERT_NE(doc, nullptr);
     {
         EventProbe refuse(doc, VELMRECORD_NOTIFY_START, 0);
         EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
@@ -185,7 +181,6 @@ TEST_F(RecordControl, VetoesAreObeyed)
 TEST_F(RecordControl, UndoUnloadFinalizeOrCloseEndTheRecording)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
-    ASSERT_NE(doc, nullptr);
     VELMRECORDER r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record");
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(record_until(r, 2000));
@@ -222,7 +217,6 @@ TEST_F(RecordControl, UndoUnloadFinalizeOrCloseEndTheRecording)
 TEST_F(RecordControl, ADocumentHasOneRecorder)
 {
     VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
     VELMRECORDER first = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(first, nullptr);
@@ -247,7 +241,6 @@ TEST_F(RecordControl, ADocumentHasOneRecorder)
 TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceChangeStops)
 {
     VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     for (const char *time : {"1e9", "-1", "nan"}) {
         BLSETTINGS_ChangeEx(nullptr, "libvelm.record.osbuffersize=%s", time);
         VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
@@ -276,7 +269,6 @@ TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceC
     soundtest::Setting rate{"libvelm.sound.test.maxrate", "50"};
     soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
     doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(record_until(r, 1000));
@@ -293,7 +285,6 @@ TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceC
 TEST_F(RecordControl, RefusedRequests)
 {
     VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     VELMRECORDER r = VELMRECORD_CreateRecorder(doc, VELMRECORD_FLAG_SILENT_DESTROY, 0);
     ASSERT_NE(r, nullptr);
     EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
