@@ -242,49 +242,38 @@ TEST_F(VirtualDevice, PlaysOnWhenItsFileCannotBeWritten)
 
 class VirtualCapture : public VirtualDevice {
 protected:
-    // Captures until at least `samples` arrived; everything that came.
-    std::vector<int16_t> CaptureUntil(const _audio_format &format, size_t samples, float buffer_time = 0.05f)
-    {
-        CaptureSink sink;
-        VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, buffer_time, &CaptureSink::Take, &sink, &format);
-        EXPECT_NE(stream, nullptr);
-        if (!stream) return {};
-        EXPECT_TRUE(VELMSOUND_Start(stream));
-        EXPECT_TRUE(WaitFor([&] { return sink.Size() >= samples; }));
-        EXPECT_TRUE(VELMSOUND_Close(stream));
-        return sink.samples;
-    }
     std::string in_path = dir.file("recorded.wav");
     Setting in{"libvelm.sound.virtual.capturefile", in_path};
 };
 
-TEST_F(VirtualCapture, AConsumerThatRefusesEndsTheCapture)
-{
-    ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 2, 0.5), 44100, 2));
-    CaptureSink refusing;
-    refusing.refuse = true;
-    const _audio_format stereo = Format(44100, 2);
-    VELMSOUNDSTREAM refused = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &refusing, &stereo);
-    ASSERT_NE(refused, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(refused));
-    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(refused); }));
-    EXPECT_EQ(refusing.calls.load(), 1);
-    EXPECT_FALSE(VELMSOUND_Stop(refused));
-    EXPECT_TRUE(VELMSOUND_Close(refused));
-}
-
-TEST_F(VirtualCapture, ConvertsTheFile)
+// The file comes converted to the stream's format; a consumer that refuses
+// ends the capture.
+TEST_F(VirtualCapture, ConvertsTheFileUntilTheConsumerRefuses)
 {
     ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 1, 0.2), 44100, 1));
-    const std::vector<int16_t> got = CaptureUntil(Format(22050, 2), 2 * 4410);
-    ASSERT_GE(got.size(), 2u * 4410);
+    CaptureSink sink;
+    const _audio_format format = Format(22050, 2);
+    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &sink, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 2 * 4410; }));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
     // Both channels carry the mono file; half as many frames as the file has.
     int loud = 0;
     for (size_t i = 0; i + 1 < 2 * 4410; i += 2) {
-        EXPECT_EQ(got[i], got[i + 1]);
-        loud += std::abs(got[i]) > 8000;
+        EXPECT_EQ(sink.samples[i], sink.samples[i + 1]);
+        loud += std::abs(sink.samples[i]) > 8000;
     }
     EXPECT_GT(loud, 1000);
+    CaptureSink refusing;
+    refusing.refuse = true;
+    stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &refusing, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(stream); }));
+    EXPECT_EQ(refusing.calls.load(), 1);
+    EXPECT_FALSE(VELMSOUND_Stop(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
 }
 
 // The timer-driven test device: streams move one buffer per timer tick,
@@ -422,17 +411,9 @@ TEST_F(AlsaNull, AnUnknownPcmIsLoggedAndLeftOut)
 
 TEST_F(AlsaNull, PlaysPausesAndCaptures)
 {
-    ToneSource source(Tone(44100, 2, 0.2));
-    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &source);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(VELMSOUND_Start(stream));
-    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
-    EXPECT_EQ(source.offered.load(), source.samples.size());
-    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), static_cast<int64_t>(source.samples.size() / 2));
-    EXPECT_TRUE(VELMSOUND_Close(stream));
-    // Pausing and resuming right after the start.
+    // Pausing and resuming right after the start, then playing to the end.
     ToneSource longer(Tone(44100, 2, 0.3));
-    stream = OpenStereoPlayback(device, &longer);
+    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &longer);
     ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(VELMSOUND_Pause(stream));
