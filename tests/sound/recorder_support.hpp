@@ -58,8 +58,9 @@ protected:
 
     void SetUp() override
     {
-        captured = swelling_sine(kRate, 1, kCaptureFrames);
-        use_capture_file(captured, kRate, 1);
+        const std::string capture = dir.file("capture.wav");
+        ASSERT_TRUE(velmtest::write_audio(capture, swelling_sine(kRate, 1, kCaptureFrames), kRate, 1));
+        BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.virtual.capturefile=%s", capture.c_str());
         BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.virtual.speed=%d", 8);
         BLSETTINGS_ChangeEx(nullptr, "libvelm.record.devicename=Virtual Device");
     }
@@ -67,13 +68,6 @@ protected:
     void TearDown() override
     {
         for (VELMAUDIO doc : docs) VELMAUDIO_Close(doc);
-    }
-
-    void use_capture_file(const std::vector<float> &frames, int rate, int channels)
-    {
-        const std::string path = dir.file("capture" + std::to_string(++files) + ".wav");
-        ASSERT_TRUE(velmtest::write_audio(path, frames, rate, channels));
-        BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.virtual.capturefile=%s", path.c_str());
     }
 
     // An empty document, or one holding the given frames; the test fails
@@ -108,7 +102,6 @@ protected:
     }
 
     velmtest::TempDir dir;
-    std::vector<float> captured;
     std::vector<VELMAUDIO> docs;
     int files = 0;
 };
@@ -127,7 +120,6 @@ struct EventProbe {
         if (event->event != self->code) return 1;
         ++self->count;
         self->data1.push_back(event->data1);
-        self->data2.push_back(event->data2);
         if (event->data1 && self->code == VELMRECORD_NOTIFY_POSITION)
             self->positions.push_back(*static_cast<const int64_t *>(event->data1));
         if (event->data1 && self->code == VELMEVENT_DEVICE_LOST)
@@ -139,7 +131,7 @@ struct EventProbe {
     uint32_t code;
     int answer;
     int count = 0;
-    std::vector<void *> data1, data2;
+    std::vector<void *> data1;
     std::vector<int64_t> positions;
     std::vector<std::string> names; // of lost devices
 };
