@@ -72,14 +72,10 @@ protected:
     lua_State *L = nullptr;
 };
 
-TEST_F(LuaTest, ObjectsPrintTheirDocument)
+TEST_F(LuaTest, ObjectsPrintAndOpenNewSaveAndReopenKeepTheSoundAndTheFormat)
 {
     ASSERT_EQ(run("text = tostring(libvelm.open(IN))"), "");
     EXPECT_EQ(global("text").rfind("VELMAUDIO object at 0x", 0), 0u) << global("text");
-}
-
-TEST_F(LuaTest, OpenNewSaveAndReopenKeepTheSoundAndTheFormat)
-{
     set("FLAC", dir.file("out.flac"));
     set("WIDE", dir.file("wide.wav"));
     ASSERT_EQ(run("local doc, err = libvelm.open(IN)\n"
