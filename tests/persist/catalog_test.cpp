@@ -281,20 +281,11 @@ TEST_F(BadCatalogTest, ADamagedCatalogueIsLeftAlone)
     expect_refused(database);
 }
 
-// The switch to the write-ahead log needs the file to itself: while another
-// program keeps reading the catalogue, the open gives up after the wait a
-// write would get, however many times it retried in between.
-TEST_F(BadCatalogTest, ACatalogueAnotherProgramKeepsReadingIsLeftAlone)
-{
-    Reader other(database);
-    ASSERT_TRUE(other.run("CREATE TABLE libvelm_velmdb_catalog (id INTEGER);"));
-    ASSERT_TRUE(other.run("BEGIN;"));
-    ASSERT_EQ(other.first("SELECT count(*) FROM libvelm_velmdb_catalog;"), "0");
-    expect_refused(database);
-    EXPECT_TRUE(other.run("COMMIT;"));
-}
-
-TEST_F(BadCatalogTest, AnotherProgramsDatabaseIsLeftAlone)
+// Another program's database is left alone, and so is a catalogue another
+// program keeps reading: the switch to the write-ahead log needs the file to
+// itself, and the open gives up after the wait a write would get, however
+// many times it retried in between.
+TEST_F(BadCatalogTest, AnotherProgramsDatabaseOrACatalogueItKeepsReadingIsLeftAlone)
 {
     {
         Reader other(database);
@@ -302,6 +293,13 @@ TEST_F(BadCatalogTest, AnotherProgramsDatabaseIsLeftAlone)
         ASSERT_TRUE(other.run("INSERT INTO notes (text) VALUES ('mine');"));
     }
     expect_refused(database);
+    const std::string read = dir.file("read.db");
+    Reader other(read);
+    ASSERT_TRUE(other.run("CREATE TABLE libvelm_velmdb_catalog (id INTEGER);"));
+    ASSERT_TRUE(other.run("BEGIN;"));
+    ASSERT_EQ(other.first("SELECT count(*) FROM libvelm_velmdb_catalog;"), "0");
+    expect_refused(read);
+    EXPECT_TRUE(other.run("COMMIT;"));
 }
 
 // Two processes sharing one catalogue record the same files at once; no
