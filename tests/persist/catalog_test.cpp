@@ -170,9 +170,8 @@ TEST_F(CatalogTest, OddAndLongFileNamesAreStoredAndFoundAgain)
         EXPECT_EQ(rows[i].countaccess, 2);
     }
     // Long names that share a beginning stay apart.
-    std::string folder = dir.file(std::string(200, 'a'));
-    folder += "/" + std::string(200, 'b');
-    folder += "/" + std::string(200, 'c');
+    const std::string folder =
+        dir.file(std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(200, 'c'));
     std::filesystem::create_directories(folder);
     const std::string one = folder + "/one.wav", two = folder + "/two.wav";
     ASSERT_GT(one.size(), 511u);
