@@ -1,5 +1,4 @@
-// The document lifecycle through the public API: creation, open, save, revert,
-// unload, references, the close query and the events each step sends.
+// The document lifecycle: creation, open, save, revert, unload, references, the close query, their events.
 #include "core/velmaudio.h"
 #include "core/velmbackground.h"
 #include "core/velmnavigation.h"
@@ -24,8 +23,7 @@
 
 namespace {
 
-// Records every event code that reaches a dispatcher; answers `answer` to
-// the close query 0x20009 and 1 to everything else.
+// Records every event code; answers `answer` to the close query 0x20009 and 1 to everything else.
 struct EventLog {
     std::vector<uint32_t> codes;
     std::vector<void *> data1;
@@ -323,8 +321,7 @@ TEST(DocumentSettings, SettingsOverrideAndEveryCallToleratesNull)
 
 namespace {
 
-// A document of a one-second 44.1 kHz stereo tone doubled `doublings` times,
-// and what reaches its dispatcher while background work runs.
+// A document of a 44.1 kHz stereo tone and what reaches its dispatcher while background work runs.
 struct BackgroundDocument {
     velmtest::TempDir dir;
     std::string path = dir.file("tone.wav");
@@ -373,8 +370,7 @@ struct BackgroundDocument {
     int64_t length() const { return AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)); }
 };
 
-// Whether two signals hold the same frames (a those b starts with), read a
-// second at a time.
+// Whether two signals hold the same frames (or a those b starts with), read a second at a time.
 bool same_samples(AUDIOSIGNAL *a, AUDIOSIGNAL *b, bool prefix = false)
 {
     if (prefix ? AUDIOSIGNAL_NumSamples(a) > AUDIOSIGNAL_NumSamples(b) : AUDIOSIGNAL_NumSamples(a) != AUDIOSIGNAL_NumSamples(b))
@@ -390,9 +386,8 @@ bool same_samples(AUDIOSIGNAL *a, AUDIOSIGNAL *b, bool prefix = false)
 
 } // namespace
 
-// A cancelled save leaves the old file and the document as they were, and
-// the document busy meanwhile refuses changes; a finished one writes every
-// sample and binds the document as a blocking save would.
+// A cancelled save changes nothing and the busy document refuses edits meanwhile;
+// a finished one writes every sample and binds the document as a blocking save would.
 TEST(DocumentBackground, SaveCancelledThenFinished)
 {
     BackgroundDocument d(9); // 512 s
@@ -437,8 +432,7 @@ TEST(DocumentBackground, SaveCancelledThenFinished)
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_CANNOT_WRITE);
 }
 
-// A format change or an effect in the background is one undo step when it
-// finishes, and nothing at all when cancelled.
+// A background format change or effect is one undo step when it finishes, nothing when cancelled.
 TEST(DocumentBackground, AnEmptyFormatIsRefusedAndATransformIsOneStep)
 {
     BackgroundDocument d(5); // 32 s
@@ -464,10 +458,8 @@ TEST(DocumentBackground, AnEmptyFormatIsRefusedAndATransformIsOneStep)
     VELMAUDIO_Close(same);
 }
 
-// A long FLAC opened with the decode in the background opens at once, busy
-// (edits refused, nothing changed) until its parts are in; it ends with the
-// samples of a blocking open.  Closed or cancelled mid-decode, it stops
-// cleanly, a cancel keeping exact frames from the start.
+// A background decode keeps the document busy until it ends as a blocking open would;
+// closed or cancelled midway it stops cleanly, a cancel keeping exact frames from the start.
 TEST(DocumentBackground, DecodeAfterTheOpen)
 {
     BackgroundDocument d(120, VELMAUDIO_OPEN_DECODE_IN_BACKGROUND);

@@ -1,5 +1,4 @@
-// The play cursor as the view shows it, and the channel displays' mute
-// indicators, which follow the renderer's layout.
+// The play cursor as the view shows it, and the mute indicators that follow the renderer's layout.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -98,8 +97,7 @@ TEST_F(PlayCursor, MuteIndicatorsFollowTheWaveformDisplays)
     EXPECT_EQ(indicators(stereo), (0x1u << 2) | (0x2u << 6));
 }
 
-// Plays a document through the virtual device, held paused with the play
-// cursor at a known sample.
+// Plays a document through the virtual device, held paused with the play cursor at a known sample.
 class Playing : public PlayCursor {
 protected:
     static void SetUpTestSuite() { VELMPLAY_Initialize(); }

@@ -1,5 +1,4 @@
-// Document queries: file properties, the external-change check, statistics,
-// sums and extremes against values computed here from the raw samples.
+// Document queries: file properties, external changes, statistics and sums against the raw samples.
 #include "core/velmaudio.h"
 #include "core/velmqueries.h"
 #include "testaudio.hpp"

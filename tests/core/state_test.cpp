@@ -39,8 +39,7 @@ VELMSELECTION *add(VELMSTATE *s, double begin, double end)
 
 } // namespace
 
-// One change of the first of two equal states, and the classification the
-// comparison gives it.
+// One change of the first of two equal states, and how the comparison classifies it.
 struct Change {
     const char *what;
     void (*apply)(VELMSTATE *a, VELMSTATE *b);

@@ -48,8 +48,7 @@ struct Sel : ::testing::Test {
 
 } // namespace
 
-// Empty ranges only move the cursor; a vetoed command changes nothing;
-// touching and covering ranges merge.
+// Empty ranges only move the cursor, a vetoed command changes nothing, touching ranges merge.
 TEST_F(Sel, AddingMergesVetoesStopAndEmptyRangesOnlyMoveTheCursor)
 {
     VELMAUDIO_AddEventHandler(doc, Counter::handler, &events);

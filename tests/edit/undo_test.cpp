@@ -1,5 +1,4 @@
-// The undo history: scripts, the bounded stack, the saved point, the revert
-// actions, and redo.
+// The undo history: scripts, the bounded stack, the saved point, revert actions and redo.
 #include "core/velmaudio.h"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"

@@ -1,5 +1,4 @@
-// Shared by the catalogue tests: a temporary catalogue, audio files to
-// record, and a second connection that reads the rows back.
+// Shared by the catalogue tests: a temporary catalogue, audio files, a second connection reading rows.
 #ifndef VELM_TESTS_CATALOG_SUPPORT_HPP
 #define VELM_TESTS_CATALOG_SUPPORT_HPP
 

@@ -1,6 +1,4 @@
-// The catalogue seen from outside: rows written by opens, links and saves,
-// the answers to the document events, the migration of older catalogues,
-// files that cannot serve as one, and two processes sharing one.
+// The catalogue from outside: rows, event answers, migration, unusable files, two processes at once.
 #include "catalog_support.hpp"
 
 #include <sys/stat.h>
@@ -182,8 +180,7 @@ TEST_F(CatalogTest, OddAndLongFileNamesAreStoredAndFoundAgain)
     EXPECT_NE(first, second);
 }
 
-// An earlier release's catalogue: the first catalogue table and a regions
-// table with its index beside the current table.
+// An earlier release's catalogue: the first table, a regions table and its index, the current one.
 void make_old_catalogue(const std::string &path)
 {
     Reader old(path);
@@ -222,8 +219,7 @@ TEST_F(CatalogTest, MigratesTheEarlierReleasesCatalogue)
     EXPECT_LT(std::filesystem::file_size(database), size_before / 10);
 }
 
-// Files that cannot serve as a catalogue are refused, reported once and left
-// exactly as they were; the library works on without a catalogue.
+// Unusable catalogue files are refused, reported once and left as they were; the library works on.
 class BadCatalogTest : public CatalogTest {
 protected:
     // Opening must fail with one logged message, keep the file's bytes and
@@ -280,10 +276,8 @@ TEST_F(BadCatalogTest, ADamagedCatalogueIsLeftAlone)
     expect_refused(database);
 }
 
-// Another program's database is left alone, and so is a catalogue another
-// program keeps reading: the switch to the write-ahead log needs the file to
-// itself, and the open gives up after the wait a write would get, however
-// many times it retried in between.
+// Another program's database is left alone, and so is a catalogue it keeps reading: the switch to
+// the write-ahead log gives up after the wait a write would get, however often it retried.
 TEST_F(BadCatalogTest, AnotherProgramsDatabaseOrACatalogueItKeepsReadingIsLeftAlone)
 {
     {
@@ -301,13 +295,11 @@ TEST_F(BadCatalogTest, AnotherProgramsDatabaseOrACatalogueItKeepsReadingIsLeftAl
     EXPECT_TRUE(other.run("COMMIT;"));
 }
 
-// Two processes sharing one catalogue record the same files at once; no
-// record is lost and every file keeps one row.
+// Two processes record the same files at once; no record is lost and every file keeps one row.
 constexpr int FILES = 6;
 constexpr int ROUNDS = 5;
 
-// The child's whole life: its own catalogue connection, then every file
-// opened ROUNDS times.  The exit status says whether each open was recorded.
+// The child: its own connection, every file opened ROUNDS times; the exit status counts unrecorded opens.
 [[noreturn]] void record_in_child(const std::string &database, const std::vector<std::string> &files)
 {
     int failures = VELMDB_OpenDatabase(database.c_str()) == 1 ? 0 : 100;

@@ -1,5 +1,4 @@
-// The "libvelm" Lua module in a host that embeds Lua: open, new and save
-// round trips with real files, argument errors, and collection.
+// The "libvelm" module in an embedding host: open, new and save with real files, bad arguments, collection.
 #include "core/velmaudio.h"
 #include "core/velmqueries.h"
 #include "edit/velmedit.h"

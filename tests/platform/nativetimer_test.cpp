@@ -60,8 +60,7 @@ protected:
     ManualClock clock;
 };
 
-// A late timer fires once and restarts its interval, a zero interval is raised
-// to the minimum, due timers fire in creation order.
+// A late timer fires once and restarts, a zero interval becomes the minimum, due timers fire in order made.
 TEST_F(NativeTimer, LateShortAndSimultaneousTimers)
 {
     uintptr_t id = Start(50);

@@ -1,6 +1,4 @@
-// The device list, lookups, device and format selection, the check that a
-// stream's device is still listed, and streams on the virtual device, the
-// timer-driven test device and ALSA's null PCM.
+// Device list, lookups, selection, the sanity check, and streams on the virtual, test and ALSA null devices.
 #include "sound_support.hpp"
 
 #include <gtest/gtest.h>
@@ -188,8 +186,7 @@ TEST_F(SoundDevices, AFullListRefusesAnotherDeviceAndNullsAreRefused)
     EXPECT_EQ(VELMSOUND_TEST_EnumerateDevices(nullptr, 0), 0);
 }
 
-// Playback and capture through the virtual device, at eight times real
-// time, checked against the files it writes and reads.
+// The virtual device at eight times real time, checked against the files it writes and reads.
 class VirtualDevice : public ::testing::Test {
 protected:
     void SetUp() override
@@ -246,8 +243,7 @@ protected:
     Setting in{"libvelm.sound.virtual.capturefile", in_path};
 };
 
-// The file comes converted to the stream's format; a consumer that refuses
-// ends the capture.
+// The file comes converted to the stream's format; a refusing consumer ends the capture.
 TEST_F(VirtualCapture, ConvertsTheFileUntilTheConsumerRefuses)
 {
     ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 1, 0.2), 44100, 1));
@@ -276,8 +272,7 @@ TEST_F(VirtualCapture, ConvertsTheFileUntilTheConsumerRefuses)
     EXPECT_TRUE(VELMSOUND_Close(stream));
 }
 
-// The timer-driven test device: streams move one buffer per timer tick,
-// delivered here by pumping this thread's timers.
+// The test device moves one buffer per timer tick, delivered here by pumping this thread's timers.
 class TestDevice : public ::testing::Test {
 protected:
     void SetUp() override
@@ -373,9 +368,8 @@ TEST_F(TestDevice, CaptureReadsTheFileThenSilenceUntilTheConsumerRefuses)
     EXPECT_TRUE(VELMSOUND_Close(stream));
 }
 
-// ALSA devices, through the "null" PCM that exists without a sound card.
-// A 44.1 kHz stereo playback stream of the source, or null when the device
-// does not take that format as it is.
+// ALSA through the "null" PCM, which exists without a sound card.
+// A 44.1 kHz stereo playback stream, or null when the device does not take that format as it is.
 VELMSOUNDSTREAM OpenStereoPlayback(VELMSOUNDDEVICE device, ToneSource *source)
 {
     _audio_format format = Format(44100, 2);

@@ -1,5 +1,4 @@
-// Shared by the player tests: documents over short tones, the virtual
-// device's output file, and a recorder of document events that can refuse.
+// Shared by the player tests: tone documents, the virtual device's output file, refusable event records.
 #ifndef VELM_TESTS_PLAYER_SUPPORT_HPP
 #define VELM_TESTS_PLAYER_SUPPORT_HPP
 
@@ -40,8 +39,7 @@ struct Events {
     uint32_t refuse = 0;
 };
 
-// Plays through the virtual device into a file, eight times faster than
-// real time, with the playback settings at their defaults.
+// Plays through the virtual device into a file at eight times real time, playback settings at defaults.
 class PlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { VELMPLAY_Initialize(); }

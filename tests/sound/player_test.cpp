@@ -1,6 +1,4 @@
-// Playback of a document through the virtual device: what comes out of the
-// device, where the position stands, how playback ends, and what the
-// document sees meanwhile.
+// Playback through the virtual device: what is heard, the position, how it ends, what the document sees.
 #include "player_support.hpp"
 
 #include <sys/resource.h>
@@ -18,8 +16,7 @@ namespace {
 
 constexpr uint32_t kVisible = 0x200000;
 
-// Starts a player made by hand and links it, so that the document's
-// queries and Gone() see it.
+// Starts a hand-made player and links it, so that the document's queries and Gone() see it.
 bool StartLinked(VELMAUDIO doc, VELMPLAYER player)
 {
     return player && VELMPLAY_Start(player) && VELMAUDIO_LinkPlayer(doc, player);
@@ -39,9 +36,8 @@ int CountTick(void *user)
     return ::testing::AssertionSuccess();
 }
 
-// The device goes on counting the silence after the data; the position
-// rests exactly on the range's end until the stop, which leaves the
-// cursor there.
+// The device counts on past the data: the position rests exactly on the range's end until
+// the stop, which leaves the cursor there.
 TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
 {
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
@@ -537,8 +533,7 @@ TEST_F(PlayerTest, ThePlayCursorMovesOnlyForARunningPlayer)
     EXPECT_FALSE(VELMAUDIO_PlayCursorVisible(doc));
 }
 
-// Playback starts while a long compressed file is still decoded after its
-// open, and the decode ends as it would without it.
+// Playback starts while a long compressed file is still decoded; the decode ends as without it.
 TEST_F(PlayerTest, PlaysWhileTheFileIsDecoded)
 {
     const std::string path = dir.file("long.flac");
@@ -555,8 +550,7 @@ TEST_F(PlayerTest, PlaysWhileTheFileIsDecoded)
     EXPECT_GE(Played().size(), 4000u);
 }
 
-// The virtual device's file takes no more, as on a full disk: playback stops
-// with one event naming the device.
+// The virtual device's file takes no more, as on a full disk: playback stops with one event naming it.
 TEST_F(PlayerTest, ALostDeviceStopsThePlaybackWithOneEvent)
 {
     VELMAUDIO doc = Open(2, 1.0);

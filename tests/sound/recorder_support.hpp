@@ -1,5 +1,4 @@
-// Recording tests: a capture file played by the virtual device at eight
-// times real time, and documents to record into.
+// Recording tests: a capture file the virtual device plays at eight times real time, documents to record into.
 #ifndef VELM_TESTS_RECORDER_SUPPORT_HPP
 #define VELM_TESTS_RECORDER_SUPPORT_HPP
 
@@ -22,8 +21,7 @@ constexpr int64_t kCaptureFrames = 4000; // half a second
 // frames written by the rounding plus the writer's scale, never by more.
 constexpr double kPcm16Tolerance = 2.0 / 32768.0;
 
-// A 440 Hz sine whose amplitude grows across the file, so that frames
-// shifted by whole periods do not match.
+// A 440 Hz sine swelling across the file, so that frames shifted by whole periods do not match.
 inline std::vector<float> swelling_sine(int rate, int channels, int64_t frames)
 {
     std::vector<float> out = velmtest::sine(rate, channels, frames, 440.0, 1.0);
@@ -41,8 +39,7 @@ inline std::vector<float> channel(VELMAUDIO doc, int c, int64_t first, int64_t c
     return out;
 }
 
-// The largest difference between a stretch of one channel of the signal and
-// the expected frames.
+// The largest difference between a stretch of one channel and the expected frames.
 inline double max_difference(VELMAUDIO doc, int64_t first, const std::vector<float> &expected, int c = 0)
 {
     const std::vector<float> got = channel(doc, c, first, static_cast<int64_t>(expected.size()));

@@ -1,5 +1,4 @@
-// What recording leaves in the signal, and how a recording is started,
-// followed, vetoed, stopped and torn down, as the shell sees it.
+// What recording leaves in the signal, and how the shell starts, follows, vetoes, stops and ends one.
 #include "core/velmnavigation.h"
 #include "edit/velmedit.h"
 #include "edit/velmundo.h"
@@ -59,8 +58,7 @@ protected:
     }
 };
 
-// A slow caller: the first reading of the timers' clock after arm() takes
-// 100 ms, as when the thread starting a recording is held up.
+// A slow caller: the clock's first reading after arm() takes 100 ms, as for a held-up starting thread.
 struct SlowClock {
     static inline std::atomic<bool> armed{false};
     SlowClock() { VELMNATIVE_SetClock(now, nullptr); }
@@ -319,8 +317,7 @@ TEST_F(RecordControl, RefusedRequests)
     EXPECT_EQ(VELMRECORD_DestroyRecorder(nullptr), 0);
 }
 
-// The test device vanishes after 1234 frames: they stay as a stop leaves
-// them, one event names the device, and undo takes them out.
+// The test device vanishes after 1234 frames: they stay, one event names it, and undo takes them out.
 TEST_F(RecordControl, ALostDeviceEndsTheRecordingKeepingWhatItCaptured)
 {
     const std::vector<int16_t> tone = soundtest::Tone(kRate, 1, 0.5, 700.0);
