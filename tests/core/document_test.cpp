@@ -231,8 +231,7 @@ TEST(DocumentClose, TheCloseQueryAndReentrantHandlers)
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     EXPECT_FALSE(VELMAUDIO_CloseEx(doc, 1));
     EXPECT_EQ(VELMAUDIO_Reference(doc), nullptr);
-    // A handler that closes the document again while it is asked, then agrees:
-    // the document goes exactly once.
+    // A handler that closes the document again while asked, then agrees: it goes exactly once.
     struct Reentrant {
         VELMAUDIO doc;
         int nested = -1;
@@ -439,8 +438,6 @@ TEST(DocumentBackground, AnEmptyFormatIsRefusedAndATransformIsOneStep)
     ASSERT_NE(d.doc, nullptr);
     const _audio_format none = AUDIO_InitFormat(22050, 0, 16);
     EXPECT_EQ(VELMAUDIO_StartChangeFormat(d.doc, &none), 0);
-    // An effect in the background gives what the blocking call gives, as one
-    // undo step; cancelled, nothing.
     VELMAUDIO same = VELMAUDIO_NewFromSignal(VELMAUDIO_GetAudioSignal(d.doc), 1);
     for (VELMAUDIO doc : {d.doc, same})
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 44100, 5 * 44100) && VELMAUDIO_AddSelection(doc, 20 * 44100, 30 * 44100));

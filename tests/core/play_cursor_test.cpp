@@ -72,8 +72,7 @@ TEST_F(PlayCursor, MuteIndicatorsFollowTheWaveformDisplays)
         ASSERT_TRUE(canvas.draw(doc));
     }
 
-    // Stereo, both kinds: the first channel's display shows indicator 1, the
-    // second's indicator 2; spectrogram and navigator displays none.
+    // Stereo: the first channel's display shows indicator 1, the second's 2; other displays none.
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(stereo, 1));
     EXPECT_EQ(indicators(stereo), 0x1u | (0x2u << 2));
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(mono, 1));
@@ -131,8 +130,7 @@ TEST_F(Playing, GainButtonsFollowThePlayersGains)
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.5));
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 1));
     ASSERT_TRUE(canvas.draw(doc));
-    // The buttons sit at the lanes' right ends, the first channel's at the
-    // top, the second's at the bottom.
+    // The buttons sit at the lanes' right ends: the first channel's at the top, the second's at the bottom.
     EXPECT_TRUE(velmtest::MatchesGolden(canvas.output(), "playing_gain_buttons"));
 
     // Stopped, the frame carries no buttons again.

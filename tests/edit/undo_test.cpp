@@ -106,7 +106,6 @@ TEST_F(Undo, EmptyStacksTheBoundAndNulls)
 
 TEST_F(Undo, CrossingTheSavedPointAsksFirst)
 {
-    // Make the document clean, edit, and try to undo past the saved point.
     VELMSTATE_ResetChanges(doc);
     record_blocks("Silence");
     ASSERT_TRUE(AUDIOSIGNAL_SilenceEx(signal(), 0x400, 0, 500));

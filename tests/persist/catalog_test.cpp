@@ -68,8 +68,7 @@ TEST_F(CatalogTest, AFilesRowIsWrittenOnOpenAndRecognisedOnReopen)
     Reader reader(database);
     ASSERT_TRUE(reader.run("UPDATE libvelm_velmdb_catalog_v2 SET lastaccess = '2001-01-01 00:00:00';"));
 
-    // A link to the unchanged file is recognised before it is loaded, and
-    // the cached format text answers for it.
+    // A link to the unchanged file is recognised before it loads; the cached format text answers for it.
     VELMAUDIO link = VELMAUDIO_CreateLink(sound.c_str(), "AUTO");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(VELMAUDIO_GetFileId(link), id);
@@ -222,8 +221,7 @@ TEST_F(CatalogTest, MigratesTheEarlierReleasesCatalogue)
 // Unusable catalogue files are refused, reported once and left as they were; the library works on.
 class BadCatalogTest : public CatalogTest {
 protected:
-    // Opening must fail with one logged message, keep the file's bytes and
-    // leave the library without a catalogue.
+    // Opening fails with one logged message, keeps the file's bytes and leaves no catalogue open.
     void expect_refused(const std::string &path)
     {
         const bool existed = std::filesystem::exists(path);

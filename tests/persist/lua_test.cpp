@@ -198,8 +198,7 @@ TEST_F(LuaTest, CollectionClosesEachDocumentOnce)
     ASSERT_EQ(run("kept = libvelm.open(IN)"), "");
     EXPECT_EQ(CountRegisteredObjects(), before + 1);
 
-    // A collector called by hand closes the document once; later calls and
-    // the final collection find the slot empty.
+    // A collector called by hand closes the document once; later calls and the last collection find none.
     testing::internal::CaptureStderr();
     ASSERT_EQ(run("local gc = getmetatable(kept).__gc\ngc(kept)\ngc(kept)\nassert(kept:save() == nil)"), "");
     EXPECT_EQ(CountRegisteredObjects(), before);

@@ -119,8 +119,7 @@ TEST_F(NativeTimer, CallbacksKillAndStartTimers)
             victim_kills += VELMNATIVE_KillTimer(nullptr, victim);
         }
     };
-    // The nested pump sees the other two due timers, the killer kills the
-    // victim there, and the outer pump then skips both.
+    // The nested pump sees the other two due timers, the killer kills the victim, the outer pump skips both.
     EXPECT_EQ(After(10), 1);
     EXPECT_EQ(nested_pump, 1);
     EXPECT_EQ(After(10), 1);

@@ -51,8 +51,7 @@ protected:
         return VELMSOUND_GetSoundDeviceByName(kTestDevice, 0);
     }
 
-    // The rate and channels that selection on the test device settles on, or
-    // 0 when it refuses.
+    // The rate and channels that selection on the test device settles on, or 0 when it refuses.
     std::pair<int, int> Negotiated(uint32_t rates, int max_rate, int rate, int channels = 2)
     {
         VELMSOUNDDEVICE device = PlugTestDevice(0x1300000 | rates, max_rate);

@@ -44,8 +44,7 @@ class PlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { VELMPLAY_Initialize(); }
 
-    // A document over a 16-bit WAV of a tone, closed at the end of the test;
-    // the test fails when it cannot be made.
+    // A document over a 16-bit WAV of a tone, closed at the end; the test fails when it cannot be made.
     VELMAUDIO Open(int channels, double seconds, double hz = 440.0)
     {
         const std::string path = dir.file("tone" + std::to_string(docs.size()) + ".wav");

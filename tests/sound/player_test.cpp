@@ -77,8 +77,7 @@ TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
     EXPECT_FALSE(VELMAUDIO_PlayStart(nullptr, VELMPLAY_MODE_LIMITS, 0, 0));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
 
-    // The range [2000, 4000) from or to a cursor inside it; a cursor on
-    // either edge leaves the range whole.
+    // The range [2000, 4000) from or to a cursor inside it; a cursor on either edge leaves it whole.
     const struct {
         int64_t cursor;
         uint32_t side;
@@ -169,8 +168,7 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_PAUSE), 1);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_RESUME), 1);
 
-    // Agreeing closes it under the running device thread's feet, safely;
-    // what was played up to then is the document's sound.
+    // Agreeing closes it under the running device thread's feet, safely, after playing its sound.
     const std::vector<float> start = Samples(doc, 0, 1000);
     events.refuse = 0;
     events.codes.clear();
@@ -402,8 +400,7 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
     const std::vector<float> played = Played();
     EXPECT_TRUE(Holds(played, 0, tone));
     EXPECT_TRUE(SilentFrom(played, tone.size()));
-    // A long device buffer keeps the device thread reading the file while
-    // the player goes away.
+    // A long device buffer keeps the device thread reading the file while the player goes away.
     soundtest::Setting buffer{"libvelm.playback.osbuffersize", "4"};
     const std::string longPath = dir.file("long.wav");
     ASSERT_TRUE(velmtest::write_audio(longPath, velmtest::sine(kRate, 2, kRate * 40, 300.0, 0.4), kRate, 2));
@@ -460,8 +457,7 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
     EXPECT_FALSE(VELMPLAY_IsPlaying(player));
     EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
-    // Each call fails once its announcement, or the cursor move of a stop,
-    // took the player away.
+    // Each call fails once its announcement, or the cursor move of a stop, took the player away.
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
     doc = Open(1, 4.0);
     struct Doom {

@@ -67,8 +67,7 @@ protected:
         for (VELMAUDIO doc : docs) VELMAUDIO_Close(doc);
     }
 
-    // An empty document, or one holding the given frames; the test fails
-    // when it cannot be made.
+    // An empty document, or one holding the frames; the test fails when it cannot be made.
     VELMAUDIO document(int rate, int channels, const std::vector<float> &frames = {})
     {
         VELMAUDIO doc = nullptr;

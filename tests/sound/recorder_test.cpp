@@ -35,8 +35,7 @@ TEST_F(Recording, ARateTheDeviceLacksIsConvertedAndTheRestMovesRight)
     for (size_t i = 2 * 1000; i < original.size(); i += 2) rest.push_back(original[i]);
     EXPECT_LE(max_difference(doc, 1000 + recorded, rest), kPcm16Tolerance);
 
-    // Away from the ends, where the resamplers ring, both channels carry the
-    // capture at the signal's rate.
+    // Away from the ends, where the resamplers ring, both channels carry the capture at the signal's rate.
     const std::vector<float> expected = rectest::swelling_sine(kSignalRate, 1, frames);
     const int64_t edge = kSignalRate / 100;
     const std::vector<float> middle(expected.begin() + edge, expected.end() - edge);
@@ -260,8 +259,7 @@ TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceC
     EXPECT_EQ(VELMRECORD_RemoveEffect(r, "invert"), 0);
     EXPECT_EQ(VELMRECORD_CreateFileRecorder(dir.file("x.wav").c_str(), "WAVE"), nullptr);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-    // A test device that offers only 50 Hz, too slow for one frame per
-    // buffer time: its stream cannot open.
+    // A test device offering only 50 Hz, too slow for one frame per buffer time: its stream cannot open.
     soundtest::Setting buffer{"libvelm.record.osbuffersize", "0.005"};
     soundtest::Setting formats{"libvelm.sound.test.captureformats", std::to_string(0x41300000)};
     soundtest::Setting rate{"libvelm.sound.test.maxrate", "50"};
