@@ -1,5 +1,4 @@
-// The document lifecycle through the public API: creation, open, save, revert,
-// unload, references, the close query and the events each step sends.
+// The document lifecycle: creation, open, save, revert, unload, references, the close query, their events.
 #include "core/velmaudio.h"
 #include "core/velmbackground.h"
 #include "core/velmnavigation.h"
@@ -17,14 +16,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Records every event code that reaches a dispatcher; answers `answer` to
-// the close query 0x20009 and 1 to everything else.
+// Records every event code; answers `answer` to the close query 0x20009 and 1 to everything else.
 struct EventLog {
     std::vector<uint32_t> codes;
     std::vector<void *> data1;
@@ -36,17 +35,12 @@ struct EventLog {
         log->data1.push_back(event->data1);
         return event->event == 0x20009 ? log->answer : 1;
     }
-    bool saw(uint32_t code) const
-    {
-        for (uint32_t c : codes)
-            if (c == code) return true;
-        return false;
-    }
+    bool saw(uint32_t code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
     std::vector<uint32_t> global_only() const
     {
         std::vector<uint32_t> out;
-        for (uint32_t c : codes)
-            if ((c >= 0x20001 && c <= 0x20008)) out.push_back(c);
+        std::copy_if(codes.begin(), codes.end(), std::back_inserter(out),
+                     [](uint32_t c) { return c >= 0x20001 && c <= 0x20008; });
         return out;
     }
 };
@@ -237,8 +231,7 @@ TEST(DocumentClose, TheCloseQueryAndReentrantHandlers)
     EXPECT_FALSE(VELMAUDIO_Close(doc));
     EXPECT_FALSE(VELMAUDIO_CloseEx(doc, 1));
     EXPECT_EQ(VELMAUDIO_Reference(doc), nullptr);
-    // A handler that closes the document again while it is asked, then agrees:
-    // the document goes exactly once.
+    // A handler that closes the document again while asked, then agrees: it goes exactly once.
     struct Reentrant {
         VELMAUDIO doc;
         int nested = -1;
@@ -327,8 +320,7 @@ TEST(DocumentSettings, SettingsOverrideAndEveryCallToleratesNull)
 
 namespace {
 
-// A document of a one-second 44.1 kHz stereo tone doubled `doublings` times,
-// and what reaches its dispatcher while background work runs.
+// A document of a 44.1 kHz stereo tone and what reaches its dispatcher while background work runs.
 struct BackgroundDocument {
     velmtest::TempDir dir;
     std::string path = dir.file("tone.wav");
@@ -377,8 +369,7 @@ struct BackgroundDocument {
     int64_t length() const { return AUDIOSIGNAL_NumSamples(VELMAUDIO_GetAudioSignal(doc)); }
 };
 
-// Whether two signals hold the same frames (a those b starts with), read a
-// second at a time.
+// Whether two signals hold the same frames (or a those b starts with), read a second at a time.
 bool same_samples(AUDIOSIGNAL *a, AUDIOSIGNAL *b, bool prefix = false)
 {
     if (prefix ? AUDIOSIGNAL_NumSamples(a) > AUDIOSIGNAL_NumSamples(b) : AUDIOSIGNAL_NumSamples(a) != AUDIOSIGNAL_NumSamples(b))
@@ -394,9 +385,8 @@ bool same_samples(AUDIOSIGNAL *a, AUDIOSIGNAL *b, bool prefix = false)
 
 } // namespace
 
-// A cancelled save leaves the old file and the document as they were, and
-// the document busy meanwhile refuses changes; a finished one writes every
-// sample and binds the document as a blocking save would.
+// A cancelled save changes nothing and the busy document refuses edits meanwhile;
+// a finished one writes every sample and binds the document as a blocking save would.
 TEST(DocumentBackground, SaveCancelledThenFinished)
 {
     BackgroundDocument d(9); // 512 s
@@ -441,16 +431,13 @@ TEST(DocumentBackground, SaveCancelledThenFinished)
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_CANNOT_WRITE);
 }
 
-// A format change or an effect in the background is one undo step when it
-// finishes, and nothing at all when cancelled.
+// A background format change or effect is one undo step when it finishes, nothing when cancelled.
 TEST(DocumentBackground, AnEmptyFormatIsRefusedAndATransformIsOneStep)
 {
     BackgroundDocument d(5); // 32 s
     ASSERT_NE(d.doc, nullptr);
     const _audio_format none = AUDIO_InitFormat(22050, 0, 16);
     EXPECT_EQ(VELMAUDIO_StartChangeFormat(d.doc, &none), 0);
-    // An effect in the background gives what the blocking call gives, as one
-    // undo step; cancelled, nothing.
     VELMAUDIO same = VELMAUDIO_NewFromSignal(VELMAUDIO_GetAudioSignal(d.doc), 1);
     for (VELMAUDIO doc : {d.doc, same})
         ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 44100, 5 * 44100) && VELMAUDIO_AddSelection(doc, 20 * 44100, 30 * 44100));
@@ -468,10 +455,8 @@ TEST(DocumentBackground, AnEmptyFormatIsRefusedAndATransformIsOneStep)
     VELMAUDIO_Close(same);
 }
 
-// A long FLAC opened with the decode in the background opens at once, busy
-// (edits refused, nothing changed) until its parts are in; it ends with the
-// samples of a blocking open.  Closed or cancelled mid-decode, it stops
-// cleanly, a cancel keeping exact frames from the start.
+// A background decode keeps the document busy until it ends as a blocking open would;
+// closed or cancelled midway it stops cleanly, a cancel keeping exact frames from the start.
 TEST(DocumentBackground, DecodeAfterTheOpen)
 {
     BackgroundDocument d(120, VELMAUDIO_OPEN_DECODE_IN_BACKGROUND);

@@ -106,8 +106,7 @@ TEST_F(Doc, WindowsScrollingCentringAndStepZooms)
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 200));
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 400));
     ASSERT_TRUE(VELMAUDIO_ScrollToKeepCursorVisible(doc));
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 410);
-    EXPECT_EQ(VELMAUDIO_ViewBegin(doc), 210);
+    EXPECT_TRUE(View(210, 410));
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 400, 600));
     VELMAUDIO_ZoomByFactor(doc, 500, std::numeric_limits<double>::quiet_NaN());
     VELMAUDIO_ZoomByFactor(doc, 500, std::numeric_limits<double>::infinity());

@@ -1,5 +1,4 @@
-// The play cursor as the view shows it, and the channel displays' mute
-// indicators, which follow the renderer's layout.
+// The play cursor as the view shows it, and the mute indicators that follow the renderer's layout.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -30,12 +29,17 @@ uint32_t indicators(VELMAUDIO doc)
 
 class PlayCursor : public ::testing::Test {
 protected:
+    // A document of speech-like sound; the test fails when it cannot be made.
     VELMAUDIO open(int channels)
     {
         const std::string path = dir.file("tone" + std::to_string(channels) + ".wav");
-        if (!velmtest::write_audio(path, viewtest::speech_like(kRate, channels, 1.0), kRate, channels)) return nullptr;
-        VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-        if (doc) docs.push_back(doc);
+        VELMAUDIO doc = nullptr;
+        if (velmtest::write_audio(path, viewtest::speech_like(kRate, channels, 1.0), kRate, channels))
+            doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+        if (doc)
+            docs.push_back(doc);
+        else
+            ADD_FAILURE() << "cannot open " << path;
         return doc;
     }
     void TearDown() override
@@ -50,7 +54,6 @@ protected:
 TEST_F(PlayCursor, HiddenUntilPlayback)
 {
     VELMAUDIO doc = open(1);
-    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(doc), -1);
     EXPECT_EQ(VELMAUDIO_PlayCursorVisible(doc), 0);
     EXPECT_EQ(VELMAUDIO_HidePlayCursor(doc), 1);
@@ -63,16 +66,13 @@ TEST_F(PlayCursor, MuteIndicatorsFollowTheWaveformDisplays)
 {
     viewtest::ensure_application();
     VELMAUDIO stereo = open(2), mono = open(1);
-    ASSERT_NE(stereo, nullptr);
-    ASSERT_NE(mono, nullptr);
     viewtest::Canvas canvas(640, 400);
     for (VELMAUDIO doc : {stereo, mono}) {
         ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x3 | 0x10000));
         ASSERT_TRUE(canvas.draw(doc));
     }
 
-    // Stereo, both kinds: the first channel's display shows indicator 1, the
-    // second's indicator 2; spectrogram and navigator displays none.
+    // Stereo: the first channel's display shows indicator 1, the second's 2; other displays none.
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(stereo, 1));
     EXPECT_EQ(indicators(stereo), 0x1u | (0x2u << 2));
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(mono, 1));
@@ -96,8 +96,7 @@ TEST_F(PlayCursor, MuteIndicatorsFollowTheWaveformDisplays)
     EXPECT_EQ(indicators(stereo), (0x1u << 2) | (0x2u << 6));
 }
 
-// Plays a document through the virtual device, held paused with the play
-// cursor at a known sample.
+// Plays a document through the virtual device, held paused with the play cursor at a known sample.
 class Playing : public PlayCursor {
 protected:
     static void SetUpTestSuite() { VELMPLAY_Initialize(); }
@@ -120,7 +119,6 @@ TEST_F(Playing, GainButtonsFollowThePlayersGains)
 {
     viewtest::ensure_application();
     VELMAUDIO doc = open(2);
-    ASSERT_NE(doc, nullptr);
     viewtest::Canvas canvas(640, 400);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x1 | 0x10000));
     ASSERT_TRUE(canvas.draw(doc));
@@ -132,8 +130,7 @@ TEST_F(Playing, GainButtonsFollowThePlayersGains)
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.5));
     ASSERT_TRUE(VELMAUDIO_UpdateMuteChannelControlsVisibility(doc, 1));
     ASSERT_TRUE(canvas.draw(doc));
-    // The buttons sit at the lanes' right ends, the first channel's at the
-    // top, the second's at the bottom.
+    // The buttons sit at the lanes' right ends: the first channel's at the top, the second's at the bottom.
     EXPECT_TRUE(velmtest::MatchesGolden(canvas.output(), "playing_gain_buttons"));
 
     // Stopped, the frame carries no buttons again.
@@ -146,7 +143,6 @@ TEST_F(Playing, ThePlayCursorDrawsWhereTheUserPutsIt)
 {
     viewtest::ensure_application();
     VELMAUDIO doc = open(1);
-    ASSERT_NE(doc, nullptr);
     viewtest::Canvas canvas(640, 400);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, 0x1));
     ASSERT_TRUE(play_paused(doc, 2000));

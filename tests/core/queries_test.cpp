@@ -1,11 +1,10 @@
-// Document queries: file properties, the external-change check, statistics,
-// sums and extremes against values computed here from the raw samples.
+// Document queries: file properties, external changes, statistics and sums against the raw samples.
 #include "core/velmaudio.h"
 #include "core/velmqueries.h"
+#include "edit/velmselection.h"
 #include "testaudio.hpp"
 
 #include <gtest/gtest.h>
-
 
 #include <chrono>
 #include <filesystem>
@@ -31,16 +30,6 @@ struct Opened : ::testing::Test {
     }
     void TearDown() override { VELMAUDIO_Close(doc); }
 
-    void select(double begin, double end)
-    {
-        VELMSTATE *s = VELMAUDIO_GetState(doc);
-        VELMSELECTION **tail = &s->selections;
-        while (*tail) tail = &(*tail)->next;
-        auto *rec = static_cast<VELMSELECTION *>(BLMEM_New(s->pool, sizeof(VELMSELECTION)));
-        rec->begin = begin;
-        rec->end = end;
-        *tail = rec;
-    }
     // Sum of channel c over [begin, end) frames.
     double sum(int c, int64_t begin, int64_t end, bool squares = false) const
     {
@@ -121,8 +110,8 @@ TEST_F(Opened, StatisticsMergeTheirPartsAndMetadataIsSaved)
     EXPECT_EQ(whole.numSamples, kFrames);
     EXPECT_NEAR(whole.channel[1].mean, sum(1, 0, kFrames) / kFrames, 1e-4);
 
-    select(0.0, 0.1);
-    select(0.25, 0.5);
+    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 0, 800));
+    ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 2000, 4000));
     AUDIOSIGNAL_STATISTICS parts{};
     ASSERT_TRUE(VELMAUDIO_GetSignalStats(doc, &parts, 0.05, 0));
     EXPECT_EQ(parts.numSamples, 800 + 2000);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Two states showing the same window.
@@ -36,8 +39,7 @@ VELMSELECTION *add(VELMSTATE *s, double begin, double end)
 
 } // namespace
 
-// One change of the first of two equal states, and the classification the
-// comparison gives it.
+// One change of the first of two equal states, and how the comparison classifies it.
 struct Change {
     const char *what;
     void (*apply)(VELMSTATE *a, VELMSTATE *b);
@@ -122,34 +124,23 @@ TEST(StateCopy, AssignKeepsTheDisplayAndThePlayCursor)
 
 TEST(StateSelections, InvertCollectsTheGapsAndNullsFail)
 {
+    using Ranges = std::vector<std::pair<double, double>>;
+    // A selection touching either end leaves one gap; two inside leave three.
+    const struct {
+        Ranges selected;
+        double length;
+        Ranges gaps;
+    } cases[] = {{{{0, 2}}, 10, {{2, 10}}}, {{{3, 10}}, 10, {{0, 3}}}, {{{1, 2}, {4, 5}}, 6, {{0, 1}, {2, 4}, {5, 6}}}};
     VELMSTATE *s = VELMSTATE_Create();
-    add(s, 0.0, 2.0);
-    s = VELMSTATE_InvertSelection(s, 10.0);
-    ASSERT_NE(s->selections, nullptr);
-    EXPECT_DOUBLE_EQ(s->selections->begin, 2.0);
-    EXPECT_DOUBLE_EQ(s->selections->end, 10.0);
-    EXPECT_EQ(s->selections->next, nullptr);
-
-    s = VELMSTATE_ClearSelection(s);
-    EXPECT_EQ(s->selections, nullptr);
-    add(s, 3.0, 10.0);
-    s = VELMSTATE_InvertSelection(s, 10.0);
-    EXPECT_DOUBLE_EQ(s->selections->begin, 0.0);
-    EXPECT_DOUBLE_EQ(s->selections->end, 3.0);
-    EXPECT_EQ(s->selections->next, nullptr);
-
-    s = VELMSTATE_ClearSelection(s);
-    add(s, 1.0, 2.0);
-    add(s, 4.0, 5.0);
-    s = VELMSTATE_InvertSelection(s, 6.0);
-    double expected[][2] = {{0, 1}, {2, 4}, {5, 6}};
-    int i = 0;
-    for (VELMSELECTION *r = s->selections; r; r = r->next, ++i) {
-        ASSERT_LT(i, 3);
-        EXPECT_DOUBLE_EQ(r->begin, expected[i][0]);
-        EXPECT_DOUBLE_EQ(r->end, expected[i][1]);
+    for (const auto &c : cases) {
+        s = VELMSTATE_ClearSelection(s);
+        EXPECT_EQ(s->selections, nullptr);
+        for (auto [begin, end] : c.selected) add(s, begin, end);
+        s = VELMSTATE_InvertSelection(s, c.length);
+        Ranges gaps;
+        for (VELMSELECTION *r = s->selections; r; r = r->next) gaps.emplace_back(r->begin, r->end);
+        EXPECT_EQ(gaps, c.gaps) << c.length;
     }
-    EXPECT_EQ(i, 3);
     VELMSTATE_Destroy(s);
     EXPECT_EQ(VELMSTATE_CreateCopy(nullptr, nullptr), nullptr);
     EXPECT_EQ(VELMSTATE_ClearSelection(nullptr), nullptr);

@@ -20,8 +20,7 @@ int CountTick(void *user)
 {
     auto *probe = static_cast<Probe *>(user);
     ++probe->ticks;
-    if (probe->action)
-        probe->action();
+    if (probe->action) probe->action();
     return 0; // ignored: the timer keeps running
 }
 
@@ -29,16 +28,19 @@ class VelmTimer : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        for (VELMTIMER timer : live)
-            VELMTIMER_KillTimer(timer);
+        for (VELMTIMER timer : live) VELMTIMER_KillTimer(timer);
     }
 
     VELMTIMER Create(uint32_t interval_ms, Probe *probe)
     {
         VELMTIMER timer = VELMTIMER_CreateTimer(interval_ms, CountTick, probe);
-        if (timer)
-            live.push_back(timer);
+        if (timer) live.push_back(timer);
         return timer;
+    }
+    void After(uint64_t ms)
+    {
+        clock.Advance(ms);
+        VELMNATIVE_PumpTimers();
     }
 
     ManualClock clock;
@@ -49,15 +51,12 @@ TEST_F(VelmTimer, CallsEveryIntervalAndAOneShotKillsItselfAndAnother)
 {
     Probe probe;
     ASSERT_NE(Create(33, &probe), nullptr);
-    clock.Advance(32);
-    VELMNATIVE_PumpTimers();
+    After(32);
     EXPECT_EQ(probe.ticks, 0);
-    clock.Advance(1);
-    VELMNATIVE_PumpTimers();
+    After(1);
     EXPECT_EQ(probe.ticks, 1);
     // A long stall is caught up with one tick.
-    clock.Advance(33 * 20);
-    VELMNATIVE_PumpTimers();
+    After(33 * 20);
     VELMNATIVE_PumpTimers();
     EXPECT_EQ(probe.ticks, 2);
     Probe one_shot, other;
@@ -68,10 +67,7 @@ TEST_F(VelmTimer, CallsEveryIntervalAndAOneShotKillsItselfAndAnother)
         kills += VELMTIMER_KillTimer(one_shot_timer);
         kills += VELMTIMER_KillTimer(other_timer);
     };
-    for (int i = 0; i < 3; ++i) {
-        clock.Advance(50);
-        VELMNATIVE_PumpTimers();
-    }
+    for (int i = 0; i < 3; ++i) After(50);
     EXPECT_EQ(one_shot.ticks, 1);
     EXPECT_EQ(other.ticks, 0);
     EXPECT_EQ(kills, 2);
@@ -97,8 +93,7 @@ TEST_F(VelmTimer, ThirtySlotsThenRefusalAndLowestFreeSlotReused)
     EXPECT_EQ(VELMTIMER_CreateTimer(100, CountTick, &probe), live[20]);
     EXPECT_EQ(VELMTIMER_CreateTimer(100, CountTick, &probe), nullptr);
 
-    clock.Advance(100);
-    VELMNATIVE_PumpTimers();
+    After(100);
     EXPECT_EQ(probe.ticks, VELMTIMER_MAX_TIMERS);
 }
 

@@ -207,9 +207,7 @@ TEST_F(Edit, RefusalsEditsAtTheEndsAndFailedEffectsUndoExactly)
     ASSERT_TRUE(VELMAUDIO_Paste(doc, cut, nullptr));
     EXPECT_EQ(now(), original);
     ASSERT_TRUE(VELMAUDIO_Paste(doc, cut, nullptr));
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
-    ASSERT_TRUE(VELMAUDIO_Undo(doc));
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(VELMAUDIO_Undo(doc)) << step;
     EXPECT_EQ(now(), original);
     AUDIOSIGNAL_Destroy(cut);
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 100, 200));

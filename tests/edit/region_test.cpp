@@ -178,8 +178,7 @@ TEST_F(Regions, SubtitleFilesAndMalformedOnesThatLeaveTheDocumentAlone)
               "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nfirst\nline two\n\n");
 }
 
-// Regions bound to a WAV file under another name, or to a file that became
-// audio: each save keeps the document's edit and the other file's audio.
+// Regions bound to another WAV, or to a file that became audio: saves keep the edit and that file's audio.
 TEST(RegionFileBinding, SaveNeverWritesRegionsOverAudioAndNullsFail)
 {
     velmtest::TempDir dir;

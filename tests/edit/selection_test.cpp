@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -21,12 +22,7 @@ struct Counter {
         c->codes.push_back(e->event);
         return e->event == c->veto ? 0 : 1;
     }
-    int count(uint32_t code) const
-    {
-        int n = 0;
-        for (uint32_t c : codes) n += c == code;
-        return n;
-    }
+    int count(uint32_t code) const { return int(std::count(codes.begin(), codes.end(), code)); }
 };
 
 // A 10 s document at 1 kHz: samples and milliseconds coincide.
@@ -52,8 +48,7 @@ struct Sel : ::testing::Test {
 
 } // namespace
 
-// Empty ranges only move the cursor; a vetoed command changes nothing;
-// touching and covering ranges merge.
+// Empty ranges only move the cursor, a vetoed command changes nothing, touching ranges merge.
 TEST_F(Sel, AddingMergesVetoesStopAndEmptyRangesOnlyMoveTheCursor)
 {
     VELMAUDIO_AddEventHandler(doc, Counter::handler, &events);

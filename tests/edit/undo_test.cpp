@@ -1,5 +1,4 @@
-// The undo history: scripts, the bounded stack, the saved point, the revert
-// actions, and redo.
+// The undo history: scripts, the bounded stack, the saved point, revert actions and redo.
 #include "core/velmaudio.h"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
@@ -28,12 +28,7 @@ struct Events {
         self->codes.push_back(e->event);
         return e->event == 0x20026 ? self->past_saved_answer : 1;
     }
-    int count(uint32_t code) const
-    {
-        int n = 0;
-        for (uint32_t c : codes) n += c == code;
-        return n;
-    }
+    int count(uint32_t code) const { return int(std::count(codes.begin(), codes.end(), code)); }
 };
 
 // A stereo document of 1000 frames holding a ramp on channel 0 and its negative on channel 1.
@@ -111,7 +106,6 @@ TEST_F(Undo, EmptyStacksTheBoundAndNulls)
 
 TEST_F(Undo, CrossingTheSavedPointAsksFirst)
 {
-    // Make the document clean, edit, and try to undo past the saved point.
     VELMSTATE_ResetChanges(doc);
     record_blocks("Silence");
     ASSERT_TRUE(AUDIOSIGNAL_SilenceEx(signal(), 0x400, 0, 500));

@@ -1,5 +1,4 @@
-// Shared by the catalogue tests: a temporary catalogue, audio files to
-// record, and a second connection that reads the rows back.
+// Shared by the catalogue tests: a temporary catalogue, audio files, a second connection reading rows.
 #ifndef VELM_TESTS_CATALOG_SUPPORT_HPP
 #define VELM_TESTS_CATALOG_SUPPORT_HPP
 
@@ -49,20 +48,11 @@ public:
                            "SELECT id, filename, timestamp, duration, filesize, formatstring, samplerate, "
                            "numchannels, lastaccess, countaccess FROM libvelm_velmdb_catalog_v2 ORDER BY id;",
                            -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            Row r;
-            r.id = sqlite3_column_int64(st, 0);
-            r.filename = text(st, 1);
-            r.timestamp = sqlite3_column_int64(st, 2);
-            r.duration = sqlite3_column_double(st, 3);
-            r.filesize = sqlite3_column_int64(st, 4);
-            r.formatstring = text(st, 5);
-            r.samplerate = sqlite3_column_int(st, 6);
-            r.numchannels = sqlite3_column_int(st, 7);
-            r.lastaccess = text(st, 8);
-            r.countaccess = sqlite3_column_int(st, 9);
-            out.push_back(r);
-        }
+        // The columns in the order of Row's members.
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            out.push_back({sqlite3_column_int64(st, 0), text(st, 1), sqlite3_column_int64(st, 2),
+                           sqlite3_column_double(st, 3), sqlite3_column_int64(st, 4), text(st, 5),
+                           sqlite3_column_int(st, 6), sqlite3_column_int(st, 7), text(st, 8), sqlite3_column_int(st, 9)});
         sqlite3_finalize(st);
         return out;
     }

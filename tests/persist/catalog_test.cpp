@@ -1,8 +1,9 @@
-// The catalogue seen from outside: rows written by opens, links and saves,
-// the answers to the document events, and the migration of older catalogues.
+// The catalogue from outside: rows, event answers, migration, unusable files, two processes at once.
 #include "catalog_support.hpp"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -67,8 +68,7 @@ TEST_F(CatalogTest, AFilesRowIsWrittenOnOpenAndRecognisedOnReopen)
     Reader reader(database);
     ASSERT_TRUE(reader.run("UPDATE libvelm_velmdb_catalog_v2 SET lastaccess = '2001-01-01 00:00:00';"));
 
-    // A link to the unchanged file is recognised before it is loaded, and
-    // the cached format text answers for it.
+    // A link to the unchanged file is recognised before it loads; the cached format text answers for it.
     VELMAUDIO link = VELMAUDIO_CreateLink(sound.c_str(), "AUTO");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(VELMAUDIO_GetFileId(link), id);
@@ -167,9 +167,8 @@ TEST_F(CatalogTest, OddAndLongFileNamesAreStoredAndFoundAgain)
         EXPECT_EQ(rows[i].countaccess, 2);
     }
     // Long names that share a beginning stay apart.
-    std::string folder = dir.file(std::string(200, 'a'));
-    folder += "/" + std::string(200, 'b');
-    folder += "/" + std::string(200, 'c');
+    const std::string folder =
+        dir.file(std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(200, 'c'));
     std::filesystem::create_directories(folder);
     const std::string one = folder + "/one.wav", two = folder + "/two.wav";
     ASSERT_GT(one.size(), 511u);
@@ -180,8 +179,7 @@ TEST_F(CatalogTest, OddAndLongFileNamesAreStoredAndFoundAgain)
     EXPECT_NE(first, second);
 }
 
-// An earlier release's catalogue: the first catalogue table and a regions
-// table with its index beside the current table.
+// An earlier release's catalogue: the first table, a regions table and its index, the current one.
 void make_old_catalogue(const std::string &path)
 {
     Reader old(path);
@@ -218,6 +216,124 @@ TEST_F(CatalogTest, MigratesTheEarlierReleasesCatalogue)
     // Vacuumed: once the last connection is gone, the file has shrunk.
     EXPECT_EQ(VELMDB_CloseDatabase(), 1);
     EXPECT_LT(std::filesystem::file_size(database), size_before / 10);
+}
+
+// Unusable catalogue files are refused, reported once and left as they were; the library works on.
+class BadCatalogTest : public CatalogTest {
+protected:
+    // Opening fails with one logged message, keeps the file's bytes and leaves no catalogue open.
+    void expect_refused(const std::string &path)
+    {
+        const bool existed = std::filesystem::exists(path);
+        const bool regular = std::filesystem::is_regular_file(path);
+        const std::string before = regular ? cattest::file_bytes(path) : "";
+        {
+            velmtest::LogLines errors(BLDEBUG_KIND_ERROR);
+            EXPECT_EQ(VELMDB_OpenDatabase(path.c_str()), 0);
+            EXPECT_EQ(errors.lines.size(), 1u);
+        }
+        EXPECT_EQ(std::filesystem::exists(path), existed);
+        if (regular) {
+            EXPECT_EQ(cattest::file_bytes(path), before);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+        EXPECT_EQ(VELMDB_CloseDatabase(), 0);
+        VELMAUDIO doc = VELMAUDIO_Open(sound.c_str(), "AUTO");
+        EXPECT_NE(doc, nullptr);
+        VELMAUDIO_Close(doc);
+    }
+};
+
+TEST_F(BadCatalogTest, TextFilesFoldersAndMissingFoldersAreRefused)
+{
+    const std::string notes = dir.file("notes.txt");
+    std::ofstream(notes) << "These are my notes, not a database.\n" << std::string(5000, 'x');
+    expect_refused(notes);
+    expect_refused(dir.file("no/such/folder/catalog.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
+    expect_refused(dir.file(""));
+}
+
+TEST_F(BadCatalogTest, ADamagedCatalogueIsLeftAlone)
+{
+    ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
+    for (int i = 0; i < 40; ++i) {
+        const std::string path = dir.file("tone" + std::to_string(i) + ".wav");
+        std::filesystem::copy_file(sound, path);
+        ASSERT_GT(open_once(path), 0);
+    }
+    ASSERT_EQ(VELMDB_CloseDatabase(), 1);
+    ASSERT_TRUE(Reader(database).run("PRAGMA journal_mode=DELETE;"));
+
+    // Scribble over the middle of the second page, where the rows live.
+    std::string bytes = cattest::file_bytes(database);
+    ASSERT_GT(bytes.size(), 3u * 4096);
+    for (size_t i = 4096 + 8; i < 4096 + 200; ++i) bytes[i] = static_cast<char>(0xA5);
+    std::ofstream(database, std::ios::binary | std::ios::trunc) << bytes;
+    expect_refused(database);
+}
+
+// Another program's database is left alone, and so is a catalogue it keeps reading: the switch to
+// the write-ahead log gives up after the wait a write would get, however often it retried.
+TEST_F(BadCatalogTest, AnotherProgramsDatabaseOrACatalogueItKeepsReadingIsLeftAlone)
+{
+    {
+        Reader other(database);
+        ASSERT_TRUE(other.run("CREATE TABLE notes (id INTEGER PRIMARY KEY, text VARCHAR);"));
+        ASSERT_TRUE(other.run("INSERT INTO notes (text) VALUES ('mine');"));
+    }
+    expect_refused(database);
+    const std::string read = dir.file("read.db");
+    Reader other(read);
+    ASSERT_TRUE(other.run("CREATE TABLE libvelm_velmdb_catalog (id INTEGER);"));
+    ASSERT_TRUE(other.run("BEGIN;"));
+    ASSERT_EQ(other.first("SELECT count(*) FROM libvelm_velmdb_catalog;"), "0");
+    expect_refused(read);
+    EXPECT_TRUE(other.run("COMMIT;"));
+}
+
+// Two processes record the same files at once; no record is lost and every file keeps one row.
+constexpr int FILES = 6;
+constexpr int ROUNDS = 5;
+
+// The child: its own connection, every file opened ROUNDS times; the exit status counts unrecorded opens.
+[[noreturn]] void record_in_child(const std::string &database, const std::vector<std::string> &files)
+{
+    int failures = VELMDB_OpenDatabase(database.c_str()) == 1 ? 0 : 100;
+    for (int round = 0; round < ROUNDS; ++round)
+        for (const std::string &file : files) {
+            VELMAUDIO doc = VELMAUDIO_Open(file.c_str(), "AUTO");
+            if (!doc || VELMAUDIO_GetFileId(doc) <= 0) ++failures;
+            VELMAUDIO_Close(doc);
+        }
+    if (VELMDB_CloseDatabase() != 1) ++failures;
+    _exit(failures > 100 ? 100 : failures);
+}
+
+TEST_F(CatalogTest, TwoProcessesWriteAtOnce)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < FILES; ++i) {
+        files.push_back(dir.file("shared" + std::to_string(i) + ".wav"));
+        std::filesystem::copy_file(sound, files.back());
+    }
+    pid_t children[2];
+    for (pid_t &child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) record_in_child(database, files);
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
+    const auto rows = Reader(database).rows();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(FILES));
+    for (const cattest::Row &row : rows) EXPECT_EQ(row.countaccess, 2 * ROUNDS) << row.filename;
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-// The "libvelm" Lua module in a host that embeds Lua: open, new and save
-// round trips with real files, argument errors, and collection.
+// The "libvelm" module in an embedding host: open, new and save with real files, bad arguments, collection.
 #include "core/velmaudio.h"
 #include "core/velmqueries.h"
 #include "edit/velmedit.h"
@@ -72,14 +71,10 @@ protected:
     lua_State *L = nullptr;
 };
 
-TEST_F(LuaTest, ObjectsPrintTheirDocument)
+TEST_F(LuaTest, ObjectsPrintAndOpenNewSaveAndReopenKeepTheSoundAndTheFormat)
 {
     ASSERT_EQ(run("text = tostring(libvelm.open(IN))"), "");
     EXPECT_EQ(global("text").rfind("VELMAUDIO object at 0x", 0), 0u) << global("text");
-}
-
-TEST_F(LuaTest, OpenNewSaveAndReopenKeepTheSoundAndTheFormat)
-{
     set("FLAC", dir.file("out.flac"));
     set("WIDE", dir.file("wide.wav"));
     ASSERT_EQ(run("local doc, err = libvelm.open(IN)\n"
@@ -203,8 +198,7 @@ TEST_F(LuaTest, CollectionClosesEachDocumentOnce)
     ASSERT_EQ(run("kept = libvelm.open(IN)"), "");
     EXPECT_EQ(CountRegisteredObjects(), before + 1);
 
-    // A collector called by hand closes the document once; later calls and
-    // the final collection find the slot empty.
+    // A collector called by hand closes the document once; later calls and the last collection find none.
     testing::internal::CaptureStderr();
     ASSERT_EQ(run("local gc = getmetatable(kept).__gc\ngc(kept)\ngc(kept)\nassert(kept:save() == nil)"), "");
     EXPECT_EQ(CountRegisteredObjects(), before);

@@ -15,7 +15,6 @@ public:
     ManualClock &operator=(const ManualClock &) = delete;
 
     void Advance(uint64_t ms) { now_ += ms; }
-    uint64_t Now() const { return now_; }
 
 private:
     static uint64_t Read(void *self) { return static_cast<ManualClock *>(self)->now_; }

@@ -43,7 +43,6 @@ public:
 
     QThread *Thread() { return &thread_; }
 
-    // Creates a timer on the worker thread and returns its id.
     uintptr_t StartTimer(VELMNATIVE_TimerProc proc)
     {
         uintptr_t id = 0;

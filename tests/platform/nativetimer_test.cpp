@@ -60,8 +60,7 @@ protected:
     ManualClock clock;
 };
 
-// A late timer fires once and restarts its interval, a zero interval is raised
-// to the minimum, due timers fire in creation order.
+// A late timer fires once and restarts, a zero interval becomes the minimum, due timers fire in order made.
 TEST_F(NativeTimer, LateShortAndSimultaneousTimers)
 {
     uintptr_t id = Start(50);
@@ -120,8 +119,7 @@ TEST_F(NativeTimer, CallbacksKillAndStartTimers)
             victim_kills += VELMNATIVE_KillTimer(nullptr, victim);
         }
     };
-    // The nested pump sees the other two due timers, the killer kills the
-    // victim there, and the outer pump then skips both.
+    // The nested pump sees the other two due timers, the killer kills the victim, the outer pump skips both.
     EXPECT_EQ(After(10), 1);
     EXPECT_EQ(nested_pump, 1);
     EXPECT_EQ(After(10), 1);

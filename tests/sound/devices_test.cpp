@@ -1,10 +1,10 @@
-// The device list, lookups, device and format selection, and the check
-// that a stream's device is still listed.
+// Device list, lookups, selection, the sanity check, and streams on the virtual, test and ALSA null devices.
 #include "sound_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace soundtest;
 
@@ -51,8 +51,7 @@ protected:
         return VELMSOUND_GetSoundDeviceByName(kTestDevice, 0);
     }
 
-    // The rate and channels that selection on the test device settles on, or
-    // 0 when it refuses.
+    // The rate and channels that selection on the test device settles on, or 0 when it refuses.
     std::pair<int, int> Negotiated(uint32_t rates, int max_rate, int rate, int channels = 2)
     {
         VELMSOUNDDEVICE device = PlugTestDevice(0x1300000 | rates, max_rate);
@@ -184,6 +183,266 @@ TEST_F(SoundDevices, AFullListRefusesAnotherDeviceAndNullsAreRefused)
     EXPECT_FALSE(VELMSOUND_IsCapturing(nullptr));
     EXPECT_EQ(VELMSOUND_WINDOWS_DIRECTSOUND_EnumerateDevices(nullptr, 3), 3);
     EXPECT_EQ(VELMSOUND_TEST_EnumerateDevices(nullptr, 0), 0);
+}
+
+// The virtual device at eight times real time, checked against the files it writes and reads.
+class VirtualDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VELMSOUND_Initialize();
+        playback = VELMSOUND_GetSoundDeviceByName("Virtual Device", 0);
+        capture = VELMSOUND_GetSoundDeviceByName("Virtual Device", 1);
+        ASSERT_NE(playback, nullptr);
+        ASSERT_EQ(capture, playback);
+    }
+
+    velmtest::TempDir dir;
+    std::string out_path = dir.file("played.wav");
+    Setting speed{"libvelm.sound.virtual.speed", "8"};
+    Setting out{"libvelm.sound.virtual.playbackfile", out_path};
+    VELMSOUNDDEVICE playback = nullptr;
+    VELMSOUNDDEVICE capture = nullptr;
+};
+
+TEST_F(VirtualDevice, RefusesFormatsAndTimesItCannotTake)
+{
+    ToneSource source({});
+    _audio_format format = AUDIO_InitFormat(44100, 2, 24);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
+    format = Format(44100, 2);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, nullptr, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(nullptr, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.0f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 1e9f, &ToneSource::Fill, &source, &format), nullptr);
+    EXPECT_EQ(VELMSOUND_OpenCapture(capture, std::nanf(""), &ToneSource::Fill, &source, &format), nullptr);
+}
+
+TEST_F(VirtualDevice, PlaysOnWhenItsFileCannotBeWritten)
+{
+    const std::string nowhere = dir.file("missing/folder/played.wav");
+    Setting out_elsewhere{"libvelm.sound.virtual.playbackfile", nowhere};
+    LogLines errors(BLDEBUG_KIND_ERROR);
+    ToneSource source(Tone(8000, 1, 0.1));
+    const _audio_format format = Format(8000, 1);
+    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), 800);
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(nowhere), std::string::npos);
+}
+
+class VirtualCapture : public VirtualDevice {
+protected:
+    std::string in_path = dir.file("recorded.wav");
+    Setting in{"libvelm.sound.virtual.capturefile", in_path};
+};
+
+// The file comes converted to the stream's format; a refusing consumer ends the capture.
+TEST_F(VirtualCapture, ConvertsTheFileUntilTheConsumerRefuses)
+{
+    ASSERT_TRUE(WritePcm16(in_path, Tone(44100, 1, 0.2), 44100, 1));
+    CaptureSink sink;
+    const _audio_format format = Format(22050, 2);
+    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &sink, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 2 * 4410; }));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    // Both channels carry the mono file; half as many frames as the file has.
+    int loud = 0;
+    for (size_t i = 0; i + 1 < 2 * 4410; i += 2) {
+        EXPECT_EQ(sink.samples[i], sink.samples[i + 1]);
+        loud += std::abs(sink.samples[i]) > 8000;
+    }
+    EXPECT_GT(loud, 1000);
+    CaptureSink refusing;
+    refusing.refuse = true;
+    stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &refusing, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(stream); }));
+    EXPECT_EQ(refusing.calls.load(), 1);
+    EXPECT_FALSE(VELMSOUND_Stop(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+}
+
+// The test device moves one buffer per timer tick, delivered here by pumping this thread's timers.
+class TestDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = VELMSOUND_GetSoundDeviceByName("Audio IO Test Device", 0);
+        ASSERT_NE(device, nullptr);
+    }
+
+    // Delivers this thread's timer ticks for a few rounds.
+    static void Pump(int rounds)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            VELMNATIVE_PumpTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    }
+
+    velmtest::TempDir dir;
+    std::string out_path = dir.file("test-played.wav");
+    std::string in_path = dir.file("test-recorded.wav");
+    Plugged enabled{"libvelm.sound.testdevice", "1"};
+    Setting out{"libvelm.sound.test.playbackfile", out_path};
+    Setting in{"libvelm.sound.test.capturefile", in_path};
+    VELMSOUNDDEVICE device = nullptr;
+};
+
+TEST_F(TestDevice, KeepsEveryBufferAndPausedStreamsDoNotMove)
+{
+    ToneSource source(Tone(8000, 2, 0.1));
+    _audio_format format = Format(8000, 2);
+    ASSERT_EQ(VELMSOUND_SelectPlaybackDevice(device, &format), device);
+    VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(device, 0.01f, &ToneSource::Fill, &source, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), 800);
+    // Ten buffers of 80 frames, then the one that found no more data.
+    EXPECT_EQ(source.calls.load(), 11);
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    int rate = 0, channels = 0;
+    EXPECT_EQ(ReadPcm16(out_path, &rate, &channels), source.samples);
+    EXPECT_EQ(rate, 8000);
+    EXPECT_EQ(channels, 2);
+    ToneSource longer(Tone(8000, 2, 1.0));
+    stream = VELMSOUND_OpenPlayback(device, 0.01f, &ToneSource::Fill, &longer, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return VELMSOUND_PlayCursorPosition(stream) >= 160; }));
+    ASSERT_TRUE(VELMSOUND_Pause(stream));
+    const int64_t paused_at = VELMSOUND_PlayCursorPosition(stream);
+    EXPECT_EQ(paused_at % 80, 0);
+    Pump(10);
+    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), paused_at);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return VELMSOUND_PlayCursorPosition(stream) > paused_at; }));
+    EXPECT_TRUE(VELMSOUND_Stop(stream));
+    EXPECT_FALSE(VELMSOUND_IsPlaying(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    const std::vector<int16_t> played = ReadPcm16(out_path);
+    ASSERT_GT(played.size(), static_cast<size_t>(paused_at * 2));
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), longer.samples.begin()));
+}
+
+TEST_F(TestDevice, CaptureReadsTheFileThenSilenceUntilTheConsumerRefuses)
+{
+    const std::vector<int16_t> tone = Tone(11025, 1, 0.05, 700.0);
+    ASSERT_TRUE(WritePcm16(in_path, tone, 11025, 1));
+    CaptureSink sink;
+    _audio_format format = Format(11025, 1);
+    ASSERT_EQ(VELMSOUND_SelectCaptureDevice(device, &format), device);
+    EXPECT_EQ(format.numChannels, 1);
+    VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(device, 0.01f, &CaptureSink::Take, &sink, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    EXPECT_FALSE(VELMSOUND_Pause(stream));
+    ASSERT_TRUE(WaitFor([&] { return sink.Size() > tone.size() + 110; }));
+    EXPECT_TRUE(VELMSOUND_IsCapturing(stream));
+    EXPECT_TRUE(VELMSOUND_Stop(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    EXPECT_EQ(sink.samples.size() % 110, 0u); // whole buffers of 10 ms
+    ASSERT_TRUE(std::equal(tone.begin(), tone.end(), sink.samples.begin()));
+    EXPECT_TRUE(std::all_of(sink.samples.begin() + static_cast<long>(tone.size()), sink.samples.end(),
+                            [](int16_t s) { return s == 0; }));
+    CaptureSink refusing;
+    refusing.refuse = true;
+    format = Format(8000, 2);
+    stream = VELMSOUND_OpenCapture(device, 0.01f, &CaptureSink::Take, &refusing, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(stream); }));
+    Pump(5);
+    EXPECT_EQ(refusing.calls.load(), 1);
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+}
+
+// ALSA through the "null" PCM, which exists without a sound card.
+// A 44.1 kHz stereo playback stream, or null when the device does not take that format as it is.
+VELMSOUNDSTREAM OpenStereoPlayback(VELMSOUNDDEVICE device, ToneSource *source)
+{
+    _audio_format format = Format(44100, 2);
+    if (VELMSOUND_SelectPlaybackDevice(device, &format) != device || format.sampleRate != 44100) return nullptr;
+    return VELMSOUND_OpenPlayback(device, 0.05f, &ToneSource::Fill, source, &format);
+}
+
+class AlsaNull : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = VELMSOUND_GetSoundDeviceByName("null", 0);
+        ASSERT_NE(device, nullptr);
+    }
+
+    Plugged pcms{"libvelm.sound.alsa.devices", "null"};
+    VELMSOUNDDEVICE device = nullptr;
+};
+
+TEST_F(AlsaNull, AnUnknownPcmIsLoggedAndLeftOut)
+{
+    LogLines log(BLDEBUG_KIND_ERROR);
+    Setting more{"libvelm.sound.alsa.devices", "null,velm_no_such_pcm"};
+    VELMSOUND_UpdateDeviceList();
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("velm_no_such_pcm", 0), nullptr);
+    EXPECT_EQ(VELMSOUND_GetSoundDeviceByName("null", 0), device);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "VELMsound_windows_directsound::_PlaybackDeviceQueryCallback | Failed to probe playback "
+                             "device velm_no_such_pcm (NO SUCH DEVICE)");
+    EXPECT_EQ(log.lines[1], "VELMsound_windows_directsound::_CaptureDeviceQueryCallback | Failed to probe Capture "
+                             "device velm_no_such_pcm (NO SUCH DEVICE)");
+}
+
+TEST_F(AlsaNull, PlaysPausesAndCaptures)
+{
+    // Pausing and resuming right after the start, then playing to the end.
+    ToneSource longer(Tone(44100, 2, 0.3));
+    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &longer);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(VELMSOUND_Pause(stream));
+    const int64_t held = VELMSOUND_PlayCursorPosition(stream);
+    EXPECT_TRUE(VELMSOUND_IsPlaying(stream));
+    EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), held);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_EQ(longer.offered.load(), longer.samples.size());
+    EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), static_cast<int64_t>(longer.samples.size() / 2));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    CaptureSink sink;
+    _audio_format format = Format(48000, 1);
+    ASSERT_EQ(VELMSOUND_SelectCaptureDevice(device, &format), device);
+    stream = VELMSOUND_OpenCapture(device, 0.02f, &CaptureSink::Take, &sink, &format);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 4800; }));
+    EXPECT_TRUE(VELMSOUND_Stop(stream));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
+    EXPECT_TRUE(std::all_of(sink.samples.begin(), sink.samples.end(), [](int16_t s) { return s == 0; }));
+}
+
+// A PCM whose writes fail now and then: the stream still comes to an end.
+TEST(AlsaFailing, AStreamWhoseWritesFailStillEnds)
+{
+    Plugged pcms{"libvelm.sound.alsa.devices", "null,file:FILE=/dev/full"};
+    VELMSOUND_UpdateDeviceList();
+    VELMSOUNDDEVICE device = VELMSOUND_GetSoundDeviceByName("file:FILE=/dev/full", 0);
+    ASSERT_NE(device, nullptr);
+    ToneSource source(Tone(44100, 2, 0.3));
+    VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &source);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(VELMSOUND_Start(stream));
+    EXPECT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
+    EXPECT_TRUE(VELMSOUND_Close(stream));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-// Shared by the player tests: documents over short tones, the virtual
-// device's output file, and a recorder of document events that can refuse.
+// Shared by the player tests: tone documents, the virtual device's output file, refusable event records.
 #ifndef VELM_TESTS_PLAYER_SUPPORT_HPP
 #define VELM_TESTS_PLAYER_SUPPORT_HPP
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,12 +31,7 @@ struct Events {
         if (event->event == VELMEVENT_DEVICE_LOST) events->lostDevices.emplace_back(static_cast<const char *>(event->data1));
         return event->event == events->refuse ? 0 : 1;
     }
-    int Count(uint32_t code) const
-    {
-        int n = 0;
-        for (uint32_t c : codes) n += c == code;
-        return n;
-    }
+    int Count(uint32_t code) const { return int(std::count(codes.begin(), codes.end(), code)); }
     std::vector<uint32_t> codes;
     std::vector<int64_t> playCursor;
     std::vector<int64_t> positions; // of the position updates
@@ -44,24 +39,25 @@ struct Events {
     uint32_t refuse = 0;
 };
 
-// Plays through the virtual device into a file, eight times faster than
-// real time, with the playback settings at their defaults.
+// Plays through the virtual device into a file at eight times real time, playback settings at defaults.
 class PlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { VELMPLAY_Initialize(); }
 
-    // A document over a 16-bit WAV of a tone; closed at the end of the test.
+    // A document over a 16-bit WAV of a tone, closed at the end; the test fails when it cannot be made.
     VELMAUDIO Open(int channels, double seconds, double hz = 440.0)
     {
         const std::string path = dir.file("tone" + std::to_string(docs.size()) + ".wav");
         const auto frames = static_cast<int64_t>(kRate * seconds);
-        if (!velmtest::write_audio(path, velmtest::sine(kRate, channels, frames, hz, 0.5), kRate, channels))
+        VELMAUDIO doc = nullptr;
+        if (velmtest::write_audio(path, velmtest::sine(kRate, channels, frames, hz, 0.5), kRate, channels))
+            doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+        if (!doc) {
+            ADD_FAILURE() << "cannot open a tone at " << path;
             return nullptr;
-        VELMAUDIO doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-        if (doc) {
-            docs.push_back(doc);
-            BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), Events::Handle, &events);
         }
+        docs.push_back(doc);
+        BLNOTIFY_AddHandler(VELMAUDIO_Dispatcher(doc), Events::Handle, &events);
         return doc;
     }
     void TearDown() override

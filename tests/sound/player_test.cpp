@@ -1,6 +1,4 @@
-// Playback of a document through the virtual device: what comes out of the
-// device, where the position stands, how playback ends, and what the
-// document sees meanwhile.
+// Playback through the virtual device: what is heard, the position, how it ends, what the document sees.
 #include "player_support.hpp"
 
 #include <sys/resource.h>
@@ -18,8 +16,7 @@ namespace {
 
 constexpr uint32_t kVisible = 0x200000;
 
-// Starts a player made by hand and links it, so that the document's
-// queries and Gone() see it.
+// Starts a hand-made player and links it, so that the document's queries and Gone() see it.
 bool StartLinked(VELMAUDIO doc, VELMPLAYER player)
 {
     return player && VELMPLAY_Start(player) && VELMAUDIO_LinkPlayer(doc, player);
@@ -39,14 +36,12 @@ int CountTick(void *user)
     return ::testing::AssertionSuccess();
 }
 
-// The device goes on counting the silence after the data; the position
-// rests exactly on the range's end until the stop, which leaves the
-// cursor there.
+// The device counts on past the data: the position rests exactly on the range's end until
+// the stop, which leaves the cursor there.
 TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
 {
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
     VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     const struct {
         int64_t begin, end, heard; // a negative begin: two blocks [1000, 2000) and [5000, end)
     } ranges[] = {{2000, 6000, 6000}, {6000, 8000, 8000}, {6000, 7999, 7999}, {6000, 9000, 8000}, {-1, 5500, 5500}};
@@ -76,15 +71,13 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
 TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 {
     VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     // Without selections mode 0 has nothing to play; unknown modes fail.
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, 7, 0, 0));
     EXPECT_FALSE(VELMAUDIO_PlayStart(nullptr, VELMPLAY_MODE_LIMITS, 0, 0));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
 
-    // The range [2000, 4000) from or to a cursor inside it; a cursor on
-    // either edge leaves the range whole.
+    // The range [2000, 4000) from or to a cursor inside it; a cursor on either edge leaves it whole.
     const struct {
         int64_t cursor;
         uint32_t side;
@@ -103,7 +96,6 @@ TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
     // Playing from the view stops past its right edge.
     soundtest::Setting slower{"libvelm.sound.virtual.speed", "4"};
     doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 8000));
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_FROM_VIEW, 0, 0));
@@ -118,7 +110,6 @@ TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 TEST_F(PlayerTest, WaitingAndRefusals)
 {
     VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     events.refuse = VELMPLAY_NOTIFY_START;
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
@@ -166,7 +157,6 @@ TEST_F(PlayerTest, WaitingAndRefusals)
 TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
 {
     VELMAUDIO doc = Open(2, 4.0);
-    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     ASSERT_TRUE(soundtest::WaitFor([&] { return VELMAUDIO_GetPlayCursorPosition(doc) > 1000; }));
 
@@ -178,8 +168,7 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_PAUSE), 1);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_RESUME), 1);
 
-    // Agreeing closes it under the running device thread's feet, safely;
-    // what was played up to then is the document's sound.
+    // Agreeing closes it under the running device thread's feet, safely, after playing its sound.
     const std::vector<float> start = Samples(doc, 0, 1000);
     events.refuse = 0;
     events.codes.clear();
@@ -188,7 +177,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
     EXPECT_TRUE(Holds(Played(), 0, start));
     doc = Open(2, 4.0);
-    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     events.refuse = VELMPLAY_NOTIFY_STOP;
     const _audio_format mono = AUDIO_InitFormat(kRate, 1, 16);
@@ -202,7 +190,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
 
     // Unloading an unchanged document stops its playback too.
     doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     VELMAUDIO_CloseEx(doc, 1);
@@ -214,7 +201,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
 TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
 {
     VELMAUDIO doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
     EXPECT_FALSE(VELMPLAY_Goto(nullptr, 0));
     EXPECT_FALSE(VELMPLAY_Offset(nullptr, 0));
@@ -269,7 +255,6 @@ TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
 TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
 {
     VELMAUDIO doc = Open(1, 60.0);
-    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 240000));
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
@@ -287,7 +272,6 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
     EXPECT_FALSE(VELMPLAY_ChangeSpeed(nullptr, 2.0f));
     EXPECT_EQ(VELMPLAY_GetSpeed(nullptr), 0.0f);
     doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 6000, 2000));
     ASSERT_TRUE(VELMPLAY_ChangeSpeed(player, 2.0f));
@@ -305,7 +289,6 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
 TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
 {
     VELMAUDIO doc = Open(2, 0.5);
-    ASSERT_NE(doc, nullptr);
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 0, 2.0));
@@ -329,7 +312,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     for (float &x : half) x *= 0.5f;
     EXPECT_TRUE(Holds(Played(), 0, half));
     doc = Open(2, 1.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 0, 4000));
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.0));
@@ -363,7 +345,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
     // An effect changes what is heard, also its rate.
     doc = Open(1, 1.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     EXPECT_FALSE(VELMPLAY_ChangeEffect(player, "nosuchstage[x=%d]", 1));
     // A path too wide to hold leaves the player without an effect.
@@ -383,7 +364,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     for (float &x : inverted) x = -x * std::pow(10.0f, -0.5f);
     EXPECT_TRUE(Holds(Played(), 0, inverted));
     doc = Open(1, 1.0, 200.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     EXPECT_EQ(VELMPLAY_GetInputFormat(player).sampleRate, kRate);
     ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "fmtconv[sr=%d]", 2 * kRate));
@@ -420,8 +400,7 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
     const std::vector<float> played = Played();
     EXPECT_TRUE(Holds(played, 0, tone));
     EXPECT_TRUE(SilentFrom(played, tone.size()));
-    // A long device buffer keeps the device thread reading the file while
-    // the player goes away.
+    // A long device buffer keeps the device thread reading the file while the player goes away.
     soundtest::Setting buffer{"libvelm.playback.osbuffersize", "4"};
     const std::string longPath = dir.file("long.wav");
     ASSERT_TRUE(velmtest::write_audio(longPath, velmtest::sine(kRate, 2, kRate * 40, 300.0, 0.4), kRate, 2));
@@ -437,7 +416,6 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
 TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
 {
     VELMAUDIO doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_Start(player));
     EXPECT_FALSE(VELMPLAY_Start(player));
@@ -450,7 +428,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
 
     // A document links only its own player, and only one.
     VELMAUDIO other = Open(1, 1.0);
-    ASSERT_NE(other, nullptr);
     VELMPLAYER mine = VELMPLAY_CreatePlayer(doc, 0), theirs = VELMPLAY_CreatePlayer(other, 0);
     EXPECT_FALSE(VELMAUDIO_LinkPlayer(doc, theirs));
     EXPECT_TRUE(VELMAUDIO_LinkPlayer(doc, mine));
@@ -469,7 +446,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     EXPECT_FALSE(VELMPLAY_ChangeDevice(nullptr, "Virtual Device"));
     soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
     doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_Start(player));
     // The same device is kept; no device is refused.
@@ -481,11 +457,9 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
     EXPECT_FALSE(VELMPLAY_IsPlaying(player));
     EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
-    // Each call fails once its announcement, or the cursor move of a stop,
-    // took the player away.
+    // Each call fails once its announcement, or the cursor move of a stop, took the player away.
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
     doc = Open(1, 4.0);
-    ASSERT_NE(doc, nullptr);
     struct Doom {
         uint32_t code;
         VELMPLAYER player;
@@ -520,7 +494,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
 TEST_F(PlayerTest, ThePlayCursorMovesOnlyForARunningPlayer)
 {
     VELMAUDIO doc = Open(1, 8.0);
-    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(VELMAUDIO_SetPlayCursorPosition(doc, 100), -1);
     EXPECT_EQ(VELMAUDIO_UpdatePlayCursorPosition(doc, 100), -1);
     EXPECT_FALSE(VELMAUDIO_ShowPlayCursor(doc));
@@ -556,8 +529,7 @@ TEST_F(PlayerTest, ThePlayCursorMovesOnlyForARunningPlayer)
     EXPECT_FALSE(VELMAUDIO_PlayCursorVisible(doc));
 }
 
-// Playback starts while a long compressed file is still decoded after its
-// open, and the decode ends as it would without it.
+// Playback starts while a long compressed file is still decoded; the decode ends as without it.
 TEST_F(PlayerTest, PlaysWhileTheFileIsDecoded)
 {
     const std::string path = dir.file("long.flac");
@@ -574,8 +546,7 @@ TEST_F(PlayerTest, PlaysWhileTheFileIsDecoded)
     EXPECT_GE(Played().size(), 4000u);
 }
 
-// The virtual device's file takes no more, as on a full disk: playback stops
-// with one event naming the device.
+// The virtual device's file takes no more, as on a full disk: playback stops with one event naming it.
 TEST_F(PlayerTest, ALostDeviceStopsThePlaybackWithOneEvent)
 {
     VELMAUDIO doc = Open(2, 1.0);

@@ -1,5 +1,4 @@
-// Recording tests: a capture file played by the virtual device at eight
-// times real time, and documents to record into.
+// Recording tests: a capture file the virtual device plays at eight times real time, documents to record into.
 #ifndef VELM_TESTS_RECORDER_SUPPORT_HPP
 #define VELM_TESTS_RECORDER_SUPPORT_HPP
 
@@ -22,8 +21,7 @@ constexpr int64_t kCaptureFrames = 4000; // half a second
 // frames written by the rounding plus the writer's scale, never by more.
 constexpr double kPcm16Tolerance = 2.0 / 32768.0;
 
-// A 440 Hz sine whose amplitude grows across the file, so that frames
-// shifted by whole periods do not match.
+// A 440 Hz sine swelling across the file, so that frames shifted by whole periods do not match.
 inline std::vector<float> swelling_sine(int rate, int channels, int64_t frames)
 {
     std::vector<float> out = velmtest::sine(rate, channels, frames, 440.0, 1.0);
@@ -41,8 +39,7 @@ inline std::vector<float> channel(VELMAUDIO doc, int c, int64_t first, int64_t c
     return out;
 }
 
-// The largest difference between a stretch of one channel of the signal and
-// the expected frames.
+// The largest difference between a stretch of one channel and the expected frames.
 inline double max_difference(VELMAUDIO doc, int64_t first, const std::vector<float> &expected, int c = 0)
 {
     const std::vector<float> got = channel(doc, c, first, static_cast<int64_t>(expected.size()));
@@ -58,8 +55,9 @@ protected:
 
     void SetUp() override
     {
-        captured = swelling_sine(kRate, 1, kCaptureFrames);
-        use_capture_file(captured, kRate, 1);
+        const std::string capture = dir.file("capture.wav");
+        ASSERT_TRUE(velmtest::write_audio(capture, swelling_sine(kRate, 1, kCaptureFrames), kRate, 1));
+        BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.virtual.capturefile=%s", capture.c_str());
         BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.virtual.speed=%d", 8);
         BLSETTINGS_ChangeEx(nullptr, "libvelm.record.devicename=Virtual Device");
     }
@@ -69,14 +67,7 @@ protected:
         for (VELMAUDIO doc : docs) VELMAUDIO_Close(doc);
     }
 
-    void use_capture_file(const std::vector<float> &frames, int rate, int channels)
-    {
-        const std::string path = dir.file("capture" + std::to_string(++files) + ".wav");
-        ASSERT_TRUE(velmtest::write_audio(path, frames, rate, channels));
-        BLSETTINGS_ChangeEx(nullptr, "libvelm.sound.virtual.capturefile=%s", path.c_str());
-    }
-
-    // An empty document, or one holding the given frames.
+    // An empty document, or one holding the frames; the test fails when it cannot be made.
     VELMAUDIO document(int rate, int channels, const std::vector<float> &frames = {})
     {
         VELMAUDIO doc = nullptr;
@@ -87,7 +78,10 @@ protected:
             const std::string path = dir.file("doc" + std::to_string(++files) + ".wav");
             if (velmtest::write_audio(path, frames, rate, channels)) doc = VELMAUDIO_Open(path.c_str(), "AUTO");
         }
-        if (doc) docs.push_back(doc);
+        if (doc)
+            docs.push_back(doc);
+        else
+            ADD_FAILURE() << "cannot make a document at " << rate << " Hz";
         return doc;
     }
 
@@ -104,7 +98,6 @@ protected:
     }
 
     velmtest::TempDir dir;
-    std::vector<float> captured;
     std::vector<VELMAUDIO> docs;
     int files = 0;
 };
@@ -123,7 +116,6 @@ struct EventProbe {
         if (event->event != self->code) return 1;
         ++self->count;
         self->data1.push_back(event->data1);
-        self->data2.push_back(event->data2);
         if (event->data1 && self->code == VELMRECORD_NOTIFY_POSITION)
             self->positions.push_back(*static_cast<const int64_t *>(event->data1));
         if (event->data1 && self->code == VELMEVENT_DEVICE_LOST)
@@ -135,7 +127,7 @@ struct EventProbe {
     uint32_t code;
     int answer;
     int count = 0;
-    std::vector<void *> data1, data2;
+    std::vector<void *> data1;
     std::vector<int64_t> positions;
     std::vector<std::string> names; // of lost devices
 };

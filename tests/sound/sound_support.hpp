@@ -1,5 +1,4 @@
-// Shared by the sound tests: settings that last one test, 16-bit tones, a
-// playback source and a capture sink, and waiting for a stream.
+// Shared by the sound tests: one-test settings, 16-bit tones, a playback source, a capture sink, waiting.
 #ifndef VELM_TESTS_SOUND_SUPPORT_HPP
 #define VELM_TESTS_SOUND_SUPPORT_HPP
 
@@ -20,8 +19,7 @@
 
 namespace soundtest {
 
-// Sets a process-wide setting and removes it again; with refresh, also
-// lists the devices the setting brings in, and leaves them out again.
+// A process-wide setting removed again at the end; with refresh, the devices it brings come and go too.
 class Setting {
 public:
     Setting(std::string key, const std::string &value, bool refresh = false) : key_(std::move(key)), refresh_(refresh)
@@ -125,9 +123,8 @@ struct CaptureSink {
     std::vector<int16_t> samples;
 };
 
-// Polls until done() holds, delivering this thread's timer ticks meanwhile;
-// false when it never did (a generous bound, so that a hung stream fails
-// the test instead of hanging it).
+// Polls until done() holds, pumping this thread's timers; false after a generous bound, so that a
+// hung stream fails the test instead of hanging it.
 template <class Done> bool WaitFor(Done done)
 {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);

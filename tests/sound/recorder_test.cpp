@@ -1,5 +1,4 @@
-// How a recording is started, followed, vetoed, stopped and torn down, as
-// the shell sees it.
+// What recording leaves in the signal, and how the shell starts, follows, vetoes, stops and ends one.
 #include "core/velmnavigation.h"
 #include "edit/velmedit.h"
 #include "edit/velmundo.h"
@@ -11,7 +10,38 @@ namespace {
 
 using rectest::EventProbe;
 using rectest::kCaptureFrames;
+using rectest::kPcm16Tolerance;
 using rectest::kRate;
+using rectest::max_difference;
+using rectest::Recording;
+
+// The virtual device has no 12000 Hz: it records at a rate it has, and the
+// recorder converts to the signal's; what followed moves behind the capture.
+TEST_F(Recording, ARateTheDeviceLacksIsConvertedAndTheRestMovesRight)
+{
+    constexpr int kSignalRate = 12000;
+    const std::vector<float> original = velmtest::sine(kSignalRate, 2, 3000, 100.0, 0.3);
+    VELMAUDIO doc = document(kSignalRate, 2, original);
+    VELMAUDIO_SetCursorPosition(doc, 1000);
+    VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(VELMAUDIO_GetState(doc)->recordStart, 1000);
+    const int64_t frames = kCaptureFrames * kSignalRate / kRate;
+    ASSERT_TRUE(record_until(r, 1000 + frames + 1200));
+    ASSERT_EQ(VELMAUDIO_RecordStop(doc), 1);
+    // What followed the cursor moves behind the recording.
+    const int64_t recorded = VELMAUDIO_NumSamples(doc) - 3000;
+    std::vector<float> rest;
+    for (size_t i = 2 * 1000; i < original.size(); i += 2) rest.push_back(original[i]);
+    EXPECT_LE(max_difference(doc, 1000 + recorded, rest), kPcm16Tolerance);
+
+    // Away from the ends, where the resamplers ring, both channels carry the capture at the signal's rate.
+    const std::vector<float> expected = rectest::swelling_sine(kSignalRate, 1, frames);
+    const int64_t edge = kSignalRate / 100;
+    const std::vector<float> middle(expected.begin() + edge, expected.end() - edge);
+    EXPECT_LE(max_difference(doc, 1000 + edge, middle, 0), 0.01);
+    EXPECT_LE(max_difference(doc, 1000 + edge, middle, 1), 0.01);
+}
 
 class RecordControl : public rectest::Recording {
 protected:
@@ -27,8 +57,7 @@ protected:
     }
 };
 
-// A slow caller: the first reading of the timers' clock after arm() takes
-// 100 ms, as when the thread starting a recording is held up.
+// A slow caller: the clock's first reading after arm() takes 100 ms, as for a held-up starting thread.
 struct SlowClock {
     static inline std::atomic<bool> armed{false};
     SlowClock() { VELMNATIVE_SetClock(now, nullptr); }
@@ -77,7 +106,6 @@ TEST_F(RecordControl, TheViewFollowsTheRecordingOrPositionEventsAreSentInstead)
 TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
 {
     VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     VELMRECORDER r = VELMRECORD_CreateRecorder(doc, 0, 0);
     ASSERT_NE(r, nullptr);
     int ticks = 0;
@@ -94,7 +122,6 @@ TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
     // The shell may end the recording from the position event the timer sends.
     for (uint32_t flags : {0u, VELMRECORD_FLAG_NOTIFY_POSITION}) {
         VELMAUDIO doc = document(kRate, 1);
-        ASSERT_NE(doc, nullptr);
         auto stop = [](const BLNotifyEvent *event, void *user) {
             if (event->event == VELMRECORD_NOTIFY_POSITION && *static_cast<const int64_t *>(event->data1) > 0)
                 VELMAUDIO_RecordStop(static_cast<VELMAUDIO>(user));
@@ -117,7 +144,6 @@ TEST_F(RecordControl, TheShellMayTakeOverTheTimerAndAPositionHandlerMayStop)
 TEST_F(RecordControl, VetoesAreObeyed)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
-    ASSERT_NE(doc, nullptr);
     {
         EventProbe refuse(doc, VELMRECORD_NOTIFY_START, 0);
         EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
@@ -152,7 +178,6 @@ TEST_F(RecordControl, VetoesAreObeyed)
 TEST_F(RecordControl, UndoUnloadFinalizeOrCloseEndTheRecording)
 {
     VELMAUDIO doc = document(kRate, 1, velmtest::sine(kRate, 1, 1000));
-    ASSERT_NE(doc, nullptr);
     VELMRECORDER r = VELMAUDIO_RecordStart(doc, VELMRECORD_FLAG_UNDO, "Record");
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(record_until(r, 2000));
@@ -189,7 +214,6 @@ TEST_F(RecordControl, UndoUnloadFinalizeOrCloseEndTheRecording)
 TEST_F(RecordControl, ADocumentHasOneRecorder)
 {
     VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
     VELMRECORDER first = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(first, nullptr);
@@ -214,7 +238,6 @@ TEST_F(RecordControl, ADocumentHasOneRecorder)
 TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceChangeStops)
 {
     VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     for (const char *time : {"1e9", "-1", "nan"}) {
         BLSETTINGS_ChangeEx(nullptr, "libvelm.record.osbuffersize=%s", time);
         VELMRECORDER r = VELMAUDIO_RecordStart(doc, 0, nullptr);
@@ -236,14 +259,12 @@ TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceC
     EXPECT_EQ(VELMRECORD_RemoveEffect(r, "invert"), 0);
     EXPECT_EQ(VELMRECORD_CreateFileRecorder(dir.file("x.wav").c_str(), "WAVE"), nullptr);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-    // A test device that offers only 50 Hz, too slow for one frame per
-    // buffer time: its stream cannot open.
+    // A test device offering only 50 Hz, too slow for one frame per buffer time: its stream cannot open.
     soundtest::Setting buffer{"libvelm.record.osbuffersize", "0.005"};
     soundtest::Setting formats{"libvelm.sound.test.captureformats", std::to_string(0x41300000)};
     soundtest::Setting rate{"libvelm.sound.test.maxrate", "50"};
     soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
     doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     r = VELMAUDIO_RecordStart(doc, 0, nullptr);
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(record_until(r, 1000));
@@ -260,7 +281,6 @@ TEST_F(RecordControl, AbsurdBufferTimesAreBoundedPauseIsRefusedAndAFailedDeviceC
 TEST_F(RecordControl, RefusedRequests)
 {
     VELMAUDIO doc = document(kRate, 1);
-    ASSERT_NE(doc, nullptr);
     VELMRECORDER r = VELMRECORD_CreateRecorder(doc, VELMRECORD_FLAG_SILENT_DESTROY, 0);
     ASSERT_NE(r, nullptr);
     EventProbe destroyed(doc, VELMRECORD_NOTIFY_DESTROYED);
@@ -295,8 +315,7 @@ TEST_F(RecordControl, RefusedRequests)
     EXPECT_EQ(VELMRECORD_DestroyRecorder(nullptr), 0);
 }
 
-// The test device vanishes after 1234 frames: they stay as a stop leaves
-// them, one event names the device, and undo takes them out.
+// The test device vanishes after 1234 frames: they stay, one event names it, and undo takes them out.
 TEST_F(RecordControl, ALostDeviceEndsTheRecordingKeepingWhatItCaptured)
 {
     const std::vector<int16_t> tone = soundtest::Tone(kRate, 1, 0.5, 700.0);
