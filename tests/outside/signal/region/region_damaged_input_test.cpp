@@ -1,14 +1,8 @@
 // Damaged region files: whatever the bytes, reading ends with an answer and
 // leaves only regions that lie inside the signal.
-#include <gtest/gtest.h>
-
 #include <random>
 
-#include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
-
-using velmsig::Region;
-using velmsig::RegionSet;
 
 namespace {
 

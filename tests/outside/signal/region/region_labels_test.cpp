@@ -1,23 +1,12 @@
 // Label text and subtitle files, as other programs write them, and format texts.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
-#include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
-
-using velmsig::Region;
-using velmsig::RegionSet;
 
 namespace {
 
-class LabelFiles : public ::testing::Test {
+class LabelFiles : public RegionFileTest {
 protected:
-    TestHost host;   // 8000 Hz, ten seconds
-    RegionSet set{&host};
-    ScratchDir dir;
-    std::vector<std::string> problems;
-
     int read(const std::string &text, const char *format = "LABELS", const std::string &name = "labels.txt")
     {
         write_bytes(dir.file(name), text);

@@ -1,16 +1,12 @@
 // Regions of one signal: creation, queries, moving with the audio, and the
 // AUDIOREGION_ calls on regions and on copies of their records.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "tests/outside/signal/region/region_test_support.hpp"
 
-using velmsig::Region;
 using velmsig::RegionQuery;
-using velmsig::RegionSet;
 
 namespace {
 

@@ -1,11 +1,6 @@
 // Nested regions: parents, descendants, shares, and how edits of a parent
 // carry its children.
-#include <gtest/gtest.h>
-
 #include "tests/outside/signal/region/region_test_support.hpp"
-
-using velmsig::Region;
-using velmsig::RegionSet;
 
 namespace {
 

@@ -1,21 +1,10 @@
 // The library's own region format keeps everything and reads back losslessly.
-#include <gtest/gtest.h>
-
-#include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
-
-using velmsig::Region;
-using velmsig::RegionSet;
 
 namespace {
 
-class OwnFiles : public ::testing::Test {
+class OwnFiles : public RegionFileTest {
 protected:
-    TestHost host;
-    RegionSet set{&host};
-    ScratchDir dir;
-    std::vector<std::string> problems;
-
     int read_into(RegionSet &target, const std::string &text, const char *format = "AUTO")
     {
         write_bytes(dir.file("in.vrgn"), text);

@@ -1,6 +1,5 @@
 // Cue points and labelled ranges inside WAV files, written here by hand
 // chunk by chunk, and rewritten without touching the audio.
-#include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <sys/stat.h>
@@ -8,11 +7,7 @@
 
 #include <cmath>
 
-#include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
-
-using velmsig::Region;
-using velmsig::RegionSet;
 
 namespace {
 
@@ -67,12 +62,8 @@ std::vector<short> samples_of(const std::string &path)
     return out;
 }
 
-class WaveCues : public ::testing::Test {
+class WaveCues : public RegionFileTest {
 protected:
-    TestHost host;
-    RegionSet set{&host};
-    ScratchDir dir;
-    std::vector<std::string> problems;
     std::string path = dir.file("take.wav");
 
     void SetUp() override { host.frames = 8000; }
