@@ -1,7 +1,13 @@
+// Start-up and shut-down, versions, the log, memory pools and threads.
 #include "base_test_support.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -14,7 +20,6 @@ int Dispose(void *object)
     UnRegisterObject(object);
     return 1;
 }
-
 
 } // namespace
 
@@ -92,4 +97,108 @@ TEST_F(Logging, SinkSeesKeptMessagesAndAFileGetsThemAppended)
     EXPECT_EQ(ReadAll(path), "first\nERROR: second 2\n");
     EXPECT_EQ(BLDEBUG_SetLogFile("/nonexistent-folder/x.log"), 0);
     std::remove(path.c_str());
+}
+
+using MemoryPool = BaseTest;
+
+TEST_F(MemoryPool, BlocksAreZeroFilledOwnedAndReleased)
+{
+    // Delete refuses blocks it does not own.
+    BLMEM a = BLMEM_CreateMemDescrEx("A", 0, 0);
+    BLMEM b = BLMEM_CreateMemDescrEx("B", 0, 0);
+    void *from_a = BLMEM_New(a, 64);
+    EXPECT_EQ(std::memcmp(from_a, std::vector<char>(64, 0).data(), 64), 0) << "blocks are zero-filled";
+    int on_stack = 0;
+    EXPECT_EQ(BLMEM_Delete(b, from_a), 0);
+    EXPECT_EQ(BLMEM_Delete(a, &on_stack), 0);
+    EXPECT_EQ(BLMEM_Delete(a, static_cast<char *>(from_a) + 8), 0);
+    EXPECT_EQ(BLMEM_SizeInMemory(a), 64);
+    EXPECT_EQ(BLMEM_Delete(a, from_a), 1);
+    EXPECT_EQ(BLMEM_Delete(a, from_a), 0) << "a block is deleted once";
+    BLMEM_DisposeMemDescr(a);
+    BLMEM_DisposeMemDescr(b);
+
+    // Disposing frees every block (the leak check would report any left behind);
+    // resetting keeps the pool usable.
+    BLMEM pool = BLMEM_CreateMemDescrEx("Many", 4096, 0);
+    for (int i = 1; i <= 100; ++i) ASSERT_NE(BLMEM_New(pool, static_cast<size_t>(i)), nullptr);
+    EXPECT_EQ(BLMEM_SizeInMemory(pool), 5050);
+    EXPECT_EQ(BLMEM_ResetMemSpace(pool), 1);
+    EXPECT_EQ(BLMEM_SizeInMemory(pool), 0);
+    void *again = BLMEM_New(pool, 16);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(BLMEM_FreeUnusedMemory(pool), 1);
+    EXPECT_EQ(BLMEM_SizeInMemory(pool), 16);
+    EXPECT_EQ(BLMEM_DisposeMemDescr(pool), 1);
+}
+
+TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFailAndOverlapCopy)
+{
+    BLMEM pool = BLMEM_CreateMemDescrEx(nullptr, 0, 0);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_STREQ(BLMEM_Name(pool), "");
+    EXPECT_EQ(BLMEM_New(pool, SIZE_MAX), nullptr);
+    EXPECT_EQ(BLMEM_New(pool, BLMEM_MAX_BLOCK_SIZE + 1), nullptr);
+    EXPECT_EQ(BLMEM_SizeInMemory(pool), 0);
+    void *empty = BLMEM_New(pool, 0);
+    EXPECT_TRUE(empty != nullptr && empty != BLMEM_New(pool, 0));
+    BLMEM_DisposeMemDescr(pool);
+
+    EXPECT_EQ(BLMEM_New(nullptr, 8), nullptr);
+    EXPECT_EQ(BLMEM_Delete(nullptr, &pool), 0);
+    EXPECT_EQ(BLMEM_DisposeMemDescr(nullptr), 0);
+    EXPECT_EQ(BLMEM_ResetMemSpace(nullptr), 0);
+    EXPECT_EQ(BLMEM_FreeUnusedMemory(nullptr), 0);
+    EXPECT_EQ(BLMEM_SizeInMemory(nullptr), -1);
+    EXPECT_EQ(BLMEM_Name(nullptr), nullptr);
+
+    // Overlapping copies move inside one buffer.
+    char text[] = "abcdefgh";
+    EXPECT_EQ(BLMEM_OverlapMemCopy(text + 2, text, 5), text + 2);
+    EXPECT_STREQ(text, "ababcdeh");
+}
+
+using Threads = BaseTest;
+
+TEST_F(Threads, EndThreadJoinsTheWorkerAndMutexesHaveOwners)
+{
+    // Waiting joins the worker: it has finished once EndThread returns.
+    static std::atomic<bool> finished{false};
+    BLTHREAD t = BLTHREAD_AddThread(
+        [](void *) -> void * {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            finished = true;
+            return nullptr;
+        },
+        nullptr, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(BLTHREAD_EndThread(t, 1), 1);
+    EXPECT_TRUE(finished);
+
+    // Null arguments fail.
+    EXPECT_EQ(BLTHREAD_AddThread(nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(BLTHREAD_EndThread(nullptr, 1), 0);
+    EXPECT_EQ(MutexLock(nullptr), 0);
+    EXPECT_EQ(MutexTryLock(nullptr), 0);
+    EXPECT_EQ(MutexUnlock(nullptr), 0);
+    EXPECT_EQ(MutexDestroy(nullptr), 0);
+
+    // A mutex's owner may lock it again; others must wait.
+    BLMUTEX m = MutexInit();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(MutexLock(m), 1);
+    EXPECT_EQ(MutexTryLock(m), 1) << "the owner may take its lock again";
+    int other_try = -1, other_unlock = -1;
+    std::thread([&] {
+        other_try = MutexTryLock(m);
+        other_unlock = MutexUnlock(m);
+    }).join();
+    EXPECT_EQ(std::make_pair(other_try, other_unlock), std::make_pair(0, 0)) << "only the owner may unlock";
+    EXPECT_EQ(MutexDestroy(m), 0) << "a held lock is not destroyed";
+    EXPECT_EQ(MutexUnlock(m), 1);
+    EXPECT_EQ(MutexUnlock(m), 1);
+    EXPECT_EQ(MutexUnlock(m), 0) << "nothing left to unlock";
+    std::thread([&] { other_try = MutexTryLock(m); MutexUnlock(m); }).join();
+    EXPECT_EQ(other_try, 1);
+    EXPECT_EQ(MutexDestroy(m), 1);
 }
