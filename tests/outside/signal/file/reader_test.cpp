@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "tests/outside/signal/file/reader_helpers.hpp"
@@ -114,42 +116,24 @@ TEST(Reader, ConcurrentReadsGetTheirOwnFrames) {
     }
 }
 
-// A RIFF header holds 32-bit sizes: a tool that writes more than 4 GB of
-// samples without switching to a 64-bit header leaves the size modulo 4 GB.
-// The files are sparse, so the tests cost no disk space.
-static void write_wrapped_wave(const std::string &path, uint16_t channels, uint16_t bits, int64_t data_bytes,
-                        const std::vector<uint8_t> &last_frame) {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    const auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-    const auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
-    std::fputs("RIFF", f);
-    u32(static_cast<uint32_t>(36 + data_bytes));
-    std::fputs("WAVEfmt ", f);
-    u32(16), u16(1), u16(channels), u32(44100), u32(44100u * block), u16(block), u16(bits);
-    std::fputs("data", f);
-    u32(static_cast<uint32_t>(data_bytes));
-    ASSERT_EQ(fseeko(f, 44 + data_bytes - int64_t(last_frame.size()), SEEK_SET), 0);
-    std::fwrite(last_frame.data(), last_frame.size(), 1, f);
-    ASSERT_EQ(std::fclose(f), 0);
-}
-
-// Past 4 GB: six-byte frames that do not divide 4 GB (the wrapped size is no
-// whole number of frames); exactly 4 GB, whose wrapped size claims no frame
-// at all. Every frame is there.
+// Past 4 GB a tool that keeps the 32-bit RIFF header leaves sizes modulo 4 GB:
+// six-byte frames that do not divide 4 GB, and exactly 4 GB, which claims no
+// frame at all. Every frame is there (the files are sparse).
 TEST(Reader, WrappedWaveOpensWithItsWholeLength) {
     const struct {
         uint16_t bits;
         int64_t frames;
-        std::vector<uint8_t> last;  // one stereo frame
+        std::string last;  // one stereo frame
         float left, right;
-    } cases[] = {{24, ((int64_t{1} << 32) / 6) + 1000, {0x00, 0x00, 0x10, 0x00, 0x00, 0xF0}, 0.125f, -0.125f},
-                 {16, int64_t{1} << 30, {0xB8, 0x0B, 0x48, 0xF4}, 3000 / 32768.0f, -3000 / 32768.0f}};
+    } cases[] = {{24, ((int64_t{1} << 32) / 6) + 1000, std::string("\x00\x00\x10\x00\x00\xF0", 6), 0.125f, -0.125f},
+                 {16, int64_t{1} << 30, "\xB8\x0B\x48\xF4", 3000 / 32768.0f, -3000 / 32768.0f}};
     TempDir dir;
     for (const auto &c : cases) {
         const std::string path = dir.file("long.wav");
-        write_wrapped_wave(path, 2, c.bits, c.frames * c.bits / 4, c.last);
+        const int64_t data_bytes = c.frames * c.bits / 4;
+        write_text(path, wave_header(2, 44100, c.bits, data_bytes));
+        std::filesystem::resize_file(path, 44 + data_bytes - c.last.size());
+        std::ofstream(path, std::ios::binary | std::ios::app) << c.last;
         auto reader = open_reader(path.c_str(), "AUTO");
         ASSERT_NE(reader, nullptr);
         ASSERT_EQ(reader->frames(), c.frames);

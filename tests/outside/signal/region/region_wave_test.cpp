@@ -11,13 +11,7 @@
 
 namespace {
 
-// `v` as `n` little-endian bytes.
-std::string le(uint32_t v, int n = 4)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xFF);
-    return out;
-}
+using velmtest::le;
 
 std::string chunk(const std::string &id, const std::string &body)
 {
