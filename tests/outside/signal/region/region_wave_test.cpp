@@ -129,7 +129,6 @@ TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudioAFileTooBigIsLeftAloneAndDamage
     EXPECT_EQ(st.st_size, big);
     EXPECT_EQ(dir.entries().size(), 1u);
 
-    // Other files are refused.
     set.delete_all();
     const struct {
         std::string bytes;
