@@ -175,7 +175,6 @@ TEST_F(Threads, EndThreadJoinsTheWorkerAndMutexesHaveOwners)
     EXPECT_EQ(BLTHREAD_EndThread(t, 1), 1);
     EXPECT_TRUE(finished);
 
-    // Null arguments fail.
     EXPECT_EQ(BLTHREAD_AddThread(nullptr, nullptr, 0), nullptr);
     EXPECT_EQ(BLTHREAD_EndThread(nullptr, 1), 0);
     EXPECT_EQ(MutexLock(nullptr), 0);

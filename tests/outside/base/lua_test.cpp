@@ -42,7 +42,6 @@ const luaL_Reg no_calls[] = {{nullptr, nullptr}};
 
 TEST_F(Lua, HelpersRefuseNullArgumentsAndTheBaseModuleAnswers)
 {
-    // The helpers refuse null arguments.
     EXPECT_EQ(L_RegisterType(nullptr, "x", no_calls), 0);
     EXPECT_EQ(L_RegisterType(L, nullptr, no_calls), 0);
     EXPECT_EQ(L_OpenModule(L, nullptr, no_calls), 0);

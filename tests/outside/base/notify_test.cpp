@@ -75,7 +75,6 @@ TEST_F(Notify, FirstRefusalIsTheAnswerEveryHandlerStillRunsAndRegistrationRules)
     EXPECT_EQ(BLNOTIFY_SendEvent(d, nullptr, 0, 0x20009, nullptr, nullptr), 1);
     BLNOTIFY_DestroyDispatcher(d);
 
-    // Registration rules and bad handles.
     d = BLNOTIFY_CreateDispatcher(nullptr);
     Listener a{"a"};
     EXPECT_EQ(BLNOTIFY_AddHandler(d, Listener::Handle, &a), 1);

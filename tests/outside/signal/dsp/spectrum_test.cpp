@@ -163,7 +163,6 @@ TEST(SignalDspSpectrum, DecibelsClampAtBothEndsAndBadArgumentsAreRefused)
         EXPECT_EQ(out_odd[k], k == 2 ? 0.0f : -90.0f) << k;
     }
 
-    // Bad arguments are refused.
     const float ones[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     std::fill(out, out + 5, 7.0f);
     EXPECT_EQ(DSPB_PSDtoDB(6, ones, out, nullptr, 1.0, 90.0), 0);

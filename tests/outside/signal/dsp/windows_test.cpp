@@ -43,7 +43,6 @@ TEST(SignalDspWindows, ApplyMultipliesOnlyTheWindowLengthAndBadArgumentsAreRefus
     ASSERT_EQ(DSPB_ApplyWindow(w, frame, 4), 1);
     EXPECT_EQ(std::vector<float>(frame, frame + 6), std::vector<float>({0, 1, 2, 0.5f, 2, 2}));
 
-    // Bad arguments are refused and leave the buffer.
     std::fill(w, w + 4, 9.0f);
     EXPECT_EQ(DSPB_CreateWindow(2, w, 4), 0);  // the unused kind
     EXPECT_EQ(DSPB_CreateWindow(8, w, 4), 0);
@@ -82,7 +81,6 @@ TEST(SignalDspSpline, OnePointAndBadPoints)
     ASSERT_EQ(DSPBSPLINE_Estimate(x1, y1, 1, 0, 0, d1), 1);
     EXPECT_EQ(DSPBSPLINE_Interpolate(x1, y1, d1, 1, 100.0), -3.0f);
 
-    // Bad points are refused.
     const float x[] = {0.0f, 1.0f, 1.0f, 2.0f}, y[] = {0, 1, 2, 3};
     float d2[4] = {5, 5, 5, 5};
     EXPECT_EQ(DSPBSPLINE_Estimate(x, y, 4, 0, 0, d2), 0);  // repeated x

@@ -74,7 +74,6 @@ TEST(FileApi, BadArgumentsFailCleanlyTheLastErrorIsPerThreadAndOpenChecksReadHea
     EXPECT_EQ(AUDIO_CloseFile(nullptr), 0);
     EXPECT_EQ(AUDIO_GetAudioFileFormat(nullptr).sampleRate, 0);
 
-    // The open check answers from the header.
     TempDir dir;
     std::string path = dir.file("ok.flac");
     ASSERT_TRUE(write_sndfile(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, test_signal(1, 1000)));
@@ -125,7 +124,6 @@ TEST(Metadata, NamedFieldsBinaryEntriesAndNullArguments) {
     EXPECT_EQ(AUDIOMETADATA_Destroy(copy), 1);
     EXPECT_EQ(AUDIOMETADATA_Destroy(m), 1);
 
-    // Binary entries.
     m = AUDIOMETADATA_Create();
     const unsigned char cover[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
     EXPECT_EQ(AUDIOMETADATA_SetBinaryMetaData(m, "cover", cover, sizeof cover), 1);
@@ -144,7 +142,6 @@ TEST(Metadata, NamedFieldsBinaryEntriesAndNullArguments) {
     EXPECT_EQ(AUDIOMETADATA_SetBinaryMetaData(m, "x", cover, AUDIOMETADATA_MAX_BINARY_SIZE + 1), 0);
     AUDIOMETADATA_Destroy(m);
 
-    // Null handles and keys.
     EXPECT_EQ(AUDIOMETADATA_SetTitle(nullptr, "x"), 0);
     EXPECT_EQ(AUDIOMETADATA_GetTitle(nullptr), nullptr);
     EXPECT_EQ(AUDIOMETADATA_Destroy(nullptr), 0);

@@ -25,7 +25,6 @@ TEST(FormatRecord, InitNullAndDescriptors) {
     EXPECT_LE(std::strlen(AUDIO_ComposeFormatString(&f)), 32u);
     EXPECT_STREQ(AUDIO_ComposeFormatString(nullptr), "invalid");
 
-    // Descriptors: the type and the entry of the coding.
     int index = -1;
     const struct {
         int container, coding, bits;

@@ -71,7 +71,6 @@ TEST_P(FileRead, OpensWithItsFormatAndReadsItsSamples) {
     for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], c.tolerance) << i;
     if (c.sequential) return;
     EXPECT_EQ(reader->frames(), 5000);
-    // Random access in the middle, and a short read at the end.
     std::vector<float> part(2 * 100);
     EXPECT_EQ(reader->read(4321, part.data(), 100), 100);
     EXPECT_TRUE(std::equal(part.begin(), part.end(), got.begin() + 2 * 4321));
@@ -300,7 +299,6 @@ TEST(FormatString, ParsesNamesKeysAndConversionsAndComposesThemBack) {
         EXPECT_EQ(f.name, "AUTO");
     }
 
-    // What parses composes back.
     for (const char *text : {"AUTO", "WAVE[nbits=24]", "RAW[sr=8000,nc=1,nbits=16,endian=little,offset=44]",
                              "OGG[quality=0.5]", "AUTO:FMTCONV[sr=16000,nc=1,nbits=16]", "FLAC[sr=96000,nc=6]"}) {
         f = ParsedFormat{};

@@ -39,12 +39,10 @@ void expect_near(const std::vector<float> &got, const std::vector<float> &expect
 
 TEST(Gain, GainsOffsetsAmplifyInvertAndNormalize)
 {
-    // Gains in decibels per channel or for all.
     const std::vector<float> pair = {0.5f, 0.5f, -0.25f, -0.25f};
     expect_near(apply(format(8000, 2), pair, "GAIN[gains=[-6.020599913279624,0]]"), {0.25f, 0.5f, -0.125f, -0.25f});
     expect_near(apply(format(8000, 2), pair, "gain[db=6.020599913279624, offsets=0.1]"), {1.2f, 1.2f, -0.3f, -0.3f});
 
-    // Amplify, invert and normalize.
     const std::vector<float> few = {0.1f, -0.2f, 0.05f, 0.125f};
     expect_near(apply(format(8000, 1), few, "amplify[factor=2]"), {0.2f, -0.4f, 0.1f, 0.25f});
     expect_near(apply(format(8000, 1), few, "amplify[db=-20]"), {0.01f, -0.02f, 0.005f, 0.0125f});
@@ -75,7 +73,6 @@ TEST(Fade, InRisesFromSilenceOutFallsToItAndLengthDefaultsToTheStream)
     EXPECT_LT(std::abs(out[out.size() - 3]), 0.01);
     EXPECT_NEAR(out[1000], 0.5, 0.01);
 
-    // Fades stream across blocks.
     const auto tone = sine(300, 8000, 2, 4000);
     expect_block_size_does_not_matter(format(8000, 2), "fadein[length=3000]", tone, {1, 13, 999});
     expect_block_size_does_not_matter(format(8000, 2), "fadeout[length=3000]:quantizer[type=PCM8]", tone, {77});
@@ -148,7 +145,6 @@ TEST(GainFade, ChannelsBeyondSixKeepTheirSamplesAndBadArgumentsChangeNothing)
     ASSERT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 1, target, current, 0.1, 8), 1);
     EXPECT_EQ(samples, (std::vector<float>{0, 0, 0, 0, 0, 0, 0.5f, 0.5f}));
 
-    // Bad arguments change nothing.
     samples.assign(2, 1.0f);
     current[0] = current[1] = 0.5;
     EXPECT_EQ(AUDIO_ChangeGainsWidthFade(nullptr, 1, target, current, 0.1, 2), 0);

@@ -89,7 +89,6 @@ TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothingInstalledOnesAreListed)
     for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], in[2 * i]);
     AUDIOSIGNAL_Destroy(signal);
 
-    // The installed plug-ins are listed with their ports.
     ASSERT_GT(AUDIOFX_CountPlugins(), 0);
     const int index = AUDIOFX_FindPlugin((kMda + "Overdrive").c_str());
     ASSERT_GE(index, 0);

@@ -50,7 +50,6 @@ TEST(Stretch, TempoKeepsThePitchPitchKeepsTheLengthAbsurdFactorsAreRefused)
         EXPECT_NEAR(tone_level(out, 2, 0, hz, kRate), 0.5, 0.15) << c.script;
     }
 
-    // Absurd factors are refused.
     LogCapture log;
     const char *refused[] = {"tempo", "tempo[factor=0]", "tempo[factor=100]", "tempo[factor=-1]",
                              "pitch", "pitch[semitones=100]"};

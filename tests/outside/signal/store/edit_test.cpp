@@ -103,7 +103,6 @@ TEST_F(SignalStoreEdit, CopyAppendsToAResultAndOptionsChooseTheChannels)
     EXPECT_EQ(read_all(result), expected);
     EXPECT_EQ(AUDIOSIGNAL_CopyEx(signal, signal, 0, 0, 5), nullptr);
     AUDIOSIGNAL_Destroy(result);
-    // Copy options choose the channels.
     AUDIOSIGNAL_DisableChannel(signal, 0);
     AUDIOSIGNAL *active = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 0, 50);
     EXPECT_EQ(AUDIOSIGNAL_NumChannels(active), 1);
@@ -209,7 +208,6 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannel
     ref.replace(299000, 300000, {std::vector<float>(990, 0.0f)});
     expect_same();
 
-    // Channel operations: swapping, copying one, combining two.
     ASSERT_EQ(AUDIOSIGNAL_SwapChannels(signal), 1);
     std::swap(ref.ch[0], ref.ch[1]);
     expect_same();
@@ -252,7 +250,6 @@ TEST(SignalStoreEffect, EffectsChangeTheActiveChannelsBadScriptsNothingTransform
         EXPECT_NEAR(std::fabs(shifted[0][i] - expected[0][i] - 0.25f) + std::fabs(shifted[1][i] - expected[1][i] + 0.5f), 0,
                     2e-6) << i;
 
-    // Bad scripts change nothing.
     const uint64_t before = AUDIOSIGNAL_GetTimeStamp(signal, 0);
     EXPECT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, 100, "nosuchstage"), 0);
     EXPECT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, 100, "fmtconv[sr=8000]"), 0);  // not in place

@@ -144,7 +144,6 @@ TEST(SignalStoreRead, StatisticsMatchBruteForceAcrossMergedRanges)
     EXPECT_EQ(stats.channel[0].peak_pos, 100);
     EXPECT_NEAR(stats.channel[0].peak_db, 20 * std::log10(1.5), 1e-4);
 
-    // Only the active channel.
     AUDIOSIGNAL_STATSACC active = AUDIOSIGNAL_CalculateStatStart(signal);
     range = {0, AUDIOSIGNAL_END, 0, 1};
     ASSERT_EQ(AUDIOSIGNAL_CalculateStatsAcc(&active, signal, &range), 1);

@@ -28,7 +28,6 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndAbsurdSilenc
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, -1), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_Destroy(nullptr), 0);
 
-    // Null handles give failure values.
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(nullptr, 0), 0u);
     EXPECT_EQ(AUDIOSIGNAL_HasChanges(nullptr), 0);
@@ -133,7 +132,6 @@ TEST(SignalStoreSignal, HashFollowsTheSamplesAndCopiesAreTheirOwn)
 
 TEST(SignalStoreSignal, FreedSamplesGoToTheBlockFile)
 {
-    // Freeing data memory moves samples out, keeping them.
     AUDIOSIGNAL *signal = make_signal(random_channels(1, 150000, 5));
     const Channels before = read_all(signal);
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);

@@ -54,7 +54,6 @@ TEST(SignalStoreState, UndoRestoresEveryEarlierStateAndDroppedStatesFreeTheirBlo
     EXPECT_EQ(read_all(signal), start);
     AUDIOSIGNAL_Destroy(signal);
 
-    // Dropped states free their blocks.
     signal = make_signal(random_channels(1, 300000, 22));
     const int64_t before = AUDIOSIGNAL_SizeInMemory(signal);
     AUDIOSIGNAL_STATE state;
