@@ -100,14 +100,6 @@ inline double tone_level(const std::vector<float> &x, int channels, int channel,
     return 2 * std::hypot(re, im) / window_sum;
 }
 
-inline double channel_mean(const std::vector<float> &x, int channels, int channel)
-{
-    double sum = 0;
-    for (size_t i = channel; i < x.size(); i += channels)
-        sum += x[i];
-    return sum / static_cast<double>(x.size() / channels);
-}
-
 }  // namespace fxtest
 
 #endif
