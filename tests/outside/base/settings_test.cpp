@@ -226,16 +226,6 @@ protected:
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder);
     }
-    // A settings object bound to the file, which holds one value; before is its text.
-    BLSETTINGS BindWithOneValue(std::string &before)
-    {
-        BLSETTINGS s = BLSETTINGS_Create();
-        EXPECT_EQ(BLSETTINGS_SetConfigFileEx(s, path.c_str(), "ini"), 1);
-        BLSETTINGS_ChangeEx(s, "keep.me=1");
-        before = ReadAll(path);
-        EXPECT_NE(before.find("me=1"), std::string::npos);
-        return s;
-    }
     fs::path folder, path;
 };
 
@@ -328,8 +318,11 @@ TEST_F(IniFile, RefusedFilesAndFailedWritesKeepTheOldFile)
     EXPECT_EQ(fs::file_size(path), BLSETTINGS_MAX_FILE_SIZE + 1u);
     fs::remove(path);
 
-    std::string before;
-    BLSETTINGS s = BindWithOneValue(before);
+    BLSETTINGS s = BLSETTINGS_Create();
+    ASSERT_EQ(BLSETTINGS_SetConfigFileEx(s, path.c_str(), "ini"), 1);
+    BLSETTINGS_ChangeEx(s, "keep.me=1");
+    const std::string before = ReadAll(path);
+    ASSERT_NE(before.find("me=1"), std::string::npos);
     struct rlimit old_limit;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
     auto *old_handler = std::signal(SIGXFSZ, SIG_IGN);

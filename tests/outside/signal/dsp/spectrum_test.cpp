@@ -168,10 +168,8 @@ TEST(SignalDspSpectrum, DecibelsClampAtBothEndsAndBadArgumentsAreRefused)
     EXPECT_EQ(DSPB_PSDtoDB(6, ones, out, nullptr, 1.0, 90.0), 0);
     EXPECT_EQ(DSPB_PSDtoDB(8, nullptr, out, nullptr, 1.0, 90.0), 0);
     EXPECT_EQ(DSPB_PSDtoDB(8, ones, nullptr, nullptr, 1.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, 0.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, 1.0, -5.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, NAN, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, 1.0, INFINITY), 0);
+    for (const auto &[norm_factor, floor] : {std::pair{0.0, 90.0}, {1.0, -5.0}, {NAN, 90.0}, {1.0, INFINITY}})
+        EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, norm_factor, floor), 0) << norm_factor << " " << floor;
     EXPECT_EQ(out[0], 7.0f);
 }
 

@@ -44,12 +44,10 @@ TEST(SignalDspWindows, ApplyMultipliesOnlyTheWindowLengthAndBadArgumentsAreRefus
     EXPECT_EQ(std::vector<float>(frame, frame + 6), std::vector<float>({0, 1, 2, 0.5f, 2, 2}));
 
     std::fill(w, w + 4, 9.0f);
-    EXPECT_EQ(DSPB_CreateWindow(2, w, 4), 0);  // the unused kind
-    EXPECT_EQ(DSPB_CreateWindow(8, w, 4), 0);
-    EXPECT_EQ(DSPB_CreateWindow(-1, w, 4), 0);
-    EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, w, 0), 0);
-    EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, w, -4), 0);
-    EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, w, DSPB_MAX_WINDOW_LENGTH + 1), 0);
+    // Kind 2 is the unused one.
+    for (const auto &[kind, n] : {std::pair{2, 4}, {8, 4}, {-1, 4}, {DSPB_WINDOW_HANNING, 0}, {DSPB_WINDOW_HANNING, -4},
+                                  {DSPB_WINDOW_HANNING, DSPB_MAX_WINDOW_LENGTH + 1}})
+        EXPECT_EQ(DSPB_CreateWindow(kind, w, n), 0) << kind << " " << n;
     EXPECT_EQ(DSPB_CreateWindow(DSPB_WINDOW_HANNING, nullptr, 4), 0);
     EXPECT_EQ(std::vector<float>(w, w + 4), std::vector<float>(4, 9.0f));
     EXPECT_EQ(DSPB_ApplyWindow(nullptr, w, 4), 0);
@@ -83,12 +81,10 @@ TEST(SignalDspSpline, OnePointAndBadPoints)
 
     const float x[] = {0.0f, 1.0f, 1.0f, 2.0f}, y[] = {0, 1, 2, 3};
     float d2[4] = {5, 5, 5, 5};
-    EXPECT_EQ(DSPBSPLINE_Estimate(x, y, 4, 0, 0, d2), 0);  // repeated x
-    const float down[] = {3.0f, 2.0f, 1.0f, 0.0f};
-    EXPECT_EQ(DSPBSPLINE_Estimate(down, y, 4, 0, 0, d2), 0);
-    const float holes[] = {0.0f, NAN, 2.0f, 3.0f};
-    EXPECT_EQ(DSPBSPLINE_Estimate(holes, y, 4, 0, 0, d2), 0);
-    EXPECT_EQ(DSPBSPLINE_Estimate(y, holes, 4, 0, 0, d2), 0);
+    const float down[] = {3.0f, 2.0f, 1.0f, 0.0f}, holes[] = {0.0f, NAN, 2.0f, 3.0f};
+    // Repeated, falling and missing knots, and a missing value.
+    for (const auto &[xs, ys] : {std::pair{x, y}, {down, y}, {holes, y}, {y, holes}})
+        EXPECT_EQ(DSPBSPLINE_Estimate(xs, ys, 4, 0, 0, d2), 0);
     EXPECT_EQ(DSPBSPLINE_Estimate(y, y, 4, NAN, 0, d2), 0);
     EXPECT_EQ(DSPBSPLINE_Estimate(y, y, 0, 0, 0, d2), 0);
     EXPECT_EQ(DSPBSPLINE_Estimate(nullptr, y, 4, 0, 0, d2), 0);

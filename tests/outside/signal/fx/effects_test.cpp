@@ -9,17 +9,6 @@ using namespace fxtest;
 
 namespace {
 
-std::vector<float> apply(const _audio_format &in, const std::vector<float> &samples, const char *script,
-                         int64_t length = -1)
-{
-    AUDIOFX *path = AUDIOFX_CreatePathEx(in, length, -1, "%s", script);
-    EXPECT_NE(path, nullptr) << script;
-    if (!path) return {};
-    auto out = run_path(path, samples, in.numChannels);
-    AUDIOFX_DestroyPath(path);
-    return out;
-}
-
 std::vector<float> noise(int64_t samples, double amplitude, unsigned seed)
 {
     std::mt19937 generator(seed);
@@ -161,10 +150,7 @@ TEST(Stretch, TempoKeepsThePitchPitchKeepsTheLengthAbsurdFactorsAreRefused)
     const int64_t frames = 2 * kRate;
     const std::vector<float> in = sine(440, kRate, 2, frames);
     for (const auto &c : cases) {
-        AUDIOFX *path = AUDIOFX_CreatePathEx(format(kRate, 2), frames, -1, "%s", c.script);
-        ASSERT_NE(path, nullptr) << c.script;
-        const std::vector<float> out = run_path(path, in, 2, {5000});
-        AUDIOFX_DestroyPath(path);
+        const std::vector<float> out = apply(format(kRate, 2), in, c.script, frames, {5000});
         EXPECT_EQ(static_cast<int64_t>(out.size() / 2), std::llround(frames * c.length_factor)) << c.script;
         const double hz = peak_frequency(out, 2);
         EXPECT_NEAR(hz, c.hz, c.hz * 0.01) << c.script;
