@@ -84,8 +84,7 @@ TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothingInstalledOnesAreListed)
     AUDIOFX_PLUGIN plugin{};
     ASSERT_EQ(AUDIOFX_GetPlugin(index, &plugin), 1);
     EXPECT_EQ(kMda + "Overdrive", plugin.uri);
-    EXPECT_EQ(plugin.audioInputs, 2);
-    EXPECT_EQ(plugin.audioOutputs, 2);
+    EXPECT_EQ(std::make_pair(plugin.audioInputs, plugin.audioOutputs), std::make_pair(2, 2));
     bool found = false;
     for (int p = 0; p < plugin.numPorts; ++p) {
         AUDIOFX_PLUGINPORT port{};

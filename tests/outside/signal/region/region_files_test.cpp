@@ -262,9 +262,7 @@ std::vector<std::pair<std::string, std::string>> valid_files(const ScratchDir &d
 
     // A WAV file to carry cues: a format chunk and a little silence.
     const std::string wav = dir.file("seed.wav");
-    const std::string fmt("\x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 20);
-    write_bytes(wav, std::string("RIFF\x64\0\0\0WAVEfmt ", 16) + fmt + "data" + std::string("\x40\0\0\0", 4) +
-                         std::string(64, '\0'));
+    write_bytes(wav, velmtest::wave_header(1, 8000, 16, 64) + std::string(64, '\0'));
 
     std::vector<std::pair<std::string, std::string>> files;
     for (const char *format : {"LABELS", "VRGN", "WAVE"}) {

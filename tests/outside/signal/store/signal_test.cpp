@@ -21,12 +21,10 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndAbsurdSilenc
     EXPECT_EQ(AUDIOSIGNAL_GetActiveChannelMask(signal), 3u);
     EXPECT_EQ(AUDIOSIGNAL_Destroy(signal), 1);
 
-    AUDIO_FORMAT bad = format_of(0);
-    EXPECT_EQ(AUDIOSIGNAL_New(&bad), nullptr);
-    bad = format_of(33);
-    EXPECT_EQ(AUDIOSIGNAL_New(&bad), nullptr);
-    bad = format_of(1, 0);
-    EXPECT_EQ(AUDIOSIGNAL_NewEx(&bad), nullptr);
+    const AUDIO_FORMAT none = format_of(0), too_many = format_of(33), no_rate = format_of(1, 0);
+    EXPECT_EQ(AUDIOSIGNAL_New(&none), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_New(&too_many), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_NewEx(&no_rate), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_New(nullptr), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, -1), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_Destroy(nullptr), 0);
@@ -107,8 +105,7 @@ TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChangeAndChannelMasks)
 TEST(SignalStoreSignal, HashFollowsTheSamplesAndCopiesAreTheirOwn)
 {
     const Channels samples = random_channels(2, 20000, 2);
-    AUDIOSIGNAL *a = make_signal(samples);
-    AUDIOSIGNAL *b = make_signal(samples);
+    AUDIOSIGNAL *a = make_signal(samples), *b = make_signal(samples);
     EXPECT_EQ(AUDIOSIGNAL_HasValidHash(a), 0);
     AUDIOSIGNAL_HASH ha, hb;
     ASSERT_EQ(AUDIOSIGNAL_GetSignalHash(&ha, a), &ha);
@@ -128,9 +125,7 @@ TEST(SignalStoreSignal, HashFollowsTheSamplesAndCopiesAreTheirOwn)
     EXPECT_EQ(AUDIOSIGNAL_HasValidHash(copy), 1);
     AUDIOSIGNAL_SilenceEx(copy, 0, 0, AUDIOSIGNAL_END);
     EXPECT_EQ(read_all(a), samples) << "an edit of a copy leaves the original";
-    AUDIOSIGNAL_Destroy(copy);
-    AUDIOSIGNAL_Destroy(a);
-    AUDIOSIGNAL_Destroy(b);
+    for (AUDIOSIGNAL *s : {copy, a, b}) AUDIOSIGNAL_Destroy(s);
 }
 
 TEST(SignalStoreSignal, FreedSamplesGoToTheBlockFile)
