@@ -246,9 +246,8 @@ TEST_F(Nesting, FamilyQueriesAndRefusedParents)
 TEST_F(Nesting, ScalingAParentScalesItsDescendants)
 {
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(sentence, 10.0, AUDIOREGION_CHANGE_SCALE));
-    EXPECT_EQ(span(first), Span(16000, 48000));
-    EXPECT_EQ(span(second), Span(48000, 80000));
-    EXPECT_EQ(span(sound), Span(24000, 32000));
+    EXPECT_EQ(std::vector<Span>({span(first), span(second), span(sound)}),
+              std::vector<Span>({{16000, 48000}, {48000, 80000}, {24000, 32000}}));
 }
 
 TEST_F(Nesting, MovingAParentEdgeCarriesOnlyTheChildAtThatEdge)
@@ -258,9 +257,8 @@ TEST_F(Nesting, MovingAParentEdgeCarriesOnlyTheChildAtThatEdge)
     EXPECT_EQ(span(second), Span(32000, 56000));
     // Shrinking past a child cuts it; the one beyond shrinks to the edge.
     ASSERT_TRUE(AUDIOREGION_ChangeEnd(sentence, 3.0, 0));
-    EXPECT_EQ(span(first), Span(16000, 24000));
-    EXPECT_EQ(span(second), Span(24000, 24000));
-    EXPECT_EQ(span(sound), Span(20000, 24000));
+    EXPECT_EQ(std::vector<Span>({span(first), span(second), span(sound)}),
+              std::vector<Span>({{16000, 24000}, {24000, 24000}, {20000, 24000}}));
     // A child's edge cannot leave its parent.
     ASSERT_TRUE(AUDIOREGION_ChangeBegin(first, 0.0, 0));
     EXPECT_EQ(span(first), Span(16000, 24000));
@@ -269,9 +267,8 @@ TEST_F(Nesting, MovingAParentEdgeCarriesOnlyTheChildAtThatEdge)
 TEST_F(Nesting, OffsetsCarryDescendantsAndStayInTheParent)
 {
     ASSERT_TRUE(AUDIOREGION_Offset(sentence, 8000));
-    EXPECT_EQ(span(first), Span(24000, 40000));
-    EXPECT_EQ(span(sound), Span(28000, 32000));
-    EXPECT_EQ(span(second), Span(40000, 56000));
+    EXPECT_EQ(std::vector<Span>({span(first), span(sound), span(second)}),
+              std::vector<Span>({{24000, 40000}, {28000, 32000}, {40000, 56000}}));
     ASSERT_TRUE(AUDIOREGION_Offset(sound, 10 * 8000));
     EXPECT_EQ(span(sound), Span(36000, 40000));
     // A parent and its child in one move go once.
@@ -283,9 +280,8 @@ TEST_F(Nesting, OffsetsCarryDescendantsAndStayInTheParent)
 TEST_F(Nesting, SharesFollowCutsAndTimesWrittenFromOutside)
 {
     set.on_remove(2 * 8000, 8000);   // [2 s, 3 s)
-    EXPECT_EQ(span(sentence), Span(16000, 40000));
-    EXPECT_EQ(span(first), Span(16000, 24000));
-    EXPECT_EQ(span(second), Span(24000, 40000));
+    EXPECT_EQ(std::vector<Span>({span(sentence), span(first), span(second)}),
+              std::vector<Span>({{16000, 40000}, {16000, 24000}, {24000, 40000}}));
     EXPECT_TRUE(AUDIOREGION_IsDeleted(sound));
     EXPECT_EQ(share(second), Span(333, 667));
     // As an undo writes a saved state back into the records.
