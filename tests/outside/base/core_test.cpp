@@ -1,7 +1,15 @@
+// Start-up and shut-down, versions, the log, memory pools, threads and the
+// Lua helpers.
 #include "base_test_support.h"
+#include "outside/base/bllua.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -14,7 +22,6 @@ int Dispose(void *object)
     UnRegisterObject(object);
     return 1;
 }
-
 
 } // namespace
 
@@ -92,4 +99,174 @@ TEST_F(Logging, SinkSeesKeptMessagesAndAFileGetsThemAppended)
     EXPECT_EQ(ReadAll(path), "first\nERROR: second 2\n");
     EXPECT_EQ(BLDEBUG_SetLogFile("/nonexistent-folder/x.log"), 0);
     std::remove(path.c_str());
+}
+
+using MemoryPool = BaseTest;
+
+TEST_F(MemoryPool, BlocksAreZeroFilledOwnedAndReleased)
+{
+    // Delete refuses blocks it does not own.
+    BLMEM a = BLMEM_CreateMemDescrEx("A", 0, 0);
+    BLMEM b = BLMEM_CreateMemDescrEx("B", 0, 0);
+    void *from_a = BLMEM_New(a, 64);
+    EXPECT_EQ(std::memcmp(from_a, std::vector<char>(64, 0).data(), 64), 0) << "blocks are zero-filled";
+    int on_stack = 0;
+    EXPECT_EQ(BLMEM_Delete(b, from_a), 0);
+    EXPECT_EQ(BLMEM_Delete(a, &on_stack), 0);
+    EXPECT_EQ(BLMEM_Delete(a, static_cast<char *>(from_a) + 8), 0);
+    EXPECT_EQ(BLMEM_SizeInMemory(a), 64);
+    EXPECT_EQ(BLMEM_Delete(a, from_a), 1);
+    EXPECT_EQ(BLMEM_Delete(a, from_a), 0) << "a block is deleted once";
+    BLMEM_DisposeMemDescr(a);
+    BLMEM_DisposeMemDescr(b);
+
+    // Disposing frees every block (the leak check would report any left behind);
+    // resetting keeps the pool usable.
+    BLMEM pool = BLMEM_CreateMemDescrEx("Many", 4096, 0);
+    for (int i = 1; i <= 100; ++i) ASSERT_NE(BLMEM_New(pool, static_cast<size_t>(i)), nullptr);
+    EXPECT_EQ(BLMEM_SizeInMemory(pool), 5050);
+    EXPECT_EQ(BLMEM_ResetMemSpace(pool), 1);
+    EXPECT_EQ(BLMEM_SizeInMemory(pool), 0);
+    void *again = BLMEM_New(pool, 16);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(BLMEM_FreeUnusedMemory(pool), 1);
+    EXPECT_EQ(BLMEM_SizeInMemory(pool), 16);
+    EXPECT_EQ(BLMEM_DisposeMemDescr(pool), 1);
+}
+
+TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFailAndOverlapCopy)
+{
+    BLMEM pool = BLMEM_CreateMemDescrEx(nullptr, 0, 0);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_STREQ(BLMEM_Name(pool), "");
+    EXPECT_EQ(BLMEM_New(pool, SIZE_MAX), nullptr);
+    EXPECT_EQ(BLMEM_New(pool, BLMEM_MAX_BLOCK_SIZE + 1), nullptr);
+    EXPECT_EQ(BLMEM_SizeInMemory(pool), 0);
+    void *empty = BLMEM_New(pool, 0);
+    EXPECT_TRUE(empty != nullptr && empty != BLMEM_New(pool, 0));
+    BLMEM_DisposeMemDescr(pool);
+
+    EXPECT_EQ(BLMEM_New(nullptr, 8), nullptr);
+    EXPECT_EQ(BLMEM_Delete(nullptr, &pool), 0);
+    EXPECT_EQ(BLMEM_DisposeMemDescr(nullptr), 0);
+    EXPECT_EQ(BLMEM_ResetMemSpace(nullptr), 0);
+    EXPECT_EQ(BLMEM_FreeUnusedMemory(nullptr), 0);
+    EXPECT_EQ(BLMEM_SizeInMemory(nullptr), -1);
+    EXPECT_EQ(BLMEM_Name(nullptr), nullptr);
+
+    // Overlapping copies move inside one buffer.
+    char text[] = "abcdefgh";
+    EXPECT_EQ(BLMEM_OverlapMemCopy(text + 2, text, 5), text + 2);
+    EXPECT_STREQ(text, "ababcdeh");
+}
+
+using Threads = BaseTest;
+
+TEST_F(Threads, EndThreadJoinsTheWorkerAndMutexesHaveOwners)
+{
+    // Waiting joins the worker: it has finished once EndThread returns.
+    static std::atomic<bool> finished{false};
+    BLTHREAD t = BLTHREAD_AddThread(
+        [](void *) -> void * {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            finished = true;
+            return nullptr;
+        },
+        nullptr, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(BLTHREAD_EndThread(t, 1), 1);
+    EXPECT_TRUE(finished);
+
+    EXPECT_EQ(BLTHREAD_AddThread(nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(BLTHREAD_EndThread(nullptr, 1), 0);
+    EXPECT_EQ(MutexLock(nullptr), 0);
+    EXPECT_EQ(MutexTryLock(nullptr), 0);
+    EXPECT_EQ(MutexUnlock(nullptr), 0);
+    EXPECT_EQ(MutexDestroy(nullptr), 0);
+
+    // A mutex's owner may lock it again; others must wait.
+    BLMUTEX m = MutexInit();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(MutexLock(m), 1);
+    EXPECT_EQ(MutexTryLock(m), 1) << "the owner may take its lock again";
+    int other_try = -1, other_unlock = -1;
+    std::thread([&] {
+        other_try = MutexTryLock(m);
+        other_unlock = MutexUnlock(m);
+    }).join();
+    EXPECT_EQ(std::make_pair(other_try, other_unlock), std::make_pair(0, 0)) << "only the owner may unlock";
+    EXPECT_EQ(MutexDestroy(m), 0) << "a held lock is not destroyed";
+    EXPECT_EQ(MutexUnlock(m), 1);
+    EXPECT_EQ(MutexUnlock(m), 1);
+    EXPECT_EQ(MutexUnlock(m), 0) << "nothing left to unlock";
+    std::thread([&] { other_try = MutexTryLock(m); MutexUnlock(m); }).join();
+    EXPECT_EQ(other_try, 1);
+    EXPECT_EQ(MutexDestroy(m), 1);
+}
+
+namespace {
+
+// A Lua state with the standard libraries and the base module opened.
+class Lua : public BaseTest {
+protected:
+    void SetUp() override
+    {
+        BaseTest::SetUp();
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        lua_pushcfunction(L, luaopen_libvelmbase);
+        lua_call(L, 0, 0);
+    }
+    void TearDown() override
+    {
+        lua_close(L);
+        BaseTest::TearDown();
+    }
+    // Runs a chunk; its first result as text (or the error message).
+    std::string Run(const char *chunk)
+    {
+        if (luaL_dostring(L, chunk) != 0) {
+            std::string error = std::string("error: ") + lua_tostring(L, -1);
+            lua_settop(L, 0);
+            return error;
+        }
+        std::string result = lua_isnoneornil(L, 1) ? "nil" : luaL_checkstring(L, 1);
+        lua_settop(L, 0);
+        return result;
+    }
+    lua_State *L = nullptr;
+};
+
+const luaL_Reg no_calls[] = {{nullptr, nullptr}};
+
+} // namespace
+
+TEST_F(Lua, HelpersRefuseNullArgumentsAndTheBaseModuleAnswers)
+{
+    EXPECT_EQ(L_RegisterType(nullptr, "x", no_calls), 0);
+    EXPECT_EQ(L_RegisterType(L, nullptr, no_calls), 0);
+    EXPECT_EQ(L_OpenModule(L, nullptr, no_calls), 0);
+    EXPECT_EQ(L_Return_ReturnStatus(nullptr, 1, "x"), 0);
+    EXPECT_EQ(L_Return_ReturnStatus(L, 0, nullptr), 2);
+    EXPECT_STREQ(lua_tostring(L, -1), "failed");
+    EXPECT_EQ(L_RegisterType(L, "TEST.Bare", nullptr), 1);
+    EXPECT_EQ(lua_gettop(L), 2) << "registering a type leaves the stack alone";
+
+    // The base module reaches settings, versions and the log.
+    lua_settop(L, 0);
+    BLVERSION_Register("libvelm", 2, 6, 0, 2985);
+    EXPECT_EQ(Run("return libvelmbase.version('libvelm')"), "libvelm 2.6.0.2985");
+    EXPECT_EQ(Run("local v, why = libvelmbase.version('nothing'); return why"), "unknown component");
+
+    EXPECT_EQ(Run("return tostring(libvelmbase.setsetting('libvelm.lua.answer=42'))"), "true");
+    EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.lua.answer"), 42);
+    EXPECT_EQ(Run("return tostring(libvelmbase.setsetting('libvelm.lua.answer=42'))"), "nil");
+    EXPECT_EQ(Run("return libvelmbase.getsetting('libvelm.Lua.Answer')"), "42");
+    EXPECT_EQ(Run("return libvelmbase.getsetting('libvelm.lua.other=[%d]')"), "%d")
+        << "script texts are never used as formats";
+
+    LogCapture log;
+    Run("libvelmbase.log(0, 'from a script %s')");
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].text, "from a script %s");
 }

@@ -9,10 +9,9 @@ namespace {
 
 // A handler that records what it saw and answers as told.
 struct Listener {
-    explicit Listener(std::string n, int a = 1, std::vector<std::string> *j = nullptr) : name(std::move(n)), answer(a), journal(j) {}
     std::string name;
-    int answer;
-    std::vector<std::string> *journal;
+    int answer = 1;
+    std::vector<std::string> *journal = nullptr;
     std::vector<BLNotifyEvent> seen;
 
     static int Handle(const BLNotifyEvent *event, void *user)
@@ -75,7 +74,6 @@ TEST_F(Notify, FirstRefusalIsTheAnswerEveryHandlerStillRunsAndRegistrationRules)
     EXPECT_EQ(BLNOTIFY_SendEvent(d, nullptr, 0, 0x20009, nullptr, nullptr), 1);
     BLNOTIFY_DestroyDispatcher(d);
 
-    // Registration rules and bad handles.
     d = BLNOTIFY_CreateDispatcher(nullptr);
     Listener a{"a"};
     EXPECT_EQ(BLNOTIFY_AddHandler(d, Listener::Handle, &a), 1);

@@ -25,7 +25,6 @@ TEST(DoubleText, VectorRoundTripAndRefusals)
     EXPECT_EQ(std::vector<double>(back, back + 3), std::vector<double>({1, 2.5, -300}));
     EXPECT_EQ(BLSTRING_GetDoubleVectorFromString("[1,2,3]", nullptr, 0), 3) << "counting only";
 
-    // Small buffers and malformed texts are refused.
     char small[8] = "junk";
     EXPECT_EQ(BLSTRING_SetDoubleVectorToString(values, 3, small, sizeof small), -1);
     EXPECT_STREQ(small, "");
@@ -133,7 +132,6 @@ TEST(Display, NonsenseSizesAreIgnoredAndLists)
     BLUTILS_SetDisplaySize(0, -5);
     EXPECT_EQ(BLUTILS_GetDisplayHeight(), 1080);
 
-    // Ordered pointer lists with an iterator.
     int a = 1, b = 2, c = 3;
     DLList *list = DLList_Create();
     ASSERT_NE(list, nullptr);

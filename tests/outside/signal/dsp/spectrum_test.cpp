@@ -1,34 +1,137 @@
-// Spectra of known sines through every window, decibels and the mel scale.
-#include "spectrum_helpers.hpp"
+// FFT processors from start-up to shut-down, spectra of known sines through
+// every window, decibels and the mel scale.
+#include "outside/signal/dspb.h"
+#include "tests/outside/base/base_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
-using dsptest::sine;
-using dsptest::windowed_db;
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
-struct WindowCase {
-    int kind;
-    const char *name;
+struct ProcDeleter {
+    void operator()(DSPB_FFTPROC *p) const { DSPB_FFTProcDestroy(p); }
 };
+using Proc = std::unique_ptr<DSPB_FFTPROC, ProcDeleter>;
 
-const WindowCase kWindows[] = {
-    {DSPB_WINDOW_RECTANGULAR, "rectangular"},         {DSPB_WINDOW_TRIANGULAR, "triangular"},
-    {DSPB_WINDOW_HANNING, "hanning"},                 {DSPB_WINDOW_HAMMING, "hamming"},
-    {DSPB_WINDOW_BLACKMAN, "blackman"},               {DSPB_WINDOW_BLACKMAN_HARRIS, "blackman-harris"},
-    {DSPB_WINDOW_BLACKMAN_NUTTALL, "blackman-nuttall"},
-};
-
-int peak_bin(const std::vector<float> &db)
+// amplitude * sin(2 pi cycles n / period + phase) for n = 0 .. count-1.
+std::vector<float> sine(int count, double amplitude, double cycles, int period, double phase = 0.3)
 {
-    return int(std::max_element(db.begin(), db.end()) - db.begin());
+    std::vector<float> x(count);
+    for (int n = 0; n < count; ++n)
+        x[n] = float(amplitude * std::sin(2.0 * std::numbers::pi * cycles * n / period + phase));
+    return x;
+}
+
+// A frame through a window of its length, as decibels of full scale.
+std::vector<float> windowed_db(const std::vector<float> &frame, int kind)
+{
+    const int n = int(frame.size());
+    std::vector<float> window(n), windowed = frame, db(n / 2 + 1);
+    Proc proc(DSPB_FFTProcCreate(n));
+    if (!DSPB_CreateWindow(kind, window.data(), n) || !proc)
+        return {};
+    DSPB_ApplyWindow(window.data(), windowed.data(), n);
+    if (DSPB_FFTProcExecutePSD(proc.get(), windowed.data(), db.data()) != int(db.size()))
+        return {};
+    DSPB_PSDtoDB(n, db.data(), db.data(), nullptr, DSPB_GetWindowNormFactor(window.data(), n), 200.0);
+    return db;
+}
+
+std::vector<float> noise(int count, uint32_t seed)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> x(count);
+    for (auto &v : x) v = dist(gen);
+    return x;
 }
 
 }  // namespace
+
+TEST(SignalDspStartup, ProcessorsOutliveTheLastFinalize)
+{
+    ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "dspb.fftw.prepare_plans=1"));
+    ASSERT_EQ(DSPB_Initialize(), 1);
+    ASSERT_EQ(DSPB_Initialize(), 1);  // nested
+    Proc before(DSPB_FFTProcCreate(1024));
+    DSPB_Finalize();
+    DSPB_Finalize();
+    DSPB_Finalize();  // one too many does nothing
+    Proc after(DSPB_FFTProcCreate(1024));
+    ASSERT_TRUE(before && after);
+
+    const auto x = sine(1024, 0.7, 37, 1024);
+    std::vector<float> a(513), b(513);
+    ASSERT_EQ(DSPB_FFTProcExecutePSD(before.get(), x.data(), a.data()), 513);
+    ASSERT_EQ(DSPB_FFTProcExecutePSD(after.get(), x.data(), b.data()), 513);
+    EXPECT_EQ(a, b);
+    BLSETTINGS_DeleteEx(nullptr, "dspb.fftw.prepare_plans");
+}
+
+TEST(SignalDspFFTProc, PowerSpectrumKeepsTheFrameEnergy)
+{
+    for (int n : {2, 64, 4096}) {
+        SCOPED_TRACE(n);
+        const auto x = noise(n, 7u + n);
+        Proc proc(DSPB_FFTProcCreate(n));
+        ASSERT_TRUE(proc);
+        std::vector<float> psd(n / 2 + 1);
+        ASSERT_EQ(DSPB_FFTProcExecutePSD(proc.get(), x.data(), psd.data()), n / 2 + 1);
+        // Parseval over the one-sided spectrum: inner bins stand for two.
+        double spectral = psd.front() + psd.back(), temporal = 0.0;
+        for (int k = 1; k < n / 2; ++k) spectral += 2.0 * psd[k];
+        for (float v : x) temporal += double(v) * v;
+        EXPECT_NEAR(spectral / n, temporal, temporal * 1e-5);
+    }
+}
+
+TEST(SignalDspFFTProc, RefusesLengthsThatAreNotPowersOfTwoOrAbsurd)
+{
+    LogCapture log(BLDEBUG_LEVEL_ALL);
+    for (int n : {0, -8, 1, 3, 1000, 6144, DSPB_MAX_FFT_LENGTH * 2, INT32_MIN}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(DSPB_FFTProcCreate(n), nullptr);
+    }
+    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 1000 is not a power of two"), std::string::npos)
+        << log.text();
+    EXPECT_NE(log.text().find("DSPB_FFTProcCreate: FFT length 2097152 is out of range"), std::string::npos)
+        << log.text();
+
+    Proc proc(DSPB_FFTProcCreate(16));
+    float frame[16] = {}, psd[9];
+    EXPECT_EQ(DSPB_FFTProcExecutePSD(nullptr, frame, psd), 0);
+    EXPECT_EQ(DSPB_FFTProcExecutePSD(proc.get(), nullptr, psd), 0);
+    EXPECT_EQ(DSPB_FFTProcExecutePSD(proc.get(), frame, nullptr), 0);
+    DSPB_FFTProcDestroy(nullptr);
+}
+
+TEST(SignalDspFFTProc, ThreadsCreatingAtOnceGetWorkingProcessors)
+{
+    // Plan making is serialised; every thread creating a processor of a new length gets a working one.
+    std::vector<std::thread> workers;
+    std::vector<int> bins(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        workers.emplace_back([&, t] {
+            const int n = 1 << (t + 9);  // 512 .. 65536
+            std::vector<float> frame(n, 0.5f), psd(n / 2 + 1);
+            Proc proc(DSPB_FFTProcCreate(n));
+            bins[t] = proc ? DSPB_FFTProcExecutePSD(proc.get(), frame.data(), psd.data()) : -1;
+        });
+    }
+    for (auto &w : workers)
+        w.join();
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(bins[t], (1 << (t + 9)) / 2 + 1);
+}
 
 // A sine on a bin peaks there at its level in every window (amplitude 0.5 is
 // -6.02 dB of full scale).
@@ -36,11 +139,12 @@ TEST(SignalDspSpectrum, SinesPeakAtTheirLevelInEveryWindow)
 {
     const int n = 1024;
     const auto on_bin = sine(n, 0.5, 100, n);
-    for (const auto &w : kWindows) {
-        SCOPED_TRACE(w.name);
-        const auto db = windowed_db(on_bin, w.kind, n, n);
+    for (int kind : {DSPB_WINDOW_RECTANGULAR, DSPB_WINDOW_TRIANGULAR, DSPB_WINDOW_HANNING, DSPB_WINDOW_HAMMING,
+                     DSPB_WINDOW_BLACKMAN, DSPB_WINDOW_BLACKMAN_HARRIS, DSPB_WINDOW_BLACKMAN_NUTTALL}) {
+        SCOPED_TRACE(kind);
+        const auto db = windowed_db(on_bin, kind);
         ASSERT_EQ(db.size(), size_t(n / 2 + 1));
-        EXPECT_EQ(peak_bin(db), 100);
+        EXPECT_EQ(std::max_element(db.begin(), db.end()) - db.begin(), 100);
         EXPECT_NEAR(db[100], 20.0 * std::log10(0.5), 0.05);
     }
 }
@@ -59,16 +163,13 @@ TEST(SignalDspSpectrum, DecibelsClampAtBothEndsAndBadArgumentsAreRefused)
         EXPECT_EQ(out_odd[k], k == 2 ? 0.0f : -90.0f) << k;
     }
 
-    // Bad arguments are refused.
     const float ones[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     std::fill(out, out + 5, 7.0f);
     EXPECT_EQ(DSPB_PSDtoDB(6, ones, out, nullptr, 1.0, 90.0), 0);
     EXPECT_EQ(DSPB_PSDtoDB(8, nullptr, out, nullptr, 1.0, 90.0), 0);
     EXPECT_EQ(DSPB_PSDtoDB(8, ones, nullptr, nullptr, 1.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, 0.0, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, 1.0, -5.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, NAN, 90.0), 0);
-    EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, 1.0, INFINITY), 0);
+    for (const auto &[norm_factor, floor] : {std::pair{0.0, 90.0}, {1.0, -5.0}, {NAN, 90.0}, {1.0, INFINITY}})
+        EXPECT_EQ(DSPB_PSDtoDB(8, ones, out, nullptr, norm_factor, floor), 0) << norm_factor << " " << floor;
     EXPECT_EQ(out[0], 7.0f);
 }
 
@@ -90,7 +191,7 @@ TEST(SignalDspSpectrum, PreEmphasisWeightsMatchFilteringTheSignal)
         std::vector<float> y(n);
         for (int i = 0; i < n; ++i)
             y[i] = float(x[i] - c * x[(i + n - 1) % n]);
-        dsptest::Proc proc(DSPB_FFTProcCreate(n));
+        Proc proc(DSPB_FFTProcCreate(n));
         std::vector<float> px(n / 2 + 1), py(n / 2 + 1);
         ASSERT_TRUE(DSPB_FFTProcExecutePSD(proc.get(), x.data(), px.data()));
         ASSERT_TRUE(DSPB_FFTProcExecutePSD(proc.get(), y.data(), py.data()));

@@ -11,25 +11,6 @@ using namespace velmtest;
 
 namespace {
 
-// `v` as `n` little-endian bytes.
-std::string le(uint64_t v, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += static_cast<char>(v >> (8 * i));
-    return out;
-}
-
-// A plain PCM "fmt " chunk.
-std::string fmt_chunk(uint16_t channels, uint32_t rate, uint16_t bits) {
-    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
-    return "fmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * block, 4) + le(block, 2) +
-           le(bits, 2);
-}
-
-// A canonical 44-byte WAVE header with the given fields.
-std::string wave_header(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t data_bytes) {
-    return "RIFF" + le(36 + data_bytes, 4) + "WAVE" + fmt_chunk(channels, rate, bits) + "data" + le(data_bytes, 4);
-}
-
 class Corrupt : public ::testing::Test {
 protected:
     // Opening fails with `error`, through every way in.

@@ -61,6 +61,18 @@ std::string output_of(const std::string &command) {
     return text;
 }
 
+std::string le(uint64_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+std::string wave_header(uint16_t channels, uint32_t rate, uint16_t bits, uint64_t data_bytes) {
+    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+    return "RIFF" + le(36 + data_bytes) + "WAVEfmt " + le(16) + le(1, 2) + le(channels, 2) + le(rate) +
+           le(rate * block) + le(block, 2) + le(bits, 2) + "data" + le(data_bytes);
+}
+
 std::string slurp(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

@@ -34,6 +34,11 @@ int run(const std::string &command);
 // The output of a shell command.
 std::string output_of(const std::string &command);
 
+// `v` as `n` little-endian bytes, as file headers hold numbers.
+std::string le(uint64_t v, int n = 4);
+// A canonical 44-byte PCM WAVE header; sizes past 4 GB wrap as a 32-bit field does.
+std::string wave_header(uint16_t channels, uint32_t rate, uint16_t bits, uint64_t data_bytes);
+
 std::string slurp(const std::string &path);
 void write_text(const std::string &path, const std::string &text);
 

@@ -1,8 +1,10 @@
-// Format records, descriptors, filter masks, labels and time conversions.
+// Format records, descriptors, filter masks, labels, time conversions and
+// 16-bit samples.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "outside/signal/audioformat.h"
 
@@ -23,7 +25,6 @@ TEST(FormatRecord, InitNullAndDescriptors) {
     EXPECT_LE(std::strlen(AUDIO_ComposeFormatString(&f)), 32u);
     EXPECT_STREQ(AUDIO_ComposeFormatString(nullptr), "invalid");
 
-    // Descriptors: the type and the entry of the coding.
     int index = -1;
     const struct {
         int container, coding, bits;
@@ -97,6 +98,25 @@ TEST(Time, SamplesAndSecondsConvertBothWaysLabelsNameAndShutDownsNeedStartUps) {
     EXPECT_DOUBLE_EQ(AUDIO_Sample2Time(nullptr, 5), -1.0);
 
     EXPECT_EQ(AUDIO_Finalize(), 0);  // more shut-downs than start-ups
+}
+
+TEST(Sample16, ConversionsRoundClampRoundTripAndCountFrames) {
+    const float floats[] = {0.5f, 1.0f, 2.0f, -1.0f, -3.0f, 0.4f / 32768, 0.6f / 32768, -0.6f / 32768, NAN, INFINITY};
+    int16_t words[10];
+    ASSERT_EQ(AUDIO_IEEEFloatToWord16(floats, words, 10), 10);
+    const int16_t expected[] = {16384, 32767, 32767, -32768, -32768, 0, 1, -1, 0, 32767};
+    EXPECT_EQ(std::vector<int16_t>(words, words + 10), std::vector<int16_t>(expected, expected + 10));
+
+    int16_t all[65536], back[65536];
+    float f[65536];
+    for (int i = 0; i < 65536; ++i) all[i] = static_cast<int16_t>(i - 32768);
+    AUDIO_Word16ToFloatIEEE(all, f, 65536);
+    AUDIO_IEEEFloatToWord16(f, back, 65536);
+    EXPECT_EQ(std::memcmp(all, back, sizeof all), 0);
+    EXPECT_EQ(std::make_pair(f[0], f[32768 + 16384]), std::make_pair(-1.0f, 0.5f)) << "the scale is 32768";
+
+    _audio_format stereo = AUDIO_InitFormat(44100, 2, 16);
+    EXPECT_EQ(AUDIO_SamplesSize16(&stereo, 4095), 1023);  // a partial frame does not count
 }
 
 }  // namespace

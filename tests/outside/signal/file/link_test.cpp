@@ -33,7 +33,6 @@ TEST_F(Link, OpensTheNamedAudioRelativeToTheLinkFolderOrByWholeKeys) {
         EXPECT_TRUE(reader->random_access());
         EXPECT_EQ(read_all(*reader), samples_);
     }
-    // Whole keys and a format string.
     ASSERT_TRUE(write_sndfile(dir_.file("take.pcm"), SF_FORMAT_RAW | SF_FORMAT_PCM_16, 8000, 2, samples_));
     write_text(dir_.file("raw.ini"), "velm.link.file=" + dir_.file("take.pcm") + "\nvelm.link.format=RAW[sr=8000,nc=2]\n");
     auto reader = open_reader(dir_.file("raw.ini").c_str(), "AUTO");

@@ -1,12 +1,23 @@
-// Reading files made by libsndfile and by sox in every listed format.
+// Reading files made by libsndfile and by sox in every listed format, the
+// direct path for plain samples, and the format strings that name them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <thread>
 
+#include "outside/signal/file/direct_pcm_internal.hpp"
+#include "outside/signal/file/formatstring_internal.hpp"
+#include "outside/signal/file/unique_fd_internal.hpp"
 #include "tests/outside/signal/file/reader_helpers.hpp"
 
 using namespace velmsig;
@@ -60,7 +71,6 @@ TEST_P(FileRead, OpensWithItsFormatAndReadsItsSamples) {
     for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], c.tolerance) << i;
     if (c.sequential) return;
     EXPECT_EQ(reader->frames(), 5000);
-    // Random access in the middle, and a short read at the end.
     std::vector<float> part(2 * 100);
     EXPECT_EQ(reader->read(4321, part.data(), 100), 100);
     EXPECT_TRUE(std::equal(part.begin(), part.end(), got.begin() + 2 * 4321));
@@ -114,42 +124,24 @@ TEST(Reader, ConcurrentReadsGetTheirOwnFrames) {
     }
 }
 
-// A RIFF header holds 32-bit sizes: a tool that writes more than 4 GB of
-// samples without switching to a 64-bit header leaves the size modulo 4 GB.
-// The files are sparse, so the tests cost no disk space.
-static void write_wrapped_wave(const std::string &path, uint16_t channels, uint16_t bits, int64_t data_bytes,
-                        const std::vector<uint8_t> &last_frame) {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    const auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-    const auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
-    std::fputs("RIFF", f);
-    u32(static_cast<uint32_t>(36 + data_bytes));
-    std::fputs("WAVEfmt ", f);
-    u32(16), u16(1), u16(channels), u32(44100), u32(44100u * block), u16(block), u16(bits);
-    std::fputs("data", f);
-    u32(static_cast<uint32_t>(data_bytes));
-    ASSERT_EQ(fseeko(f, 44 + data_bytes - int64_t(last_frame.size()), SEEK_SET), 0);
-    std::fwrite(last_frame.data(), last_frame.size(), 1, f);
-    ASSERT_EQ(std::fclose(f), 0);
-}
-
-// Past 4 GB: six-byte frames that do not divide 4 GB (the wrapped size is no
-// whole number of frames); exactly 4 GB, whose wrapped size claims no frame
-// at all. Every frame is there.
+// Past 4 GB a tool that keeps the 32-bit RIFF header leaves sizes modulo 4 GB:
+// six-byte frames that do not divide 4 GB, and exactly 4 GB, which claims no
+// frame at all. Every frame is there (the files are sparse).
 TEST(Reader, WrappedWaveOpensWithItsWholeLength) {
     const struct {
         uint16_t bits;
         int64_t frames;
-        std::vector<uint8_t> last;  // one stereo frame
+        std::string last;  // one stereo frame
         float left, right;
-    } cases[] = {{24, ((int64_t{1} << 32) / 6) + 1000, {0x00, 0x00, 0x10, 0x00, 0x00, 0xF0}, 0.125f, -0.125f},
-                 {16, int64_t{1} << 30, {0xB8, 0x0B, 0x48, 0xF4}, 3000 / 32768.0f, -3000 / 32768.0f}};
+    } cases[] = {{24, ((int64_t{1} << 32) / 6) + 1000, std::string("\x00\x00\x10\x00\x00\xF0", 6), 0.125f, -0.125f},
+                 {16, int64_t{1} << 30, "\xB8\x0B\x48\xF4", 3000 / 32768.0f, -3000 / 32768.0f}};
     TempDir dir;
     for (const auto &c : cases) {
         const std::string path = dir.file("long.wav");
-        write_wrapped_wave(path, 2, c.bits, c.frames * c.bits / 4, c.last);
+        const int64_t data_bytes = c.frames * c.bits / 4;
+        write_text(path, wave_header(2, 44100, c.bits, data_bytes));
+        std::filesystem::resize_file(path, 44 + data_bytes - c.last.size());
+        std::ofstream(path, std::ios::binary | std::ios::app) << c.last;
         auto reader = open_reader(path.c_str(), "AUTO");
         ASSERT_NE(reader, nullptr);
         ASSERT_EQ(reader->frames(), c.frames);
@@ -232,5 +224,103 @@ INSTANTIATE_TEST_SUITE_P(Formats, SoxRead, ::testing::Values(SoxCase{"wav", "-b 
                                            SoxCase{"ogg", "", AUDIO_CONTAINER_OGG, false},
                                            SoxCase{"mp3", "", AUDIO_CONTAINER_MPEG, false}),
                          [](const auto &info) { return std::string(info.param.extension); });
+
+// Samples read straight from the file equal libsndfile's own conversion, for
+// every coding and byte order the direct path takes.
+TEST(DirectPcm, MatchesLibsndfileInBothByteOrders) {
+    TempDir dir;
+    auto samples = test_signal(3, 5000);
+    samples[0] = -1.0f;  // full scale both ways
+    samples[1] = 0.999f;
+    for (const auto &[sf, coding] : {std::pair{SF_FORMAT_PCM_S8, AUDIO_FORMAT_PCM_S8}, {SF_FORMAT_PCM_U8, AUDIO_FORMAT_PCM_U8},
+                                     {SF_FORMAT_PCM_16, AUDIO_FORMAT_PCM_16}, {SF_FORMAT_PCM_24, AUDIO_FORMAT_PCM_24},
+                                     {SF_FORMAT_PCM_32, AUDIO_FORMAT_PCM_32}, {SF_FORMAT_FLOAT, AUDIO_FORMAT_FLOAT}})
+        for (int order : {SF_ENDIAN_LITTLE, SF_ENDIAN_BIG}) {
+            std::string path = dir.file("x.raw");
+            ASSERT_TRUE(write_sndfile(path, SF_FORMAT_RAW | sf | order, 8000, 3, samples));
+            SF_INFO info{0, 8000, 3, SF_FORMAT_RAW | sf | order, 0, 0};
+            SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
+            ASSERT_NE(f, nullptr);
+            std::vector<float> theirs(samples.size());
+            ASSERT_EQ(sf_readf_float(f, theirs.data(), 5000), 5000);
+            sf_close(f);
+
+            UniqueFd fd(open(path.c_str(), O_RDONLY));
+            DirectPcm direct(fd.get(), 0, coding, 3, order == SF_ENDIAN_BIG);
+            ASSERT_TRUE(DirectPcm::handles(coding));
+            std::vector<float> ours(samples.size());
+            // Two pieces, the second running past the end.
+            ASSERT_EQ(direct.read(0, ours.data(), 1234), 1234);
+            ASSERT_EQ(direct.read(1234, ours.data() + 3 * 1234, 9999), 5000 - 1234);
+            EXPECT_EQ(ours, theirs) << sf << " " << order;
+        }
+}
+
+// Stores words as they are in memory; the descriptor of the raw file.
+template <typename Word>
+UniqueFd raw_file(const std::string &path, const std::vector<Word> &words) {
+    UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600));
+    const auto bytes = static_cast<ssize_t>(words.size() * sizeof(Word));
+    EXPECT_EQ(write(fd.get(), words.data(), static_cast<size_t>(bytes)), bytes);
+    return fd;
+}
+
+// 32-bit values round like a scalar conversion, at the extremes and between two floats.
+TEST(DirectPcm, ThirtyTwoBitValuesRoundLikeAScalarConversion) {
+    TempDir dir;
+    constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    const std::vector<int32_t> values{lo, lo + 1, hi, hi - 1, 0, 1, -1, (1 << 24) + 1, -(1 << 24) - 1, 0x7FFFFFC0, 0x40000041};
+    UniqueFd fd = raw_file(dir.file("edges32.raw"), values);
+    DirectPcm direct(fd.get(), 0, AUDIO_FORMAT_PCM_32, 1, false);
+    std::vector<float> out(values.size());
+    ASSERT_EQ(direct.read(0, out.data(), static_cast<int64_t>(values.size())), static_cast<int64_t>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(static_cast<float>(values[i]) / 2147483648.0f))
+            << values[i];
+}
+
+TEST(FormatString, ParsesNamesKeysAndConversionsAndComposesThemBack) {
+    ParsedFormat f;
+    ASSERT_TRUE(parse_format_string("AUTO[sr=8000,nc=1]", &f));
+    EXPECT_EQ(f.name, "AUTO");
+    EXPECT_EQ(std::vector<int>({f.container, f.sample_rate, f.channels}), std::vector<int>({0, 8000, 1}));
+    ASSERT_TRUE(parse_format_string("raw[SR=44100,nc=2,bps=24,endian=big,offset=128]", &f));
+    EXPECT_EQ(f.name, "RAW");
+    EXPECT_EQ(std::vector<int64_t>({f.container, f.bits, f.big_endian, f.offset}),
+              std::vector<int64_t>({AUDIO_CONTAINER_RAW, 24, 1, 128}));
+    ASSERT_TRUE(parse_format_string("WAVFLOAT", &f));
+    EXPECT_EQ(std::make_pair(int(f.container), int(f.coding)), std::make_pair(AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT));
+    ASSERT_TRUE(parse_format_string("AUTO:FMTCONV[sr=22050,nc=2,nbits=16]", &f));
+    EXPECT_TRUE(f.conversion.present);
+    EXPECT_EQ(std::vector<int>({f.conversion.sample_rate, f.conversion.channels, f.conversion.bits}),
+              std::vector<int>({22050, 2, 16}));
+    for (const char *automatic : {static_cast<const char *>(nullptr), ""}) {
+        ASSERT_TRUE(parse_format_string(automatic, &f));
+        EXPECT_EQ(f.name, "AUTO");
+    }
+
+    for (const char *text : {"AUTO", "WAVE[nbits=24]", "RAW[sr=8000,nc=1,nbits=16,endian=little,offset=44]",
+                             "OGG[quality=0.5]", "AUTO:FMTCONV[sr=16000,nc=1,nbits=16]", "FLAC[sr=96000,nc=6]"}) {
+        f = ParsedFormat{};
+        ASSERT_TRUE(parse_format_string(text, &f)) << text;
+        EXPECT_EQ(compose_format_string(f), text);
+    }
+}
+
+TEST(FormatString, RefusesMalformedTexts) {
+    for (const char *text :
+         {"WAVE[", "WAVE]", "WAVE[]x", "[sr=1]", "NOSUCH", "WAVE[sr]", "WAVE[sr=]", "WAVE[=8000]", "WAVE[sr=8000,]",
+          "WAVE[,sr=8000]", "WAVE[sr=8000 ]", "WAVE [sr=8000]", "WAVE[sr=0]", "WAVE[sr=-5]", "WAVE[sr=99999999999]",
+          "WAVE[sr=12abc]", "WAVE[nc=65]", "WAVE[nc=0]", "WAVE[nbits=12]", "WAVE[nbits=48]", "WAVE[colour=red]",
+          "WAVE[sr=8000][nc=1]", "WAVE[sr=[8000]]", "RAW[endian=middle]", "OGG[quality=2]", "OGG[quality=nan]",
+          "AUTO:", "AUTO:FMTCONV[sr=1]:FMTCONV[nc=1]", "AUTO:GAIN[x=1]", "AUTO:FMTCONV[nc=x]", "WA-VE",
+          "WAVE[sr=8000\n]", "WAVE\x01"}) {
+        ParsedFormat f;
+        EXPECT_FALSE(parse_format_string(text, &f)) << text;
+    }
+    std::string huge = "WAVE[sr=" + std::string(5000, '1') + "]";
+    ParsedFormat f;
+    EXPECT_FALSE(parse_format_string(huge.c_str(), &f));
+}
 
 }  // namespace

@@ -216,59 +216,35 @@ TEST(Save, RefusesWhatTheTypeCannotHold) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
-// Old file, a save attempt in a forked child (which may change its limits or
-// identity), then the checks.
-class FailedSave : public ::testing::Test {
-protected:
-    void SetUp() override {
-        path_ = dir_.file("old.wav");
-        ASSERT_TRUE(write_sndfile(path_, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test_signal(1, 4000)));
-        before_ = slurp(path_);
+// A save that fails on a full disk (a file size limit in a forked child) or is
+// abandoned leaves the old file byte for byte and no temporary file.
+TEST(Save, FullDiskOrAbandonedWriterLeaveTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("old.wav");
+    ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test_signal(1, 4000)));
+    const std::string before = slurp(path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead of killing
+        struct rlimit limit = {64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = save(path, pcm_format(8000, 2, 16), "WAVE", test_signal(2, 200000));
+        _exit(saved ? 1 : AUDIOSIGNAL_GetLastError() == AUDIO_ERROR_WRITE ? 0 : 2);
     }
-
-    // Runs `prepare` then a save of a large file in a child; the child's
-    // exit status is 0 when the save failed as it should.
-    template <typename F>
-    int save_in_child(F prepare) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            prepare();
-            auto samples = test_signal(2, 200000);
-            bool saved = save(path_, pcm_format(8000, 2, 16), "WAVE", samples);
-            _exit(saved ? 1 : AUDIOSIGNAL_GetLastError() == expected_error_ ? 0 : 2);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    void expect_old_file_intact() {
-        EXPECT_EQ(slurp(path_), before_);
-        EXPECT_EQ(dir_.entries(), std::vector<std::string>{"old.wav"});
-    }
-
-    TempDir dir_;
-    std::string path_;
-    std::string before_;
-    const int expected_error_ = AUDIO_ERROR_WRITE;
-};
-
-TEST_F(FailedSave, FullDiskOrAbandonedWriterLeaveTheOldFile) {
-    EXPECT_EQ(save_in_child([] {
-                  signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead of killing
-                  struct rlimit limit = {64 * 1024, 64 * 1024};
-                  setrlimit(RLIMIT_FSIZE, &limit);
-              }),
-              0);
-    expect_old_file_intact();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(slurp(path), before);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.wav"});
 
     {
-        auto writer = create_writer(path_.c_str(), pcm_format(8000, 1, 16), "WAVE", nullptr);
+        auto writer = create_writer(path.c_str(), pcm_format(8000, 1, 16), "WAVE", nullptr);
         ASSERT_NE(writer, nullptr);
         ASSERT_TRUE(writer->write(test_signal(1, 100).data(), 100));
-        EXPECT_EQ(dir_.entries().size(), 2u);  // the temporary file beside it
+        EXPECT_EQ(dir.entries().size(), 2u);  // the temporary file beside it
     }
-    expect_old_file_intact();
+    EXPECT_EQ(slurp(path), before);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.wav"});
 }
 
 // A save through a symbolic link replaces the file it names, keeping its

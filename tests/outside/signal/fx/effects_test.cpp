@@ -1,5 +1,6 @@
-// Sample effects: offsets and gains, amplify, invert, normalize, fades and
-// the dithered quantizer.
+// Sample effects: offsets and gains, amplify, invert, normalize, fades, the
+// dithered quantizer, tempo and pitch on a sine, and playback gains that glide
+// toward their targets.
 #include "fx_test_support.hpp"
 
 #include <random>
@@ -7,17 +8,6 @@
 using namespace fxtest;
 
 namespace {
-
-std::vector<float> apply(const _audio_format &in, const std::vector<float> &samples, const char *script,
-                         int64_t length = -1)
-{
-    AUDIOFX *path = AUDIOFX_CreatePathEx(in, length, -1, "%s", script);
-    EXPECT_NE(path, nullptr) << script;
-    if (!path) return {};
-    auto out = run_path(path, samples, in.numChannels);
-    AUDIOFX_DestroyPath(path);
-    return out;
-}
 
 std::vector<float> noise(int64_t samples, double amplitude, unsigned seed)
 {
@@ -39,12 +29,10 @@ void expect_near(const std::vector<float> &got, const std::vector<float> &expect
 
 TEST(Gain, GainsOffsetsAmplifyInvertAndNormalize)
 {
-    // Gains in decibels per channel or for all.
     const std::vector<float> pair = {0.5f, 0.5f, -0.25f, -0.25f};
     expect_near(apply(format(8000, 2), pair, "GAIN[gains=[-6.020599913279624,0]]"), {0.25f, 0.5f, -0.125f, -0.25f});
     expect_near(apply(format(8000, 2), pair, "gain[db=6.020599913279624, offsets=0.1]"), {1.2f, 1.2f, -0.3f, -0.3f});
 
-    // Amplify, invert and normalize.
     const std::vector<float> few = {0.1f, -0.2f, 0.05f, 0.125f};
     expect_near(apply(format(8000, 1), few, "amplify[factor=2]"), {0.2f, -0.4f, 0.1f, 0.25f});
     expect_near(apply(format(8000, 1), few, "amplify[db=-20]"), {0.01f, -0.02f, 0.005f, 0.0125f});
@@ -75,7 +63,6 @@ TEST(Fade, InRisesFromSilenceOutFallsToItAndLengthDefaultsToTheStream)
     EXPECT_LT(std::abs(out[out.size() - 3]), 0.01);
     EXPECT_NEAR(out[1000], 0.5, 0.01);
 
-    // Fades stream across blocks.
     const auto tone = sine(300, 8000, 2, 4000);
     expect_block_size_does_not_matter(format(8000, 2), "fadein[length=3000]", tone, {1, 13, 999});
     expect_block_size_does_not_matter(format(8000, 2), "fadeout[length=3000]:quantizer[type=PCM8]", tone, {77});
@@ -124,4 +111,94 @@ TEST(Quantizer, TriangularDitherAddsAQuarterStepSquaredOfNoiseAndClips)
 
     EXPECT_EQ(apply(format(44100, 1), {1.5f, -3.0f}, "quantizer[type=PCM16,dither=none]"),
               (std::vector<float>{32767.0f / 32768.0f, -1.0f}));
+}
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// The strongest frequency of channel 0 between 100 and 2000 Hz over the
+// middle of x: a coarse search in 10 Hz steps, then in 0.5 Hz steps.
+double peak_frequency(const std::vector<float> &x, int channels)
+{
+    const size_t frames = x.size() / channels, middle = std::min<size_t>(frames, 16384);
+    const std::vector<float> part(x.begin() + (frames - middle) / 2 * channels,
+                                  x.begin() + (frames + middle) / 2 * channels);
+    const auto strongest = [&](double from, double to, double step) {
+        double best = from, best_level = -1;
+        for (double hz = from; hz <= to; hz += step) {
+            const double level = tone_level(part, channels, 0, hz, kRate);
+            if (level > best_level) best_level = level, best = hz;
+        }
+        return best;
+    };
+    const double coarse = strongest(100, 2000, 10);
+    return strongest(coarse - 10, coarse + 10, 0.5);
+}
+
+TEST(Stretch, TempoKeepsThePitchPitchKeepsTheLengthAbsurdFactorsAreRefused)
+{
+    const struct {
+        const char *script;
+        double length_factor, hz;
+    } cases[] = {
+        {"tempo[factor=2]", 0.5, 440},
+        {"tempo[factor=0.75]", 1 / 0.75, 440},
+        {"pitch[semitones=12]", 1, 880},
+        {"pitch[semitones=-5]", 1, 440 * std::pow(2.0, -5 / 12.0)},
+    };
+    const int64_t frames = 2 * kRate;
+    const std::vector<float> in = sine(440, kRate, 2, frames);
+    for (const auto &c : cases) {
+        const std::vector<float> out = apply(format(kRate, 2), in, c.script, frames, {5000});
+        EXPECT_EQ(static_cast<int64_t>(out.size() / 2), std::llround(frames * c.length_factor)) << c.script;
+        const double hz = peak_frequency(out, 2);
+        EXPECT_NEAR(hz, c.hz, c.hz * 0.01) << c.script;
+        EXPECT_NEAR(tone_level(out, 2, 0, hz, kRate), 0.5, 0.15) << c.script;
+    }
+
+    LogCapture log;
+    const char *refused[] = {"tempo", "tempo[factor=0]", "tempo[factor=100]", "tempo[factor=-1]",
+                             "pitch", "pitch[semitones=100]"};
+    for (const char *script : refused)
+        EXPECT_EQ(AUDIOFX_CreatePathEx(format(kRate, 1), 1000, -1, "%s", script), nullptr) << script;
+    // They hold the whole stream: not for streams of unknown length.
+    EXPECT_EQ(AUDIOFX_CreatePathEx(format(kRate, 1), -1, -1, "tempo[factor=2]"), nullptr);
+    EXPECT_EQ(log.errors().size(), std::size(refused) + 1);
+}
+
+}  // namespace
+
+TEST(GainFade, GainsMoveByOneStepPerFrame)
+{
+    std::vector<float> samples(2 * 12, 1.0f);
+    const double target[2] = {1.0, 0.0};
+    double current[2] = {0.0, 1.0};
+    ASSERT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 12, target, current, 0.1, 2), 1);
+    for (int f = 0; f < 12; ++f) {
+        const double rising = f < 10 ? 0.1 * (f + 1) : 1.0;
+        EXPECT_NEAR(samples[2 * f], rising, 1e-6) << f;
+        EXPECT_NEAR(samples[2 * f + 1], 1.0 - rising, 1e-6) << f;
+    }
+    EXPECT_EQ(std::make_pair(current[0], current[1]), std::make_pair(1.0, 0.0));
+}
+
+TEST(GainFade, ChannelsBeyondSixKeepTheirSamplesAndBadArgumentsChangeNothing)
+{
+    std::vector<float> samples(8, 0.5f);
+    const double target[AUDIO_GAIN_CHANNELS] = {0, 0, 0, 0, 0, 0};
+    double current[AUDIO_GAIN_CHANNELS] = {0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 1, target, current, 0.1, 8), 1);
+    EXPECT_EQ(samples, (std::vector<float>{0, 0, 0, 0, 0, 0, 0.5f, 0.5f}));
+
+    samples.assign(2, 1.0f);
+    current[0] = current[1] = 0.5;
+    EXPECT_EQ(AUDIO_ChangeGainsWidthFade(nullptr, 1, target, current, 0.1, 2), 0);
+    EXPECT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), -1, target, current, 0.1, 2), 0);
+    EXPECT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 1, nullptr, current, 0.1, 2), 0);
+    EXPECT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 1, target, nullptr, 0.1, 2), 0);
+    EXPECT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 1, target, current, -0.1, 2), 0);
+    EXPECT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 1, target, current, 0.1, 0), 0);
+    EXPECT_EQ(samples[0], 1.0f);
+    EXPECT_EQ(current[0], 0.5);
 }

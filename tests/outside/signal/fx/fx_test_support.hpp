@@ -69,6 +69,19 @@ inline std::vector<float> run_path(AUDIOFX *path, const std::vector<float> &in, 
     return out;
 }
 
+// The output of a path made from the script (of `length` frames, -1 for
+// unknown); empty when the script is refused.
+inline std::vector<float> apply(const _audio_format &in, const std::vector<float> &samples, const char *script,
+                                int64_t length = -1, std::vector<int64_t> blocks = {4096})
+{
+    AUDIOFX *path = AUDIOFX_CreatePathEx(in, length, -1, "%s", script);
+    EXPECT_NE(path, nullptr) << script;
+    if (!path) return {};
+    auto out = run_path(path, samples, in.numChannels, std::move(blocks));
+    AUDIOFX_DestroyPath(path);
+    return out;
+}
+
 // The output of a path fed in odd blocks equals the output of one call.
 inline void expect_block_size_does_not_matter(const _audio_format &in, const char *script,
                                               const std::vector<float> &samples, std::vector<int64_t> blocks)
@@ -98,14 +111,6 @@ inline double tone_level(const std::vector<float> &x, int channels, int channel,
         window_sum += w;
     }
     return 2 * std::hypot(re, im) / window_sum;
-}
-
-inline double channel_mean(const std::vector<float> &x, int channels, int channel)
-{
-    double sum = 0;
-    for (size_t i = channel; i < x.size(); i += channels)
-        sum += x[i];
-    return sum / static_cast<double>(x.size() / channels);
 }
 
 }  // namespace fxtest

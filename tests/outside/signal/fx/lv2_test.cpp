@@ -18,17 +18,6 @@ const bool lv2_path_set = [] {
 const std::string kMda = "http://drobilla.net/plugins/mda/";
 constexpr int kRate = 48000;
 
-std::vector<float> run_script(const std::string &script, const std::vector<float> &in, int channels,
-                              std::vector<int64_t> blocks = {4096})
-{
-    AUDIOFX *path = AUDIOFX_CreatePathEx(format(kRate, channels), -1, -1, "%s", script.c_str());
-    EXPECT_NE(path, nullptr) << script;
-    if (!path) return {};
-    std::vector<float> out = run_path(path, in, channels, std::move(blocks));
-    AUDIOFX_DestroyPath(path);
-    return out;
-}
-
 // Overdrive without drive is a plain gain: output 0 .. 1 spans -20 .. +20 dB.
 TEST(Lv2Stage, GainPluginScalesBySettingAndLatencyIsTakenOut)
 {
@@ -36,7 +25,7 @@ TEST(Lv2Stage, GainPluginScalesBySettingAndLatencyIsTakenOut)
         const std::vector<float> in = sine(440, kRate, channels, kRate / 2, 0.2);
         for (double output : {0.25, 0.5, 0.75}) {
             const std::string script = "lv2[uri=" + kMda + "Overdrive,drive=0,OUTPUT=" + std::to_string(output) + "]";
-            const std::vector<float> out = run_script(script, in, channels, {1000, 333});
+            const std::vector<float> out = apply(format(kRate, channels), in, script.c_str(), -1, {1000, 333});
             ASSERT_EQ(out.size(), in.size()) << script;
             const double gain = std::pow(10.0, (40 * output - 20) / 20);
             for (size_t i = 0; i < in.size(); ++i)
@@ -56,7 +45,7 @@ TEST(Lv2Stage, GainPluginScalesBySettingAndLatencyIsTakenOut)
     for (const auto &c : cases) {
         const std::vector<float> in = sine(440, kRate, c.channels, c.frames);
         const std::string script = std::string("lv2[uri=urn:velm:test:delay,") + c.settings + "]";
-        const std::vector<float> out = run_script(script, in, c.channels, {777, 100, 5000});
+        const std::vector<float> out = apply(format(kRate, c.channels), in, script.c_str(), -1, {777, 100, 5000});
         ASSERT_EQ(out.size(), in.size()) << script;
         EXPECT_EQ(out, in) << script << " channels " << c.channels;
     }
@@ -89,15 +78,13 @@ TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothingInstalledOnesAreListed)
     for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], in[2 * i]);
     AUDIOSIGNAL_Destroy(signal);
 
-    // The installed plug-ins are listed with their ports.
     ASSERT_GT(AUDIOFX_CountPlugins(), 0);
     const int index = AUDIOFX_FindPlugin((kMda + "Overdrive").c_str());
     ASSERT_GE(index, 0);
     AUDIOFX_PLUGIN plugin{};
     ASSERT_EQ(AUDIOFX_GetPlugin(index, &plugin), 1);
     EXPECT_EQ(kMda + "Overdrive", plugin.uri);
-    EXPECT_EQ(plugin.audioInputs, 2);
-    EXPECT_EQ(plugin.audioOutputs, 2);
+    EXPECT_EQ(std::make_pair(plugin.audioInputs, plugin.audioOutputs), std::make_pair(2, 2));
     bool found = false;
     for (int p = 0; p < plugin.numPorts; ++p) {
         AUDIOFX_PLUGINPORT port{};

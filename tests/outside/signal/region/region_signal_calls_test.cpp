@@ -1,10 +1,44 @@
-// The AUDIOSIGNAL_ region calls on the library's signals.
+// The AUDIOSIGNAL_ region calls on the library's signals, and regions in the
+// WAV files they are saved to.
+#include <string>
+
+#include "outside/signal/audio.h"
 #include "tests/outside/base/base_test_support.h"
-#include "tests/outside/signal/region/region_signal_support.hpp"
+#include "tests/outside/signal/region/region_test_support.hpp"
 
 namespace {
 
-using SignalRegions = SignalTest;
+// A document-like parent: track requests answered as the region tests' host
+// does, anything else accepted.
+struct Document : TestHost {
+    static int callback(void *parent, int code, void *data1, void *data2)
+    {
+        auto *doc = static_cast<Document *>(parent);
+        return code == 0x10025 || code == 0x10026 ? doc->region_request(uint32_t(code), data1, data2) : 1;
+    }
+};
+
+// Ten seconds of silence at 8000 Hz, its parent a Document.
+class SignalRegions : public ::testing::Test {
+protected:
+    AUDIO_FORMAT format = AUDIO_InitFormat(8000, 1, 16);
+    AUDIOSIGNAL *signal = AUDIOSIGNAL_CreateSilence(&format, 80000);
+    Document doc;
+    ScratchDir dir;
+
+    void SetUp() override
+    {
+        ASSERT_NE(signal, nullptr);
+        ASSERT_TRUE(AUDIOSIGNAL_SetParentObject(signal, &doc, Document::callback));
+        AUDIOSIGNAL_ResetLastError();
+    }
+    void TearDown() override { AUDIOSIGNAL_Destroy(signal); }
+
+    AUDIOREGION *add(double begin, double end, int track = 0, const char *label = nullptr)
+    {
+        return AUDIOSIGNAL_AddRegionToTrackEx(signal, 0, begin, end, label, nullptr, track);
+    }
+};
 
 TEST_F(SignalRegions, NullSignalsAndBadArgumentsFailAddingChangesTheSignalUnlessQuiet)
 {
@@ -128,6 +162,26 @@ TEST_F(SignalRegions, RegionFilesThroughTheSignal)
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(AUDIOSIGNAL_WriteRegions(signal, own.c_str(), "MIDI"), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
+}
+
+// Regions live in the WAV files the signals are saved to.
+TEST_F(SignalRegions, CuesInTheSavedWaveFile)
+{
+    const std::string path = dir.file("take.wav");
+    ASSERT_TRUE(AUDIOSIGNAL_Save(signal, path.c_str(), "WAVE"));
+    add(0.25, 0.25, 0, "cue");
+    add(1.0, 1.5, 0, "range");
+    ASSERT_EQ(AUDIOSIGNAL_WriteRegions(signal, path.c_str(), "AUTO"), 1);
+
+    AUDIOSIGNAL *opened = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_NumSamples(opened), 80000);
+    ASSERT_EQ(AUDIOSIGNAL_ReadRegions(opened, path.c_str(), "WAVE"), 1);
+    EXPECT_EQ(AUDIOSIGNAL_CountRegions(opened, 0, 0, 0, 0, nullptr), 2);
+    AUDIOREGION *range = AUDIOSIGNAL_FindRegion(opened, 0, -1, "range", nullptr, -1, 0);
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(span(range), Span(8000, 12000));
+    AUDIOSIGNAL_Destroy(opened);
 }
 
 }  // namespace

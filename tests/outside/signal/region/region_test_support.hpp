@@ -1,6 +1,9 @@
-// A stand-in for the signal that holds a region set, and scratch files.
+// A stand-in for the signal that holds a region set, scratch files, and a
+// fixture for the region file tests.
 #ifndef REGION_TEST_SUPPORT_HPP
 #define REGION_TEST_SUPPORT_HPP
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -9,8 +12,12 @@
 #include <tuple>
 #include <vector>
 
+#include "outside/signal/region/region_files.hpp"
 #include "outside/signal/region/region_internal.hpp"
 #include "tests/outside/signal/file/file_helpers.hpp"
+
+using velmsig::Region;
+using velmsig::RegionSet;
 
 struct TestHost : velmsig::RegionHost {
     int rate = 8000;
@@ -67,5 +74,14 @@ inline Cues cues_of(const velmsig::RegionSet &set)
 using ScratchDir = velmtest::TempDir;
 inline void write_bytes(const std::string &path, const std::string &bytes) { velmtest::write_text(path, bytes); }
 inline std::string read_bytes(const std::string &path) { return velmtest::slurp(path); }
+
+// A region set on the stand-in (8000 Hz, ten seconds) and a scratch folder.
+class RegionFileTest : public ::testing::Test {
+protected:
+    TestHost host;
+    RegionSet set{&host};
+    ScratchDir dir;
+    std::vector<std::string> problems;
+};
 
 #endif  // REGION_TEST_SUPPORT_HPP

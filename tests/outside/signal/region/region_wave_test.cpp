@@ -1,6 +1,5 @@
 // Cue points and labelled ranges inside WAV files, written here by hand
 // chunk by chunk, and rewritten without touching the audio.
-#include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <sys/stat.h>
@@ -8,21 +7,11 @@
 
 #include <cmath>
 
-#include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
-
-using velmsig::Region;
-using velmsig::RegionSet;
 
 namespace {
 
-// `v` as `n` little-endian bytes.
-std::string le(uint32_t v, int n = 4)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xFF);
-    return out;
-}
+using velmtest::le;
 
 std::string chunk(const std::string &id, const std::string &body)
 {
@@ -67,12 +56,8 @@ std::vector<short> samples_of(const std::string &path)
     return out;
 }
 
-class WaveCues : public ::testing::Test {
+class WaveCues : public RegionFileTest {
 protected:
-    TestHost host;
-    RegionSet set{&host};
-    ScratchDir dir;
-    std::vector<std::string> problems;
     std::string path = dir.file("take.wav");
 
     void SetUp() override { host.frames = 8000; }
@@ -144,7 +129,6 @@ TEST_F(WaveCues, AStaleRiffSizeDoesNotCutTheAudioAFileTooBigIsLeftAloneAndDamage
     EXPECT_EQ(st.st_size, big);
     EXPECT_EQ(dir.entries().size(), 1u);
 
-    // Other files are refused.
     set.delete_all();
     const struct {
         std::string bytes;

@@ -1,6 +1,10 @@
-// Edits checked sample by sample against the same edits on plain vectors.
+// Edits checked sample by sample against the same edits on plain vectors;
+// effect scripts over ranges, whole-signal transforms, and the saved states
+// the undo history keeps.
 #include <algorithm>
+#include <cmath>
 
+#include "outside/signal/audioregion.h"
 #include "store_test_support.hpp"
 
 using namespace store_test;
@@ -100,7 +104,6 @@ TEST_F(SignalStoreEdit, CopyAppendsToAResultAndOptionsChooseTheChannels)
     EXPECT_EQ(read_all(result), expected);
     EXPECT_EQ(AUDIOSIGNAL_CopyEx(signal, signal, 0, 0, 5), nullptr);
     AUDIOSIGNAL_Destroy(result);
-    // Copy options choose the channels.
     AUDIOSIGNAL_DisableChannel(signal, 0);
     AUDIOSIGNAL *active = AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 0, 50);
     EXPECT_EQ(AUDIOSIGNAL_NumChannels(active), 1);
@@ -206,7 +209,6 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannel
     ref.replace(299000, 300000, {std::vector<float>(990, 0.0f)});
     expect_same();
 
-    // Channel operations: swapping, copying one, combining two.
     ASSERT_EQ(AUDIOSIGNAL_SwapChannels(signal), 1);
     std::swap(ref.ch[0], ref.ch[1]);
     expect_same();
@@ -228,6 +230,128 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannel
     AUDIOSIGNAL *other = make_signal(shortSamples, 8000);
     EXPECT_EQ(AUDIOSIGNAL_CombineToStereoEx(left, other, nullptr), nullptr);  // rates differ
     for (AUDIOSIGNAL *s : {right, left, stereo, other}) AUDIOSIGNAL_Destroy(s);
+}
+
+TEST(SignalStoreEffect, EffectsChangeTheActiveChannelsBadScriptsNothingTransformsMakeNewSignals)
+{
+    const Channels samples = random_channels(2, 100000, 51);
+    AUDIOSIGNAL *signal = make_signal(samples);
+    AUDIOSIGNAL_DisableChannel(signal, 1);
+    const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
+    ASSERT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, AUDIOSIGNAL_FLAG_SERIES, 1000, 90000, "invert"), 1);
+    EXPECT_GT(AUDIOSIGNAL_GetTimeStamp(signal, 0), stamp);
+    Channels expected = samples;
+    for (int i = 1000; i < 90000; ++i) expected[0][size_t(i)] = -expected[0][size_t(i)];
+    EXPECT_EQ(read_all(signal), expected);
+
+    AUDIOSIGNAL_EnableChannel(signal, 1);
+    ASSERT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, AUDIOSIGNAL_END, "GAIN[offsets=[0.25,-0.5]]"), 1);
+    const Channels shifted = read_all(signal);
+    for (size_t i = 0; i < 100000; i += 101)
+        EXPECT_NEAR(std::fabs(shifted[0][i] - expected[0][i] - 0.25f) + std::fabs(shifted[1][i] - expected[1][i] + 0.5f), 0,
+                    2e-6) << i;
+
+    const uint64_t before = AUDIOSIGNAL_GetTimeStamp(signal, 0);
+    EXPECT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, 100, "nosuchstage"), 0);
+    EXPECT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, 100, "fmtconv[sr=8000]"), 0);  // not in place
+    EXPECT_EQ(AUDIOSIGNAL_ApplyEffectEx(signal, 0, 0, 100, nullptr), 0);
+    EXPECT_EQ(AUDIOSIGNAL_ApplyTransform(signal, "GAIN[offsets=[1,2,3"), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, 0), before);
+    EXPECT_EQ(read_all(signal), shifted);
+
+    // Transforms make a new signal; the regions go along, the source stays.
+    ASSERT_NE(AUDIOSIGNAL_AddRegionToTrackEx(signal, 0, 0.25, 0.5, "mark", nullptr, 0), nullptr);
+    AUDIOSIGNAL *converted = AUDIOSIGNAL_ApplyTransform(signal, "fmtconv[sr=48000,nc=1]");
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(std::make_pair(AUDIOSIGNAL_SampleRate(converted), AUDIOSIGNAL_NumChannels(converted)), std::make_pair(48000, 1));
+    EXPECT_EQ(AUDIOSIGNAL_CountRegions(converted, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 100000);
+    AUDIOSIGNAL_Destroy(converted);
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+// The undo history's revert: destroy the changed current lists, restore, clear.
+void revert(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
+{
+    bool differed = false;
+    for (int c = 0; c < state.numChannels; ++c) {
+        AUDIOBLOCKSLIST *current = AUDIOSIGNAL_GetChannelBlocksList(signal, c);
+        if (current != state.blocksList[c]) {
+            AUDIOBLOCKSLIST_Destroy(current);
+            differed = true;
+        }
+    }
+    if (differed) { ASSERT_EQ(AUDIOSIGNAL_RestoreState(signal, &state), 1); }
+    AUDIOSIGNAL_ClearState(&state);
+}
+
+// Recording an undo step: save the state and deactivate the current lists.
+void record(AUDIOSIGNAL *signal, AUDIOSIGNAL_STATE &state)
+{
+    ASSERT_EQ(AUDIOSIGNAL_SaveState(signal, &state), 1);
+    for (int c = 0; c < AUDIOSIGNAL_NumChannels(signal); ++c)
+        EXPECT_EQ(AUDIOBLOCKSLIST_Desactive(AUDIOSIGNAL_GetChannelBlocksList(signal, c)), 1);
+}
+
+TEST(SignalStoreState, UndoRestoresEveryEarlierStateAndDroppedStatesFreeTheirBlocks)
+{
+    const Channels start = random_channels(2, 200000, 21);
+    AUDIOSIGNAL *signal = make_signal(start);
+    std::vector<Channels> history;
+    std::vector<AUDIOSIGNAL_STATE> states(8);
+    for (int i = 0; i < 8; ++i) {
+        history.push_back(read_all(signal));
+        record(signal, states[size_t(i)]);
+        EXPECT_EQ(states[size_t(i)].numChannels, 2);
+        EXPECT_EQ(AUDIOBLOCKSLIST_NumSamples(states[size_t(i)].blocksList[0]), AUDIOSIGNAL_NumSamples(signal));
+        if (i % 3 == 2) AUDIOSIGNAL_DisableChannel(signal, 1);
+        AUDIOSIGNAL_ClearEx(signal, 0, 1000 * i, 1000 * i + 30000);
+        AUDIOSIGNAL_ReverseEx(signal, 0, 500, 900);
+        AUDIOSIGNAL_EnableChannel(signal, 1);
+    }
+    for (int i = 7; i >= 0; --i) {
+        const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
+        revert(signal, states[size_t(i)]);
+        EXPECT_EQ(states[size_t(i)].numChannels, 0);
+        EXPECT_EQ(read_all(signal), history[size_t(i)]) << "undo " << i;
+        EXPECT_GT(AUDIOSIGNAL_GetTimeStamp(signal, 0), stamp);
+    }
+    EXPECT_EQ(read_all(signal), start);
+    AUDIOSIGNAL_Destroy(signal);
+
+    signal = make_signal(random_channels(1, 300000, 22));
+    const int64_t before = AUDIOSIGNAL_SizeInMemory(signal);
+    AUDIOSIGNAL_STATE state;
+    record(signal, state);
+    // Unchanged, the saved list is the signal's own: both count half.
+    EXPECT_EQ(AUDIOSIGNAL_GetChannelBlocksList(signal, 0), state.blocksList[0]);
+    EXPECT_NEAR(double(AUDIOBLOCKSLIST_SizeInMemory(state.blocksList[0])), before / 2.0, before * 0.01);
+
+    AUDIOSIGNAL_ReverseEx(signal, 0, 0, AUDIOSIGNAL_END);  // every block new
+    EXPECT_NE(AUDIOSIGNAL_GetChannelBlocksList(signal, 0), state.blocksList[0]);
+    EXPECT_NEAR(double(AUDIOBLOCKSLIST_SizeInMemory(state.blocksList[0])), double(before), before * 0.01);
+
+    // The history drops the step: destroy the saved lists, clear the state.
+    AUDIOBLOCKSLIST_Destroy(state.blocksList[0]);
+    EXPECT_EQ(AUDIOSIGNAL_ClearState(&state), 1);
+    EXPECT_NEAR(double(AUDIOSIGNAL_SizeInMemory(signal)), double(before), before * 0.01);
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+TEST(SignalStoreState, BadStatesAreRefused)
+{
+    AUDIOSIGNAL *stereo = make_signal(random_channels(2, 100, 25));
+    AUDIOSIGNAL *mono = make_signal(random_channels(1, 100, 26));
+    AUDIOSIGNAL_STATE state;
+    ASSERT_EQ(AUDIOSIGNAL_SaveState(mono, &state), 1);
+    EXPECT_EQ(AUDIOSIGNAL_RestoreState(stereo, &state), 0);
+    EXPECT_EQ(AUDIOSIGNAL_ClearState(&state), 1);
+    EXPECT_EQ(AUDIOSIGNAL_SaveState(nullptr, &state), 0);
+    EXPECT_EQ(AUDIOSIGNAL_ClearState(nullptr), 0);
+    EXPECT_EQ(AUDIOBLOCKSLIST_Destroy(nullptr), 0);
+    EXPECT_EQ(AUDIOSIGNAL_GetChannelBlocksList(mono, 1), nullptr);
+    AUDIOSIGNAL_Destroy(stereo);
+    AUDIOSIGNAL_Destroy(mono);
 }
 
 }  // namespace

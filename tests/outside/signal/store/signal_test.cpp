@@ -1,5 +1,11 @@
-// Signals: creation, format, stamps, hash, channel masks and memory.
+// Signals: creation, format, stamps, hash, channel masks and memory; reading
+// samples, masked frames, exact extremes, sums and statistics; recording pipes
+// that insert frames visible to readers while they arrive.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "store_test_support.hpp"
 
@@ -18,17 +24,14 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndAbsurdSilenc
     EXPECT_EQ(AUDIOSIGNAL_GetActiveChannelMask(signal), 3u);
     EXPECT_EQ(AUDIOSIGNAL_Destroy(signal), 1);
 
-    AUDIO_FORMAT bad = format_of(0);
-    EXPECT_EQ(AUDIOSIGNAL_New(&bad), nullptr);
-    bad = format_of(33);
-    EXPECT_EQ(AUDIOSIGNAL_New(&bad), nullptr);
-    bad = format_of(1, 0);
-    EXPECT_EQ(AUDIOSIGNAL_NewEx(&bad), nullptr);
+    const AUDIO_FORMAT none = format_of(0), too_many = format_of(33), no_rate = format_of(1, 0);
+    EXPECT_EQ(AUDIOSIGNAL_New(&none), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_New(&too_many), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_NewEx(&no_rate), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_New(nullptr), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, -1), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_Destroy(nullptr), 0);
 
-    // Null handles give failure values.
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(nullptr, 0), 0u);
     EXPECT_EQ(AUDIOSIGNAL_HasChanges(nullptr), 0);
@@ -105,8 +108,7 @@ TEST(SignalStoreSignal, ChangeStampsMoveWithEveryChangeAndChannelMasks)
 TEST(SignalStoreSignal, HashFollowsTheSamplesAndCopiesAreTheirOwn)
 {
     const Channels samples = random_channels(2, 20000, 2);
-    AUDIOSIGNAL *a = make_signal(samples);
-    AUDIOSIGNAL *b = make_signal(samples);
+    AUDIOSIGNAL *a = make_signal(samples), *b = make_signal(samples);
     EXPECT_EQ(AUDIOSIGNAL_HasValidHash(a), 0);
     AUDIOSIGNAL_HASH ha, hb;
     ASSERT_EQ(AUDIOSIGNAL_GetSignalHash(&ha, a), &ha);
@@ -126,14 +128,11 @@ TEST(SignalStoreSignal, HashFollowsTheSamplesAndCopiesAreTheirOwn)
     EXPECT_EQ(AUDIOSIGNAL_HasValidHash(copy), 1);
     AUDIOSIGNAL_SilenceEx(copy, 0, 0, AUDIOSIGNAL_END);
     EXPECT_EQ(read_all(a), samples) << "an edit of a copy leaves the original";
-    AUDIOSIGNAL_Destroy(copy);
-    AUDIOSIGNAL_Destroy(a);
-    AUDIOSIGNAL_Destroy(b);
+    for (AUDIOSIGNAL *s : {copy, a, b}) AUDIOSIGNAL_Destroy(s);
 }
 
 TEST(SignalStoreSignal, FreedSamplesGoToTheBlockFile)
 {
-    // Freeing data memory moves samples out, keeping them.
     AUDIOSIGNAL *signal = make_signal(random_channels(1, 150000, 5));
     const Channels before = read_all(signal);
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
@@ -141,6 +140,243 @@ TEST(SignalStoreSignal, FreedSamplesGoToTheBlockFile)
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 100000);
     EXPECT_EQ(read_all(signal), before);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, 0), stamp);
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+TEST(SignalStoreRead, ChannelSamplesOutsideTheSignalReadAsZero)
+{
+    const Channels samples = random_channels(2, 1000, 1);
+    AUDIOSIGNAL *signal = make_signal(samples);
+    std::vector<float> out(30, 9.0f);
+    EXPECT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 1, -10, out.data(), 30), 20);
+    std::vector<float> expected(10, 0.0f);
+    expected.insert(expected.end(), samples[1].begin(), samples[1].begin() + 20);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 0, 990, out.data(), 30), 10);
+    expected.assign(samples[0].begin() + 990, samples[0].end());
+    expected.resize(30, 0.0f);
+    EXPECT_EQ(out, expected);
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+TEST(SignalStoreRead, MaskedSamplesInterleaveTheChosenChannels)
+{
+    const Channels samples = random_channels(3, 5000, 2);
+    AUDIOSIGNAL *signal = make_signal(samples);
+    std::vector<float> out(2 * 100);
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamples(signal, 0x5, 4950, out.data(), int64_t(1) << 40), 50);  // any count
+    for (int k = 0; k < 50; ++k)
+        EXPECT_EQ(std::make_pair(out[size_t(2 * k)], out[size_t(2 * k + 1)]),
+                  std::make_pair(samples[0][size_t(4950 + k)], samples[2][size_t(4950 + k)]));
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamples(signal, 0x5, 5000, out.data(), 100), 0);
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamples(signal, 0, 0, out.data(), 100), 0);
+
+    // Forward and backward steps stop at the signal's ends.
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x2, 4000, out.data(), 100, 32), 32);
+    for (int k = 0; k < 32; ++k) EXPECT_EQ(out[size_t(k)], samples[1][size_t(4000 + 32 * k)]);
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x2, 50, out.data(), 100, -2), 26);
+    for (int k = 0; k < 26; ++k) EXPECT_EQ(out[size_t(k)], samples[1][size_t(50 - 2 * k)]);
+
+    // The most negative and positive steps read one frame without overflowing.
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 4999, out.data(), 2, INT32_MIN), 1);
+    EXPECT_EQ(out[0], samples[0][4999]);
+    EXPECT_EQ(AUDIOSIGNAL_GetMaskedSamplesWithStep(signal, 0x1, 7, out.data(), 2, INT32_MAX), 1);
+    EXPECT_EQ(out[0], samples[0][7]);
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+TEST(SignalStoreRead, AudioPointerExtremesAndSumsAreExact)
+{
+    const Channels samples = random_channels(2, 400000, 3);
+    AUDIOSIGNAL *signal = make_signal(samples);
+    AUDIOSIGNAL_ClearEx(signal, 0, 123457, 150000);  // fragment the blocks
+    const Channels now = read_all(signal);
+    const std::vector<float> &x = now[1];
+
+    // Columns of uneven width over the whole channel, as a drawing reads them.
+    AUDIOPOINTER pointer;
+    ASSERT_EQ(AUDIOSIGNAL_InitAudioPointer(signal, &pointer, 0, 1), 1);
+    int64_t at = 0;
+    for (int column = 0; at < int64_t(x.size()); ++column) {
+        const int64_t width = 37 + (column * 7919) % 3000;
+        float lo, hi;
+        const int64_t got = AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(signal, &pointer, width, &lo, &hi);
+        const int64_t n = std::min<int64_t>(width, int64_t(x.size()) - at);
+        ASSERT_EQ(got, n);
+        const auto [a, b] = std::minmax_element(x.begin() + at, x.begin() + at + n);
+        ASSERT_EQ(std::make_pair(lo, hi), std::make_pair(*a, *b)) << "column " << column;
+        at += width;
+    }
+    float lo = 5, hi = 5;
+    EXPECT_EQ(AUDIOSIGNAL_GetChannelMinMaxFromAudioPointer(signal, &pointer, 10, &lo, &hi), 0);
+    EXPECT_EQ(lo, 0.0f);
+
+    ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, 0, AUDIOSIGNAL_END, &lo, &hi), 1);
+    const auto [lo0, hi0] = std::minmax_element(now[0].begin(), now[0].end());
+    EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(*lo0, *hi0));
+    EXPECT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, int64_t(x.size()), 5, &lo, &hi), 0);
+    EXPECT_EQ(AUDIOSIGNAL_InitAudioPointer(signal, &pointer, 0, 2), 0);
+    expect_sums(signal, 0, now[0], 1000, 68000);
+    EXPECT_EQ(AUDIOSIGNAL_GetChannelSamplesSum(signal, 2, 0, 10), 0.0);
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+TEST(SignalStoreRead, StatisticsMatchBruteForceAcrossMergedRanges)
+{
+    Channels samples = random_channels(2, 150000, 5);
+    samples[0][100] = 1.5f;   // clipped, the peak
+    samples[1][200] = -1.0f;  // clipped
+    AUDIOSIGNAL *signal = make_signal(samples, 8000);
+    AUDIOSIGNAL_DisableChannel(signal, 1);
+
+    // The first range spans two of the pieces read at a time.
+    const int64_t ranges[2][2] = {{0, 70000}, {80000, 150000}};
+    AUDIOSIGNAL_STATSACC total = AUDIOSIGNAL_CalculateStatStart(signal);
+    AUDIOSIGNAL_STATSRANGE range{ranges[0][0], ranges[0][1], 100, 0};
+    ASSERT_EQ(AUDIOSIGNAL_CalculateStatsAcc(&total, signal, &range), 1);
+    AUDIOSIGNAL_STATSACC part = AUDIOSIGNAL_CalculateStatStart(signal);
+    range = {ranges[1][0], ranges[1][1], 100, 0};
+    ASSERT_EQ(AUDIOSIGNAL_CalculateStatsAcc(&part, signal, &range), 1);
+    ASSERT_EQ(AUDIOSIGNAL_MergeStatsAcc(&total, &part), 1);
+    AUDIOSIGNAL_STATISTICS stats;
+    ASSERT_EQ(AUDIOSIGNAL_GetStatisticsFromAcc(&stats, signal, &total), 1);
+    static_assert(sizeof(AUDIOSIGNAL_STATISTICS) == 106 * 4, "the statistics record is 106 words");
+
+    EXPECT_EQ(std::vector<int64_t>({stats.numChannels, stats.window, stats.numSamples}),
+              std::vector<int64_t>({2, 100, 140000}));
+    for (int c = 0; c < 2; ++c) {
+        double sum = 0, sum2 = 0, wmin = 1e9, wmax = 0;
+        float lo = 9, hi = -9;
+        int64_t clipped = 0, crossings = 0, windows = 0;
+        for (const auto &r : ranges) {
+            for (int64_t i = r[0]; i < r[1]; ++i) {
+                const float v = samples[size_t(c)][size_t(i)];
+                sum += v;
+                sum2 += double(v) * v;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+                clipped += std::fabs(v) >= 1.0f;
+                if (i > r[0]) crossings += (v < 0) != (samples[size_t(c)][size_t(i - 1)] < 0);
+            }
+            for (int64_t w = r[0]; w < r[1]; w += 800, ++windows) {
+                double s2 = 0;
+                const int64_t end = std::min(w + 800, r[1]);
+                for (int64_t i = w; i < end; ++i) s2 += double(samples[size_t(c)][size_t(i)]) * samples[size_t(c)][size_t(i)];
+                const double rms = std::sqrt(s2 / double(end - w));
+                wmin = std::min(wmin, rms);
+                wmax = std::max(wmax, rms);
+            }
+        }
+        const AUDIOSIGNAL_CHANNELSTATS &s = stats.channel[c];
+        EXPECT_EQ(std::make_pair(s.min, s.max), std::make_pair(lo, hi));
+        EXPECT_NEAR(s.mean, sum / 140000, 1e-12);
+        EXPECT_NEAR(s.rms, std::sqrt(sum2 / 140000), 1e-12);
+        EXPECT_EQ(std::make_pair(int64_t(s.clipped), int64_t(s.zero_crossings)), std::make_pair(clipped, crossings));
+        EXPECT_NEAR(s.window_rms_min_db, 20 * std::log10(wmin), 1e-3);
+        EXPECT_NEAR(s.window_rms_max_db, 20 * std::log10(wmax), 1e-3);
+        EXPECT_EQ(total.channel[c].windows, windows);
+    }
+    EXPECT_EQ(stats.channel[0].peak_pos, 100);
+    EXPECT_NEAR(stats.channel[0].peak_db, 20 * std::log10(1.5), 1e-4);
+
+    AUDIOSIGNAL_STATSACC active = AUDIOSIGNAL_CalculateStatStart(signal);
+    range = {0, AUDIOSIGNAL_END, 0, 1};
+    ASSERT_EQ(AUDIOSIGNAL_CalculateStatsAcc(&active, signal, &range), 1);
+    EXPECT_EQ(active.numChannels, 1);
+    EXPECT_EQ(AUDIOSIGNAL_MergeStatsAcc(&total, &active), 0);  // another layout
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+TEST(SignalStorePipe, FramesAreInsertedAtThePositionAndEditsWhileRecordingStay)
+{
+    const Channels start = random_channels(2, 10000, 31);
+    AUDIOSIGNAL *signal = make_signal(start);
+    const Channels recorded = random_channels(2, 150000, 32);
+    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(signal, 4000);
+    ASSERT_NE(pipe, nullptr);
+    std::vector<float> interleaved;
+    for (int64_t at = 0, n = 0; at < 150000; at += n) {
+        n = std::min<int64_t>(4410, 150000 - at);
+        interleaved.clear();
+        for (int64_t i = 0; i < n; ++i)
+            for (int c = 0; c < 2; ++c) interleaved.push_back(recorded[size_t(c)][size_t(at + i)]);
+        ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, interleaved.data(), n), n);
+        ASSERT_EQ(AUDIOSIGNAL_NumSamples(signal), 10000 + at + n);
+    }
+    EXPECT_EQ(AUDIOSIGNAL_ClosePipe(pipe), 1);
+    Channels expected = start;
+    for (int c = 0; c < 2; ++c)
+        expected[size_t(c)].insert(expected[size_t(c)].begin() + 4000, recorded[size_t(c)].begin(), recorded[size_t(c)].end());
+    EXPECT_EQ(read_all(signal), expected);
+    // Full chunks plus one short one hold the recording: nothing is kept twice.
+    EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), (160000 * 2 * 4) * 11 / 10);
+    EXPECT_EQ(AUDIOSIGNAL_AppendToPipe(nullptr, interleaved.data(), 1), -1);
+    EXPECT_EQ(AUDIOSIGNAL_ClosePipe(nullptr), 0);
+    EXPECT_EQ(AUDIOSIGNAL_CreatePipe(nullptr, 0), nullptr);
+    AUDIOSIGNAL_Destroy(signal);
+
+    // An edit while recording is not undone by the next append.
+    signal = make_signal(random_channels(1, 5000, 33));
+    const Channels first = random_channels(1, 1000, 34), second = random_channels(1, 700, 35);
+    pipe = AUDIOSIGNAL_CreatePipe(signal, 100);
+    ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, first[0].data(), 1000), 1000);
+    // The edit shifts and partly removes what was just recorded.
+    ASSERT_EQ(AUDIOSIGNAL_ClearEx(signal, 0, 50, 150), 1);
+    const Channels edited = read_all(signal);
+    ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, second[0].data(), 700), 700);
+    EXPECT_EQ(AUDIOSIGNAL_ClosePipe(pipe), 1);
+    // The edited samples stay; the new frames go in at the pipe's position.
+    expected = edited;
+    expected[0].insert(expected[0].begin() + 1100, second[0].begin(), second[0].end());
+    EXPECT_EQ(read_all(signal), expected);
+    AUDIOSIGNAL_Destroy(signal);
+}
+
+TEST(SignalStorePipe, ReadersSeeAConsistentSignalWhileRecording)
+{
+    const AUDIO_FORMAT format = format_of(1);
+    AUDIOSIGNAL *signal = AUDIOSIGNAL_New(&format);
+    AUDIOSIGNAL_PIPE *pipe = AUDIOSIGNAL_CreatePipe(signal, 0);
+    std::atomic<bool> done{false};
+    std::atomic<int> checks{0};
+    // Sample i holds the value i, so any snapshot must read 0, 1, 2, ...
+    std::atomic<bool> stopped{false};
+    auto look = [&] {
+        std::vector<float> out;
+        while (!done) {
+            const int64_t n = AUDIOSIGNAL_NumSamples(signal);
+            if (n == 0) continue;
+            float lo, hi;
+            ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(signal, 0, 0, n, &lo, &hi), 1);
+            ASSERT_EQ(lo, 0.0f);
+            ASSERT_GE(hi, float(n - 1));
+            out.resize(size_t(std::min<int64_t>(n, 1000)));
+            ASSERT_EQ(AUDIOSIGNAL_GetChannelSamples(signal, 0, n - int64_t(out.size()), out.data(), int64_t(out.size())),
+                      int64_t(out.size()));
+            for (size_t i = 1; i < out.size(); ++i) ASSERT_EQ(out[i], out[i - 1] + 1.0f);
+            ++checks;
+        }
+    };
+    std::thread reader([&] {
+        look();
+        stopped = true;  // also when a check failed
+    });
+    std::vector<float> piece(1024);
+    for (int64_t at = 0; at < 1 << 18; at += 1024) {
+        for (int i = 0; i < 1024; ++i) piece[size_t(i)] = float(at + i);
+        ASSERT_EQ(AUDIOSIGNAL_AppendToPipe(pipe, piece.data(), 1024), 1024);
+        // Let the reader look between appends now and then.
+        if (at % (32 * 1024) == 0) {
+            for (const int seen = checks; checks == seen && !stopped;) std::this_thread::yield();
+        }
+    }
+    done = true;
+    reader.join();
+    EXPECT_GT(checks.load(), 0);
+    AUDIOSIGNAL_ClosePipe(pipe);
+    float lo, hi;
+    AUDIOSIGNAL_GetChannelMinMax(signal, 0, 0, AUDIOSIGNAL_END, &lo, &hi);
+    EXPECT_EQ(hi, float((1 << 18) - 1));
     AUDIOSIGNAL_Destroy(signal);
 }
 

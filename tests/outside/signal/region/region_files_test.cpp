@@ -1,27 +1,22 @@
-// Label text and subtitle files, as other programs write them, and format texts.
-#include <gtest/gtest.h>
-
+// Region files: label texts and subtitles as other programs write them, format
+// texts, the library's own lossless format, and damaged files of each kind.
 #include <filesystem>
+#include <random>
 
-#include "outside/signal/region/region_files.hpp"
 #include "tests/outside/signal/region/region_test_support.hpp"
-
-using velmsig::Region;
-using velmsig::RegionSet;
 
 namespace {
 
-class LabelFiles : public ::testing::Test {
+class LabelFiles : public RegionFileTest {
 protected:
-    TestHost host;   // 8000 Hz, ten seconds
-    RegionSet set{&host};
-    ScratchDir dir;
-    std::vector<std::string> problems;
-
-    int read(const std::string &text, const char *format = "LABELS", const std::string &name = "labels.txt")
+    int read_into(RegionSet &target, const std::string &text, const char *format, const std::string &name)
     {
         write_bytes(dir.file(name), text);
-        return velmsig::read_region_file(set, dir.file(name).c_str(), format, &problems);
+        return velmsig::read_region_file(target, dir.file(name).c_str(), format, &problems);
+    }
+    int read(const std::string &text, const char *format = "LABELS", const std::string &name = "labels.txt")
+    {
+        return read_into(set, text, format, name);
     }
     int write(const char *name, const char *format = "LABELS")
     {
@@ -86,7 +81,6 @@ TEST_F(LabelFiles, RoundTripThroughAFileANamedTrackAndFormatTexts)
     ASSERT_EQ(write("words.txt", "LABELS[track=words]"), AUDIO_ERROR_NONE);
     EXPECT_EQ(read_bytes(dir.file("words.txt")), "1.000000\t2.000000\tx\n3.000000\t4.000000\ty\n");
 
-    // Format texts.
     velmsig::RegionFormatText f;
     ASSERT_TRUE(velmsig::parse_region_format(" Wave [ track = a b ] ", &f));
     EXPECT_EQ(f.kind, velmsig::RegionFormat::Wave);
@@ -98,7 +92,6 @@ TEST_F(LabelFiles, RoundTripThroughAFileANamedTrackAndFormatTexts)
     for (const char *bad : {"MP3", "LABELS[track=x", "LABELS[track]"}) EXPECT_FALSE(velmsig::parse_region_format(bad, &f)) << bad;
 }
 
-// A failed save leaves nothing behind.
 TEST_F(LabelFiles, FailedSavesLeaveNothing)
 {
     // A folder cannot be replaced by a file: the rename fails.
@@ -127,7 +120,6 @@ TEST_F(LabelFiles, SubtitlesRoundTripAndReadWhatOtherProgramsWrite)
     }
     EXPECT_EQ(read_bytes(dir.file("out.srt")).substr(0, 43), "1\n00:00:00,001 --> 00:00:01,500\nfirst line\n");
 
-    // Subtitles as other programs write them.
     const std::pair<const char *, const char *> files[] = {
         {"crlf.srt", "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nthere\r\n\r\n"
          "2\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20 Y1:5 Y2:9\r\n<i>World</i>\r\n\r\n\r\n"},
@@ -171,6 +163,164 @@ TEST_F(LabelFiles, MalformedSubtitlesAreRefusedWhole)
         ASSERT_EQ(problems.size(), 1u) << f.name;
         EXPECT_NE(problems[0].find(f.where), std::string::npos) << f.name << ": " << problems[0];
         EXPECT_EQ(cues(), Cues({{4000, 8000, "kept"}})) << f.name;
+    }
+}
+
+// The own format keeps everything and reads back losslessly.
+TEST_F(LabelFiles, OwnFormatKeepsEverythingBadLinesAreSkippedTrackLabelsAnnounced)
+{
+    const int words = set.track_number("words"), phones = set.track_number("phones");
+    ASSERT_EQ(std::make_pair(words, phones), std::make_pair(1, 2));
+    Region *sentence = set.add(1.0 / 3.0, 7.1, 0, AUDIOREGION_FLAG_READONLY, "sentence",
+                               "tab\there, line\nbreak, back\\slash and \\N");
+    Region *word = set.add(1.0 / 3.0, 2.0, words, AUDIOREGION_FLAG_HIDETEXT, "", nullptr);
+    Region *phone = set.add(0.5, 1.0, phones, AUDIOREGION_FLAG_SELECTED, nullptr, "\\N");
+    set.add(8.0, 8.0, 5, 0, "point on an unnamed track", nullptr);
+    ASSERT_TRUE(AUDIOREGION_SetParent(word, sentence));
+    ASSERT_TRUE(AUDIOREGION_SetParent(phone, word));
+
+    const std::string path = dir.file("all.vrgn");
+    ASSERT_EQ(velmsig::write_region_file(set, path.c_str(), nullptr), AUDIO_ERROR_NONE);
+
+    // Another document knows the tracks under other numbers.
+    TestHost other_host;
+    other_host.tracks = {{"default", 0}, {"phones", 1}};
+    RegionSet other(&other_host);
+    ASSERT_EQ(velmsig::read_region_file(other, path.c_str(), "VRGN", &problems), AUDIO_ERROR_NONE);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(other_host.tracks["words"], 2);
+
+    const auto on_phones = other.track_regions(1);
+    ASSERT_EQ(on_phones.size(), 1u);
+    const Region *p = on_phones[0];
+    EXPECT_EQ(AUDIOREGION_GetLabel(p), nullptr);
+    EXPECT_STREQ(AUDIOREGION_GetComment(p), "\\N");
+    EXPECT_TRUE(AUDIOREGION_IsSelected(p));
+    const Region *w = static_cast<const Region *>(AUDIOREGION_GetParent(p));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(AUDIOREGION_GetTrackId(w), 2);
+    EXPECT_STREQ(AUDIOREGION_GetLabel(w), "");
+    EXPECT_EQ(w->flags & AUDIOREGION_FLAG_HIDETEXT, AUDIOREGION_FLAG_HIDETEXT);
+    EXPECT_EQ(AUDIOREGION_Begin(w), 1.0 / 3.0);   // exactly
+    const Region *s = static_cast<const Region *>(AUDIOREGION_TopParent(p));
+    EXPECT_STREQ(AUDIOREGION_GetComment(s), "tab\there, line\nbreak, back\\slash and \\N");
+    EXPECT_FALSE(AUDIOREGION_CanDelete(s));
+    EXPECT_EQ(AUDIOREGION_End(s), AUDIOREGION_End(sentence));
+    EXPECT_EQ(other.track_regions(5).size(), 1u);
+
+    // Writing the copy again gives the same file, byte for byte, once the
+    // track numbers agree.
+    TestHost same_host;
+    same_host.tracks = host.tracks;
+    RegionSet again(&same_host);
+    ASSERT_EQ(velmsig::read_region_file(again, path.c_str(), nullptr, &problems), 0);
+    const std::string second = dir.file("again.vrgn");
+    ASSERT_EQ(velmsig::write_region_file(again, second.c_str(), "VRGN"), AUDIO_ERROR_NONE);
+    EXPECT_EQ(read_bytes(second), read_bytes(path));
+
+    // Bad lines are skipped and track labels announced.
+    TestHost fresh;
+    RegionSet plain(&fresh);
+    const std::string text = "VELM-REGIONS\t1\r\n"
+        "# written by hand\n"
+        "track\t1\tnotes\tMy notes\n"
+        "track\t99\tbad\t\\N\n"
+        "region\t0\t-\t1\t0\t1\t2\tgood\t\\N\n"
+        "region\t1\t0\t1\t0\t1.5\t1.8\tchild\t\\N\n"
+        "region\t2\t7\t1\t0\t3\t4\torphan\t\\N\n"
+        "region\t3\t-\t1\tzz\t3\t4\tbad flags\t\\N\n"
+        "region\t4\t-\t1\t0\t3\t4\tbad \\q escape\t\\N\n"
+        "region\t0\t-\t1\t0\t3\t4\tsame id\t\\N\n"
+        "something\telse\n";
+    // Only version 1 is known; a file without the header is not this format.
+    EXPECT_EQ(read_into(plain, "VELM-REGIONS\t2\nregion\t0\t-\t0\t0\t1\t2\tx\t\\N\n", "VRGN", "in.vrgn"),
+              AUDIO_ERROR_UNSUPPORTED_FORMAT);
+    EXPECT_EQ(read_into(plain, "1\t2\tplain labels\n", "VRGN", "in.vrgn"), AUDIO_ERROR_CORRUPT_DATA);
+    EXPECT_EQ(plain.size(), 0u);
+    problems.clear();
+    ASSERT_EQ(read_into(plain, text, "AUTO", "in.vrgn"), AUDIO_ERROR_NONE);
+    EXPECT_EQ(problems.size(), 6u);
+    ASSERT_EQ(fresh.labels.size(), 1u);
+    EXPECT_EQ(fresh.labels[0], std::make_pair(std::string("notes"), std::string("My notes")));
+    const auto regions = plain.track_regions(fresh.tracks["notes"]);
+    ASSERT_EQ(regions.size(), 3u);
+    EXPECT_STREQ(AUDIOREGION_GetLabel(AUDIOREGION_GetParent(regions[1])), "good");
+    EXPECT_EQ(AUDIOREGION_GetParent(regions[2]), nullptr);
+}
+
+// A valid file of each format, written from one set of regions.
+std::vector<std::pair<std::string, std::string>> valid_files(const ScratchDir &dir)
+{
+    TestHost host;
+    host.frames = 8000;
+    RegionSet set(&host);
+    set.track_number("words");
+    Region *a = set.add(0.1, 0.4, 0, 0, "first", "a comment");
+    Region *b = set.add(0.2, 0.3, 1, AUDIOREGION_FLAG_SELECTED, "inner", nullptr);
+    set.set_parent(b, a);
+    set.add(0.6, 0.6, 1, 0, "point", nullptr);
+
+    // A WAV file to carry cues: a format chunk and a little silence.
+    const std::string wav = dir.file("seed.wav");
+    write_bytes(wav, velmtest::wave_header(1, 8000, 16, 64) + std::string(64, '\0'));
+
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char *format : {"LABELS", "VRGN", "WAVE"}) {
+        const std::string path = std::string(format) == "WAVE" ? wav : dir.file("seed");
+        EXPECT_EQ(velmsig::write_region_file(set, path.c_str(), format), AUDIO_ERROR_NONE);
+        files.emplace_back(format, read_bytes(path));
+    }
+    return files;
+}
+
+std::string damage(std::string bytes, std::mt19937 &random)
+{
+    std::uniform_int_distribution<int> kind(0, 3), byte(0, 255);
+    const int edits = 1 + int(random() % 8);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+        const size_t at = random() % bytes.size();
+        switch (kind(random)) {
+        case 0: bytes[at] = char(byte(random)); break;
+        case 1: bytes.resize(at); break;
+        case 2: bytes.insert(at, 1, char(byte(random))); break;
+        default: bytes[at] = "\t\n\\\0-9e."[random() % 8]; break;
+        }
+    }
+    return bytes;
+}
+
+// Whatever the bytes, reading ends with an answer and leaves only regions
+// inside the signal.
+TEST(DamagedRegionFiles, ReadingNeverLeavesRegionsOutsideTheSignal)
+{
+    ScratchDir dir;
+    std::mt19937 random(20261206);
+    const std::string path = dir.file("damaged");
+    for (const auto &[format, bytes] : valid_files(dir)) {
+        int with_regions = 0, with_problems = 0;
+        for (int round = 0; round < 300; ++round) {
+            write_bytes(path, damage(bytes, random));
+            TestHost host;
+            host.frames = 8000;
+            RegionSet set(&host);
+            std::vector<std::string> problems;
+            const int error = velmsig::read_region_file(set, path.c_str(), format.c_str(), &problems);
+            if (error) { EXPECT_EQ(set.size(), 0u) << format << " round " << round; }
+            with_regions += set.size() > 0;
+            with_problems += !problems.empty() || error;
+            for (const Region *r : set.select({})) {
+                ASSERT_GE(r->begin, 0.0) << format << " round " << round;
+                ASSERT_GE(r->length, 0.0) << format << " round " << round;
+                ASSERT_LE(r->begin + r->length, 1.0 + 1e-12) << format << " round " << round;
+                if (r->parent) {
+                    ASSERT_GE(r->begin, r->parent->begin);
+                    ASSERT_LE(r->begin + r->length, r->parent->begin + r->parent->length + 1e-12);
+                }
+            }
+        }
+        // The damage both spares files and breaks them.
+        EXPECT_GT(with_regions, 0) << format;
+        EXPECT_GT(with_problems, 0) << format;
     }
 }
 
