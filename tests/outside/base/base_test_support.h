@@ -1,5 +1,4 @@
-// Helpers shared by the base services tests: a started library per test and a
-// log sink that collects messages.
+// Helpers shared by the base services tests: a started library per test and a log sink that collects messages.
 #pragma once
 
 #include "outside/base/blbase.h"
@@ -11,8 +10,7 @@
 #include <string>
 #include <vector>
 
-// Each test starts the library and ends with the last finalize, so no state
-// leaks from one test into the next.
+// Each test starts the library and ends with the last finalize, so no state leaks from one test into the next.
 class BaseTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(BLCORE_Initialize(), 1); }
@@ -23,8 +21,7 @@ protected:
     }
 };
 
-// Collects what the log says while it lives, at the given level (restored
-// afterwards).
+// Collects what the log says while it lives, at the given level (restored afterwards).
 class LogCapture {
 public:
     explicit LogCapture(int level = BLDEBUG_GetLevel()) : previous_(BLDEBUG_GetLevel())

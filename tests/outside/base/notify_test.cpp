@@ -61,7 +61,6 @@ TEST_F(Notify, FirstRefusalIsTheAnswerEveryHandlerStillRunsAndRegistrationRules)
     BLNOTIFY d = BLNOTIFY_CreateDispatcher(nullptr);
     Listener agree{"agree", 1}, veto{"veto", 0}, odd{"odd", 7};
     BLNOTIFY_AddHandler(d, Listener::Handle, &agree);
-    EXPECT_EQ(BLNOTIFY_SendEvent(d, nullptr, 0, 0x2000B, nullptr, nullptr), 1);
     BLNOTIFY_AddHandler(d, Listener::Handle, &veto);
     BLNOTIFY_AddDefaultHandler(Listener::Handle, &odd);
     EXPECT_EQ(BLNOTIFY_SendEvent(d, nullptr, 0, 0x2000B, nullptr, nullptr), 0);

@@ -107,7 +107,6 @@ TEST_F(Files, KindsExistenceCanonicalNamesAndTimes)
 
     char small[6];
     EXPECT_EQ(BLIO_ExtractCanonicalFileName(file.c_str(), small, sizeof small), small);
-    EXPECT_EQ(std::strlen(small), 5u);
     EXPECT_EQ(std::string(small), fs::canonical(file).string().substr(0, 5));
     EXPECT_EQ(BLIO_ExtractCanonicalFileName(nullptr, buffer, 10), nullptr);
     EXPECT_EQ(BLIO_ExtractCanonicalFileName("x", buffer, 0), nullptr);

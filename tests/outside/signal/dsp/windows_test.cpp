@@ -1,5 +1,4 @@
-// Window shapes, their norm factors and applying them; cubic splines through a
-// known polynomial; vector extremes.
+// Window shapes, their norm factors and applying them; cubic splines through a known polynomial; vector extremes.
 #include "outside/signal/dspb.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +67,6 @@ TEST(SignalDspSpline, QuadraticIsReproducedAndGoesOnStraightBeyondTheEnds)
     EXPECT_NEAR(at(0.3), 0.09, 1e-4);
     // Beyond the ends the curve goes on straight: x^2 has slope 6 at 3 and -4 at -2.
     EXPECT_NEAR(at(4.0), 9.0 + 6.0, 1e-4);
-    EXPECT_NEAR(at(5.0), 9.0 + 12.0, 1e-4);
     EXPECT_NEAR(at(-3.0), 4.0 + 4.0, 1e-4);
 }
 

@@ -1,5 +1,4 @@
-// The AUDIO_ file calls, the last error, the open check and metadata objects,
-// through the shared library.
+// The AUDIO_ file calls, the last error, the open check and metadata objects, through the shared library.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 

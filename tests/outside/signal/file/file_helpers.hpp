@@ -1,5 +1,4 @@
-// Shared helpers of the file tests: a scratch folder, known test signals and
-// files written with libsndfile directly.
+// Shared helpers of the file tests: a scratch folder, known test signals and files written with libsndfile directly.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +21,7 @@ private:
     std::string path_;
 };
 
-// Interleaved samples that 16-bit files store exactly: a different ramp on
-// each channel.
+// Interleaved samples that 16-bit files store exactly: a different ramp on each channel.
 std::vector<float> test_signal(int channels, int64_t frames);
 
 // Writes samples with libsndfile; false when it refuses the format.

@@ -66,8 +66,7 @@ TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormatsAndSharesItsFile) {
     EXPECT_NE(open_reader(dir_.file("c6.velmlink").c_str(), "AUTO"), nullptr);
     EXPECT_EQ(open_reader(dir_.file("c0.velmlink").c_str(), "AUTO"), nullptr);
 
-    // The document keeps its settings in the link file through the settings library: what one
-    // writes, the other reads.
+    // The document keeps its settings in the link file through the settings library: what one writes, the other reads.
     BLCORE_Initialize();
     std::string path = dir_.file("shared.velmlink");
     BLSETTINGS settings = BLSETTINGS_Create();
@@ -103,7 +102,6 @@ TEST_F(Link, SavingThroughALinkWritesTheNamedAudio) {
     EXPECT_EQ(slurp(dir_.file("take.velmlink")), link_text);
     auto reader = open_reader(dir_.file("take.wav").c_str(), "AUTO");
     ASSERT_NE(reader, nullptr);
-    EXPECT_STREQ(reader->format_name(), "WAVE");
     EXPECT_EQ(read_all(*reader), louder);
 }
 

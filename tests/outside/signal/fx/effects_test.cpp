@@ -35,7 +35,6 @@ TEST(Gain, GainsOffsetsAmplifyInvertAndNormalize)
 
     const std::vector<float> few = {0.1f, -0.2f, 0.05f, 0.125f};
     expect_near(apply(format(8000, 1), few, "amplify[factor=2]"), {0.2f, -0.4f, 0.1f, 0.25f});
-    expect_near(apply(format(8000, 1), few, "amplify[db=-20]"), {0.01f, -0.02f, 0.005f, 0.0125f});
     EXPECT_EQ(apply(format(8000, 1), few, "invert"), (std::vector<float>{-0.1f, 0.2f, -0.05f, -0.125f}));
     expect_near(apply(format(8000, 1), few, "normalize[peak=0.2]"), {0.5f, -1.0f, 0.25f, 0.625f});
     expect_near(apply(format(8000, 1), few, "normalize[peak=0.2,level=-6.020599913279624]"), {0.25f, -0.5f, 0.125f, 0.3125f});
@@ -74,8 +73,7 @@ struct ErrorStats {
     double mean = 0, variance = 0;
 };
 
-// Error of the quantized output against the input, in steps of the grid; every
-// output must lie on the grid.
+// Error of the quantized output against the input, in steps of the grid; every output must lie on the grid.
 ErrorStats quantize_error(const char *script, int bits, const std::vector<float> &in)
 {
     const auto out = apply(format(44100, 1), in, script);

@@ -69,8 +69,7 @@ inline std::vector<float> run_path(AUDIOFX *path, const std::vector<float> &in, 
     return out;
 }
 
-// The output of a path made from the script (of `length` frames, -1 for
-// unknown); empty when the script is refused.
+// The output of a path made from the script (of `length` frames, -1 for unknown); empty when the script is refused.
 inline std::vector<float> apply(const _audio_format &in, const std::vector<float> &samples, const char *script,
                                 int64_t length = -1, std::vector<int64_t> blocks = {4096})
 {

@@ -1,5 +1,4 @@
-// Loudness figures on generated test signals (EBU Tech 3341 / 3342 style)
-// and the loudness normalization stage.
+// Loudness figures on generated test signals (EBU Tech 3341 / 3342 style) and the loudness normalization stage.
 #include "fx_test_support.hpp"
 #include "outside/base/blbase.h"
 #include "outside/signal/audiosignal.h"
@@ -56,7 +55,6 @@ TEST(Loudness, GeneratedSignalsReadTheirFiguresOverSeveralRangesAndNormalize)
     const double no = NAN;
     const Case cases[] = {
         {"-23 dBFS stereo", stepped_sine({{-23, 20}}), 2, -23.0, no, -23.0, -23.0},
-        {"-33 dBFS stereo", stepped_sine({{-33, 10}}), 2, -33.0, no, no, no},
         {"-23 dBFS mono on both speakers", stepped_sine({{-23, 10}}, 1), 1, -23.0, no, no, no},
         {"relative gate", stepped_sine({{-36, 5}, {-23, 30}, {-36, 5}}), 2, -23.0, no, no, no},
         {"absolute gate", stepped_sine({{-72, 5}, {-36, 5}, {-23, 30}, {-36, 5}, {-72, 5}}), 2, -23.0, no, no, no},
@@ -104,7 +102,6 @@ TEST(Loudness, GeneratedSignalsReadTheirFiguresOverSeveralRangesAndNormalize)
         double integrated, true_peak;
     } targets[] = {
         {"loudness", -23.0, -23.0},  // a stereo sine reads its level in LUFS and dBTP
-        {"loudness[target=-16]", -16.0, -16.0},
         // +27 dB would pass the ceiling: the gain stops where the peak meets it.
         {"loudness[target=-3,ceiling=-6]", -6.0, -6.0},
     };

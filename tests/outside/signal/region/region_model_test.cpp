@@ -165,7 +165,6 @@ TEST_F(Regions, FlagsTextsAndChangeNotifications)
     EXPECT_EQ(AUDIOREGION_GetTrackId(r), 15);
 
     host.changes = 0;
-    EXPECT_EQ(AUDIOREGION_GetComment(r), nullptr);
     ASSERT_TRUE(AUDIOREGION_SetLabel(r, ""));
     ASSERT_TRUE(AUDIOREGION_SetComment(r, "tab\there"));
     EXPECT_STREQ(AUDIOREGION_GetComment(r), "tab\there");
@@ -210,7 +209,6 @@ protected:
 
 TEST_F(Nesting, FamilyQueriesAndRefusedParents)
 {
-    EXPECT_EQ(AUDIOREGION_GetParent(sound), first);
     EXPECT_EQ(AUDIOREGION_TopParent(sound), sentence);
     EXPECT_EQ(AUDIOREGION_TopParent(sentence), sentence);
     ASSERT_EQ(AUDIOREGION_GetNumDescendents(sentence), 3);

@@ -1,5 +1,4 @@
-// A stand-in for the signal that holds a region set, scratch files, and a
-// fixture for the region file tests.
+// A stand-in for the signal that holds a region set, scratch files, and a fixture for the region file tests.
 #ifndef REGION_TEST_SUPPORT_HPP
 #define REGION_TEST_SUPPORT_HPP
 

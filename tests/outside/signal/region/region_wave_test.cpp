@@ -62,8 +62,7 @@ protected:
 
     void SetUp() override { host.frames = 8000; }
 
-    // Cue 1: a point at 0.25 s labelled "start"; cue 2: a range from
-    // 0.5 s lasting 0.125 s with a label and a note.
+    // Cue 1: a point at 0.25 s labelled "start"; cue 2: a range from 0.5 s lasting 0.125 s with a label and a note.
     std::string marked_file() const
     {
         const std::string adtl = "adtl" + text_entry("labl", 1, "start") +

@@ -63,8 +63,7 @@ TEST(SignalStoreBlocks, NanSamplesDoNotHideTheExtremesBeforeThem)
 {
     std::vector<float> samples = random_samples(3000, 6);
     for (float &x : samples) x *= 0.5f;
-    // Each extreme is followed by a NaN four samples on (the same vector lane)
-    // and one at the very end of its window.
+    // Each extreme is followed by a NaN four samples on (the same vector lane) and one at the very end of its window.
     samples[0] = -0.9f;
     samples[300] = 0.95f;
     samples[4] = samples[304] = samples[511] = __builtin_nanf("");

@@ -83,8 +83,7 @@ inline void expect_sums(AUDIOSIGNAL *signal, int channel, const std::vector<floa
 // A scratch file name in the test's build folder.
 inline std::string temp_path(const std::string &name) { return std::string(VELM_TEST_BINARY_DIR) + "/store_" + name; }
 
-// Writes the samples (scaled by 0.9) with libsndfile; returns the values as
-// it reads them back.
+// Writes the samples (scaled by 0.9) with libsndfile; returns the values as it reads them back.
 inline Channels write_file(const std::string &path, const Channels &channels, int format, int rate = 44100)
 {
     SF_INFO info{0, rate, int(channels.size()), format, 0, 0};
