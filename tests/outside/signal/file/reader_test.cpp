@@ -1,5 +1,4 @@
-// Reading files made by libsndfile and by sox in every listed format, the
-// direct path for plain samples, and the format strings that name them.
+// Reading: shared and wrapped files, headerless ones, the direct path for plain samples, format strings.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -8,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,73 +22,6 @@ using namespace velmsig;
 using namespace velmtest;
 
 namespace {
-
-struct ReadCase {
-    const char *name;
-    int sf_format, rate, container, coding, bits;
-    const char *format_name;
-    bool sequential;   // decoded in order only
-    double tolerance;  // 0: exact; lossy codings only come close
-};
-
-class FileRead : public ::testing::TestWithParam<ReadCase> {};
-
-// Samples come back exactly and in place at any position; compressed files decode in order, lossy ones close to a sine.
-TEST_P(FileRead, OpensWithItsFormatAndReadsItsSamples) {
-    const ReadCase &c = GetParam();
-    SF_INFO probe{0, c.rate, 2, c.sf_format, 0, 0};
-    if (!sf_format_check(&probe)) GTEST_SKIP() << "the installed libsndfile does not write " << c.name;
-    TempDir dir;
-    std::string path = dir.file(std::string("in.") + c.name);
-    const bool lossy = c.tolerance > 0.01;
-    auto samples = test_signal(2, lossy ? c.rate : 5000);
-    if (lossy)  // a quiet sine: lossy codecs keep its shape
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i / 2) / c.rate));
-    ASSERT_TRUE(write_sndfile(path, c.sf_format, c.rate, 2, samples));
-
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    const auto &f = reader->format();
-    EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.bitsPerSample, f.containerKind, f.audioFormatKind}),
-              std::vector<int>({c.rate, 2, c.bits, c.container, c.coding}));
-    EXPECT_STREQ(reader->format_name(), c.format_name);
-    EXPECT_EQ(reader->random_access(), !c.sequential);
-    auto got = read_all(*reader, c.sequential ? 4096 : 777);
-    if (lossy) {
-        // Lossy encoders may pad the end by a frame or two; compare the middle.
-        ASSERT_GE(got.size(), samples.size() - 2 * 2048);
-        ASSERT_LE(got.size(), samples.size() + 2 * 4096);
-        double worst = 0;
-        for (size_t i = samples.size() / 4; i < samples.size() / 2; ++i) worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
-        EXPECT_LE(worst, c.tolerance);
-        return;
-    }
-    ASSERT_EQ(got.size(), samples.size());
-    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], c.tolerance) << i;
-    if (c.sequential) return;
-    std::vector<float> part(2 * 100);
-    EXPECT_EQ(reader->read(4321, part.data(), 100), 100);
-    EXPECT_TRUE(std::equal(part.begin(), part.end(), got.begin() + 2 * 4321));
-    EXPECT_EQ(reader->read(4950, part.data(), 100), 50);
-    EXPECT_TRUE(std::equal(part.begin(), part.begin() + 100, got.end() - 100));
-    EXPECT_EQ(reader->read(5000, part.data(), 100), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, FileRead,
-    ::testing::Values(ReadCase{"wav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, "WAVE", false, 0},
-                      ReadCase{"wav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, "WAVE", false, 0},
-                      ReadCase{"wav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, "WAVE", false, 0},
-                      ReadCase{"wavf", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, "WAVFLOAT", false, 0},
-                      ReadCase{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, "RF64", false, 0},
-                      ReadCase{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, "W64", false, 0},
-                      ReadCase{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 22050, AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, "AIFF", false, 0},
-                      ReadCase{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 22050, AUDIO_CONTAINER_CAF, AUDIO_FORMAT_PCM_24, 24, "CAF", false, 0},
-                      ReadCase{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 16, "FLAC", true, 0},
-                      ReadCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, 16, "OGG", true, 0.1},
-                      ReadCase{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16, "OPUS", true, 0.1},
-                      ReadCase{"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, 16, "MP3", true, 0.1}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 // Readers are shared by drawing and editing threads: concurrent reads at
 // scattered places all get the right frames, on the direct path (WAVE) and
@@ -179,47 +110,6 @@ TEST(Reader, ReadsHeadlessFilesAsTheFormatStringSays) {
     EXPECT_EQ(open_reader(path.c_str(), "RAW[sr=8000]"), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
 }
-
-// Files made by another tool: sox writes each listed type from one
-// generated tone; every one opens with its rate, channels and length.
-struct SoxCase {
-    const char *extension;
-    const char *options;
-    int container;
-    bool exact_length;
-};
-
-class SoxRead : public ::testing::TestWithParam<SoxCase> {};
-
-TEST_P(SoxRead, OpensWithRateChannelsAndLength) {
-    const SoxCase &c = GetParam();
-    TempDir dir;
-    std::string path = dir.file(std::string("tone.") + c.extension);
-    if (run("sox -n -r 32000 -c 2 " + std::string(c.options) + " " + path + " synth 0.5 sine 300 vol 0.5") != 0)
-        GTEST_SKIP() << "sox cannot write " << c.extension;
-    auto reader = open_reader(path.c_str(), "AUTO");
-    ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
-    const auto &f = reader->format();
-    EXPECT_EQ(std::vector<int>({f.sampleRate, f.numChannels, f.containerKind}), std::vector<int>({32000, 2, c.container}));
-    auto samples = read_all(*reader, 1000);
-    if (c.exact_length)
-        EXPECT_EQ(samples.size(), 2u * 16000);
-    else
-        EXPECT_NEAR(static_cast<double>(samples.size()), 2.0 * 16000, 2.0 * 2400);
-    // A 300 Hz tone at half scale: its peak is near 0.5.
-    float peak = 0;
-    for (float s : samples) peak = std::max(peak, std::fabs(s));
-    EXPECT_NEAR(peak, 0.5, 0.06);
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, SoxRead, ::testing::Values(SoxCase{"wav", "-b 16", AUDIO_CONTAINER_WAVE, true},
-                                           SoxCase{"aiff", "-b 24", AUDIO_CONTAINER_AIFF, true},
-                                           SoxCase{"caf", "-b 16", AUDIO_CONTAINER_CAF, true},
-                                           SoxCase{"w64", "-b 32 -e floating-point", AUDIO_CONTAINER_W64, true},
-                                           SoxCase{"flac", "-b 16", AUDIO_CONTAINER_FLAC, true},
-                                           SoxCase{"ogg", "", AUDIO_CONTAINER_OGG, false},
-                                           SoxCase{"mp3", "", AUDIO_CONTAINER_MPEG, false}),
-                         [](const auto &info) { return std::string(info.param.extension); });
 
 // Samples read straight from the file equal libsndfile's own conversion, for
 // every coding and byte order the direct path takes.

@@ -36,6 +36,7 @@ bool save(const std::string &path, const _audio_format &format, const char *text
 struct SaveCase {
     const char *name;
     const char *format_text;
+    const char *detected;  // the name the reader reports
     int container, coding, bits;
     bool lossy;
     int channels = 2;
@@ -64,13 +65,18 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
     const auto &f = reader->format();
     EXPECT_EQ(std::vector<int>({f.containerKind, f.audioFormatKind, f.bitsPerSample, f.sampleRate}),
               std::vector<int>({c.container, c.coding, c.bits, rate}));
+    EXPECT_STREQ(reader->format_name(), c.detected);
+    // Compressed files decode in order only.
+    const bool sequential = c.container == AUDIO_CONTAINER_FLAC || c.container == AUDIO_CONTAINER_OGG ||
+                            c.container == AUDIO_CONTAINER_MPEG;
+    EXPECT_EQ(reader->random_access(), !sequential);
     if (c.container != AUDIO_CONTAINER_RAW) {
         // The detected name, as a document keeps it, opens the file again.
         auto again = open_reader(path.c_str(), reader->format_name());
         ASSERT_NE(again, nullptr) << reader->format_name();
         EXPECT_EQ(again->format().audioFormatKind, c.coding);
     }
-    auto got = read_all(*reader, 4096);
+    auto got = read_all(*reader, sequential ? 4096 : 777);
     if (c.bits == 8) {
         ASSERT_EQ(got.size(), samples.size());
         for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], samples[i], 1.0 / 128) << i;
@@ -82,6 +88,13 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
         for (size_t i = got.size() / 4; i < got.size() / 2; ++i)
             worst = std::max(worst, double(std::fabs(got[i] - samples[i])));
         EXPECT_LT(worst, 0.1);
+    }
+    if (!sequential) {
+        // A read running past the end gets the frames that are there; at the end, none.
+        std::vector<float> part(static_cast<size_t>(100 * c.channels));
+        EXPECT_EQ(reader->read(19950, part.data(), 100), 50);
+        EXPECT_TRUE(std::equal(part.begin(), part.begin() + 50 * c.channels, got.end() - 50 * c.channels));
+        EXPECT_EQ(reader->read(20000, part.data(), 100), 0);
     }
     if (c.tag) {
         const std::string head = slurp(path).substr(0, 512);
@@ -117,22 +130,22 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveRoundTrip,
-    ::testing::Values(SaveCase{"wav", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false, 2, 1},
-                      SaveCase{"wav8", "WAVE[nbits=8]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_U8, 8, false, 1, 1},
-                      SaveCase{"wav3", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false, 3, 0xFFFE},
-                      SaveCase{"wav24", "WAVE[nbits=24]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, false, 2, 0xFFFE},
-                      SaveCase{"wav32", "WAVPCM[nbits=32]", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, false},
-                      SaveCase{"wavf", "WAVFLOAT", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, false, 2, 0xFFFE},
-                      SaveCase{"rf64", "RF64", AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, false},
-                      SaveCase{"w64", "W64[nbits=24]", AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, false},
-                      SaveCase{"aiff", "AIFF", AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, false},
-                      SaveCase{"caf", "CAF[nbits=24]", AUDIO_CONTAINER_CAF, AUDIO_FORMAT_PCM_24, 24, false},
-                      SaveCase{"raw", "RAW", AUDIO_CONTAINER_RAW, AUDIO_FORMAT_PCM_16, 16, false},
-                      SaveCase{"flac", "FLAC", AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 16, false},
-                      SaveCase{"flac24", "FLAC[nbits=24]", AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 24, false},
-                      SaveCase{"ogg", "OGG[quality=0.6]", AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, 16, true},
-                      SaveCase{"opus", "OPUS", AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16, true},
-                      SaveCase{"mp3", "MP3", AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, 16, true}),
+    ::testing::Values(SaveCase{"wav", "WAVE", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false, 2, 1},
+                      SaveCase{"wav8", "WAVE[nbits=8]", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_U8, 8, false, 1, 1},
+                      SaveCase{"wav3", "WAVE", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_16, 16, false, 3, 0xFFFE},
+                      SaveCase{"wav24", "WAVE[nbits=24]", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_24, 24, false, 2, 0xFFFE},
+                      SaveCase{"wav32", "WAVPCM[nbits=32]", "WAVE", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_PCM_32, 32, false},
+                      SaveCase{"wavf", "WAVFLOAT", "WAVFLOAT", AUDIO_CONTAINER_WAVE, AUDIO_FORMAT_FLOAT, 32, false, 2, 0xFFFE},
+                      SaveCase{"rf64", "RF64", "RF64", AUDIO_CONTAINER_RF64, AUDIO_FORMAT_PCM_16, 16, false},
+                      SaveCase{"w64", "W64[nbits=24]", "W64", AUDIO_CONTAINER_W64, AUDIO_FORMAT_PCM_24, 24, false},
+                      SaveCase{"aiff", "AIFF", "AIFF", AUDIO_CONTAINER_AIFF, AUDIO_FORMAT_PCM_16, 16, false},
+                      SaveCase{"caf", "CAF[nbits=24]", "CAF", AUDIO_CONTAINER_CAF, AUDIO_FORMAT_PCM_24, 24, false},
+                      SaveCase{"raw", "RAW", "RAW", AUDIO_CONTAINER_RAW, AUDIO_FORMAT_PCM_16, 16, false},
+                      SaveCase{"flac", "FLAC", "FLAC", AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 16, false},
+                      SaveCase{"flac24", "FLAC[nbits=24]", "FLAC", AUDIO_CONTAINER_FLAC, AUDIO_FORMAT_FLAC, 24, false},
+                      SaveCase{"ogg", "OGG[quality=0.6]", "OGG", AUDIO_CONTAINER_OGG, AUDIO_FORMAT_VORBIS, 16, true},
+                      SaveCase{"opus", "OPUS", "OPUS", AUDIO_CONTAINER_OGG, AUDIO_FORMAT_OPUS, 16, true},
+                      SaveCase{"mp3", "MP3", "MP3", AUDIO_CONTAINER_MPEG, AUDIO_FORMAT_MP3, 16, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // AUTO picks the type from the extension (WAVE for unknown ones); float
