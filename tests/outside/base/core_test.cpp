@@ -49,20 +49,6 @@ TEST(StartUp, NestedStartsNeedAsManyFinalizesAndTheLastDisposes)
     EXPECT_EQ(UnRegisterObject(nullptr), 0);
 }
 
-using Versions = BaseTest;
-
-TEST_F(Versions, RegisteredVersionReadsBack)
-{
-    char text[64];
-    EXPECT_EQ(BLVERSION_Register("libvelm", 2, 6, 0, 2985), 1);
-    ASSERT_EQ(BLVERSION_String("libvelm", text, sizeof text), 1);
-    EXPECT_STREQ(text, "libvelm 2.6.0.2985");
-    EXPECT_EQ(BLVERSION_String("unknown", text, sizeof text), 0);
-    EXPECT_EQ(BLVERSION_Register(nullptr, 1, 0, 0, 0), 0);
-    BLCORE_Finalize();
-    EXPECT_EQ(BLVERSION_String("libvelm", text, sizeof text), 0) << "finalize forgets versions";
-}
-
 using Logging = BaseTest;
 
 TEST_F(Logging, SinkSeesKeptMessagesAndAFileGetsThemAppended)
@@ -251,6 +237,7 @@ TEST_F(Lua, HelpersRefuseNullArgumentsAndTheBaseModuleAnswers)
     BLVERSION_Register("libvelm", 2, 6, 0, 2985);
     EXPECT_EQ(Run("return libvelmbase.version('libvelm')"), "libvelm 2.6.0.2985");
     EXPECT_EQ(Run("local v, why = libvelmbase.version('nothing'); return why"), "unknown component");
+    EXPECT_EQ(BLVERSION_Register(nullptr, 1, 0, 0, 0), 0);
 
     EXPECT_EQ(Run("return tostring(libvelmbase.setsetting('libvelm.lua.answer=42'))"), "true");
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.lua.answer"), 42);
@@ -263,4 +250,8 @@ TEST_F(Lua, HelpersRefuseNullArgumentsAndTheBaseModuleAnswers)
     Run("libvelmbase.log(0, 'from a script %s')");
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].text, "from a script %s");
+
+    char text[64];
+    BLCORE_Finalize();
+    EXPECT_EQ(BLVERSION_String("libvelm", text, sizeof text), 0) << "finalize forgets versions";
 }

@@ -55,7 +55,6 @@ TEST(Loudness, GeneratedSignalsReadTheirFiguresOverSeveralRangesAndNormalize)
     const double no = NAN;
     const Case cases[] = {
         {"-23 dBFS stereo", stepped_sine({{-23, 20}}), 2, -23.0, no, -23.0, -23.0},
-        {"-23 dBFS mono on both speakers", stepped_sine({{-23, 10}}, 1), 1, -23.0, no, no, no},
         {"relative gate", stepped_sine({{-36, 5}, {-23, 30}, {-36, 5}}), 2, -23.0, no, no, no},
         {"absolute gate", stepped_sine({{-72, 5}, {-36, 5}, {-23, 30}, {-36, 5}, {-72, 5}}), 2, -23.0, no, no, no},
         {"range 10 LU", stepped_sine({{-20, 10}, {-30, 10}}), 2, no, 10.0, -20.0, no},

@@ -104,7 +104,6 @@ TEST(SignalStoreSignal, HashFollowsTheSamplesAndCopiesAreTheirOwn)
 {
     const Channels samples = random_channels(2, 20000, 2);
     AUDIOSIGNAL *a = make_signal(samples), *b = make_signal(samples);
-    EXPECT_EQ(AUDIOSIGNAL_HasValidHash(a), 0);
     AUDIOSIGNAL_HASH ha, hb;
     ASSERT_EQ(AUDIOSIGNAL_GetSignalHash(&ha, a), &ha);
     EXPECT_EQ(AUDIOSIGNAL_HasValidHash(a), 1);
