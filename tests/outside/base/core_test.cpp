@@ -69,7 +69,6 @@ TEST_F(Logging, SinkSeesKeptMessagesAndAFileGetsThemAppended)
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].text, "Size change: 5000000000 -> 3000000000 (7 bytes freed)    42%");
 
-    // A file destination appends lines.
     BLDEBUG_SetSink(nullptr, nullptr);
     const std::string path = std::string(VELM_TEST_BINARY_DIR) + "/logging_test.log";
     std::remove(path.c_str());
@@ -88,7 +87,6 @@ using MemoryPool = BaseTest;
 
 TEST_F(MemoryPool, BlocksAreZeroFilledOwnedAndReleased)
 {
-    // Delete refuses blocks it does not own.
     BLMEM a = BLMEM_CreateMemDescrEx("A", 0, 0);
     BLMEM b = BLMEM_CreateMemDescrEx("B", 0, 0);
     void *from_a = BLMEM_New(a, 64);
@@ -134,7 +132,6 @@ TEST_F(MemoryPool, AbsurdSizesAndNullHandlesFailAndOverlapCopy)
     EXPECT_EQ(BLMEM_SizeInMemory(nullptr), -1);
     EXPECT_EQ(BLMEM_Name(nullptr), nullptr);
 
-    // Overlapping copies move inside one buffer.
     char text[] = "abcdefgh";
     EXPECT_EQ(BLMEM_OverlapMemCopy(text + 2, text, 5), text + 2);
     EXPECT_STREQ(text, "ababcdeh");
@@ -164,7 +161,6 @@ TEST_F(Threads, EndThreadJoinsTheWorkerAndMutexesHaveOwners)
     EXPECT_EQ(MutexUnlock(nullptr), 0);
     EXPECT_EQ(MutexDestroy(nullptr), 0);
 
-    // A mutex's owner may lock it again; others must wait.
     BLMUTEX m = MutexInit();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(MutexLock(m), 1);
@@ -232,7 +228,6 @@ TEST_F(Lua, HelpersRefuseNullArgumentsAndTheBaseModuleAnswers)
     EXPECT_EQ(L_RegisterType(L, "TEST.Bare", nullptr), 1);
     EXPECT_EQ(lua_gettop(L), 2) << "registering a type leaves the stack alone";
 
-    // The base module reaches settings, versions and the log.
     lua_settop(L, 0);
     BLVERSION_Register("libvelm", 2, 6, 0, 2985);
     EXPECT_EQ(Run("return libvelmbase.version('libvelm')"), "libvelm 2.6.0.2985");

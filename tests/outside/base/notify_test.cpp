@@ -155,7 +155,6 @@ TEST_F(Notify, AHandlerMayDestroyItsDispatcherAndFinalizeForgetsHandlers)
     EXPECT_EQ(fallback.seen.size(), 1u);
     EXPECT_EQ(BLNOTIFY_DestroyDispatcher(d), 0);
 
-    // Finalize forgets global and default handlers.
     Listener global{"global"};
     BLNOTIFY_AddHandler(nullptr, Listener::Handle, &global);
     BLCORE_Finalize();

@@ -19,14 +19,12 @@ TEST_F(Settings, ValuesDefaultsChangesCaseAndBracketedReadsThroughTheGlobalRegis
     // A default registered later never overrides the user's value.
     EXPECT_EQ(BLSETTINGS_SetDefaultEx(nullptr, "libvelm.draw.hovertime=%d", 900), 1);
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.hovertime"), 250);
-    // Deleting the value brings the default back.
     EXPECT_EQ(BLSETTINGS_DeleteEx(nullptr, "libvelm.draw.hovertime"), 1);
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.hovertime"), 900);
     EXPECT_EQ(BLSETTINGS_DeleteEx(nullptr, "libvelm.draw.hovertime"), 0);
     EXPECT_EQ(BLSETTINGS_ExistsEx(nullptr, "libvelm.draw.hovertime"), 1);
     EXPECT_EQ(BLSETTINGS_ExistsEx(nullptr, "libvelm.draw.nothing"), 0);
 
-    // Changes report whether the value changed; keys ignore case.
     EXPECT_EQ(BLSETTINGS_ChangeEx(nullptr, "a.b=1"), 1);
     EXPECT_EQ(BLSETTINGS_ChangeEx(nullptr, "a.b = 1 "), 0) << "same value after trimming";
     EXPECT_EQ(BLSETTINGS_ChangeEx(nullptr, "A.B=2"), 1);
@@ -108,7 +106,6 @@ TEST_F(Settings, InsertedObjectsOverlayTheGlobalRegistry)
     EXPECT_EQ(BLSETTINGS_Remove(later), 1);
     EXPECT_EQ(BLSETTINGS_Remove(later), 0);
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.color"), 2);
-    // Destroying an inserted object takes it out of the chain.
     EXPECT_EQ(BLSETTINGS_Destroy(doc), 1);
     EXPECT_EQ(BLSETTINGS_GetIntEx(nullptr, "libvelm.draw.color"), 1);
     EXPECT_EQ(BLSETTINGS_Destroy(doc), 0) << "a destroyed handle is refused";
@@ -253,7 +250,6 @@ TEST_F(IniFile, ValuesSurviveARoundTrip)
     EXPECT_STREQ(BLSETTINGS_GetSecretStringEx(t, "net.password"), "hunter2");
     EXPECT_EQ(BLSETTINGS_ExistsEx(t, "libvelm.draw.hovertime"), 0);
 
-    // Deleting a key writes the file without it.
     EXPECT_EQ(BLSETTINGS_DeleteEx(t, "dspb.fftw.prepare_plans"), 1);
     EXPECT_EQ(ReadAll(path).find("prepare_plans"), std::string::npos);
     BLSETTINGS_Destroy(t);

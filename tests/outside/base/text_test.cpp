@@ -111,7 +111,6 @@ TEST_F(Files, KindsExistenceCanonicalNamesAndTimes)
     EXPECT_EQ(BLIO_ExtractCanonicalFileName(nullptr, buffer, 10), nullptr);
     EXPECT_EQ(BLIO_ExtractCanonicalFileName("x", buffer, 0), nullptr);
 
-    // File times follow the file.
     const uint64_t before = BLUTIL_GetFileTime(file.c_str(), 2);
     ASSERT_GT(before, 0u);
     EXPECT_GT(BLUTIL_GetFileTime(file.c_str(), 0), 0u);

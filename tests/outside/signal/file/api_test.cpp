@@ -87,7 +87,6 @@ TEST(FileApi, BadArgumentsFailCleanlyTheLastErrorIsPerThreadAndOpenChecksReadHea
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
 }
 
-// Named fields, free texts and binary entries.
 TEST(Metadata, NamedFieldsBinaryEntriesAndNullArguments) {
     AUDIOMETADATA *m = AUDIOMETADATA_Create();
     ASSERT_NE(m, nullptr);

@@ -51,7 +51,6 @@ TEST(Fade, InRisesFromSilenceOutFallsToItAndLengthDefaultsToTheStream)
     expect_near({in[0], in[50], in[99], in[100]}, {0.0f, 0.5f, 0.99f, 1.0f});
     expect_near({down[0], down[98], down[99], down[149]}, {0.99f, 0.01f, 0.0f, 0.0f});
 
-    // The length defaults to the stream length.
     const std::vector<float> mono(1000, 1.0f);
     auto out = apply(format(8000, 1), mono, "fadeout", 1000);
     EXPECT_NEAR(out.front(), 0.999, 1e-6);
@@ -101,7 +100,6 @@ TEST(Quantizer, TriangularDitherAddsAQuarterStepSquaredOfNoiseAndClips)
     EXPECT_NEAR(e.variance, 0.25, 0.01);
     EXPECT_NEAR(e.mean, 0.0, 0.005);
 
-    // The quantizer sets the bits and clips to full scale.
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 1, 32), -1, -1, "quantizer[type=%s]", "PCM24");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(AUDIOFX_GetOutputFormat(path).bitsPerSample, 24);

@@ -95,7 +95,6 @@ TEST(Loudness, GeneratedSignalsReadTheirFiguresOverSeveralRangesAndNormalize)
     EXPECT_EQ(std::memcmp(&l, &untouched, sizeof l), 0);
     AUDIOSIGNAL_Destroy(signal);
 
-    // Normalization reaches the target under the ceiling.
     const struct {
         const char *script;
         double integrated, true_peak;

@@ -26,7 +26,6 @@ TEST(Script, MalformedTextsAndFormatsAreRefusedNamesAndKeysIgnoreCase)
         EXPECT_EQ(log.errors()[0].rfind("AUDIOFX_CreatePathEx: ", 0), 0u) << log.errors()[0];
     }
 
-    // Messages name the fault; bad input formats and null scripts are refused.
     LogCapture log;
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 2), -1, -1, "invert:echo[delay=3]"), nullptr);
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 2), -1, -1, "fmtconv[mixergains=[[1,0,0]]]"), nullptr);
@@ -40,7 +39,6 @@ TEST(Script, MalformedTextsAndFormatsAreRefusedNamesAndKeysIgnoreCase)
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 2), -1, -1, nullptr), nullptr);
     EXPECT_EQ(log.errors().size(), 7u);
 
-    // Names and keys ignore case and blanks.
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 2), -1, -1,
                                          " FmtConv[ SR = 48000 , NC=1 ] : Quantizer[Type=pcm16] : INVERT[] ");
     ASSERT_NE(path, nullptr);

@@ -46,7 +46,6 @@ TEST_F(LabelFiles, ReadsWhatOtherEditorsWriteSkippingBadLinesAndFailingOnOnlyBad
     EXPECT_EQ(cues(), Cues({{0, 4000, "early"}, {8000, 16000, "two words"}, {36000, 36000, "cue"},
                             {76000, 80000, "long"}, {80000, 80000, "beyond"}}));
 
-    // A file of only bad lines fails; so do bad names.
     set.delete_all();
     EXPECT_EQ(read("garbage\n\x01\x02\x03\n"), AUDIO_ERROR_CORRUPT_DATA);
     EXPECT_EQ(read(std::string("1\t2\tx\0y\n", 9)), AUDIO_ERROR_CORRUPT_DATA);
@@ -161,7 +160,6 @@ TEST_F(LabelFiles, MalformedSubtitlesAreRefusedWhole)
     }
 }
 
-// The own format keeps everything and reads back losslessly.
 TEST_F(LabelFiles, OwnFormatKeepsEverythingBadLinesAreSkippedTrackLabelsAnnounced)
 {
     const int words = set.track_number("words"), phones = set.track_number("phones");
@@ -211,7 +209,6 @@ TEST_F(LabelFiles, OwnFormatKeepsEverythingBadLinesAreSkippedTrackLabelsAnnounce
     ASSERT_EQ(velmsig::write_region_file(again, second.c_str(), "VRGN"), AUDIO_ERROR_NONE);
     EXPECT_EQ(read_bytes(second), read_bytes(path));
 
-    // Bad lines are skipped and track labels announced.
     TestHost fresh;
     RegionSet plain(&fresh);
     const std::string text = "VELM-REGIONS\t1\r\n"

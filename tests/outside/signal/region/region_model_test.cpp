@@ -64,7 +64,6 @@ TEST_F(Regions, NullAndZeroedRecordsFailAndCopiesAnswerWithTheirOwnTimes)
                                 AUDIOREGION_Offset(nullptr, 5), AUDIOREGION_Select(&zero), AUDIOREGION_DeleteEx(nullptr, 0)}),
               std::vector<int>(5, 0));
 
-    // A copy answers with its own times, and edits through it reach the region.
     Region *r = add(1.0, 2.0, 0, "word");
     AUDIOREGION copy = *r;
     ASSERT_EQ(copy.identity, r);
@@ -223,7 +222,6 @@ TEST_F(Nesting, FamilyQueriesAndRefusedParents)
     RegionSet other(&other_host);
     EXPECT_FALSE(AUDIOREGION_SetParent(sound, other.add(0.0, 9.0, 0, 0, nullptr, nullptr)));
     EXPECT_EQ(AUDIOREGION_GetParent(sound), first);
-    // Detaching makes a top region again.
     ASSERT_TRUE(AUDIOREGION_SetParent(sound, nullptr));
     EXPECT_EQ(AUDIOREGION_TopParent(sound), sound);
     EXPECT_EQ(AUDIOREGION_GetNumDescendents(sentence), 2);

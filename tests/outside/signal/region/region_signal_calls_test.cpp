@@ -57,7 +57,6 @@ TEST_F(SignalRegions, NullSignalsAndBadArgumentsFailAddingChangesTheSignalUnless
     EXPECT_FALSE(AUDIOREGION_IsDeleted(r) || AUDIOREGION_CanDelete(r));
     EXPECT_TRUE(AUDIOREGION_IsChanged(r) && AUDIOSIGNAL_HasChanges(signal));
     ASSERT_TRUE(AUDIOSIGNAL_ResetChanges(signal));
-    // A quiet region changes nothing.
     ASSERT_NE(AUDIOSIGNAL_AddRegionToTrackEx(signal, AUDIOREGION_ADD_QUIET, 3.0, 4.0, "q", nullptr, 2), nullptr);
     EXPECT_FALSE(AUDIOSIGNAL_HasChanges(signal));
     EXPECT_EQ(AUDIOSIGNAL_AddRegionToTrackEx(signal, 0, 3.0, 4.0, nullptr, nullptr, 16), nullptr);
@@ -161,7 +160,6 @@ TEST_F(SignalRegions, RegionFilesThroughTheSignal)
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
 }
 
-// Regions live in the WAV files the signals are saved to.
 TEST_F(SignalRegions, CuesInTheSavedWaveFile)
 {
     const std::string path = dir.file("take.wav");

@@ -199,7 +199,6 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannel
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, 0), stamp);
     expect_same();
 
-    // Edits outside the signal are clamped.
     AUDIOSIGNAL_EnableChannel(signal, 0);
     AUDIOSIGNAL_EnableChannel(signal, 1);
     ASSERT_EQ(AUDIOSIGNAL_ClearEx(signal, 0, -500, 10), 1);

@@ -54,7 +54,6 @@ TEST_F(SignalProgress, OpeningAndSavingRiseToOneFailedSavesNeverAndOtherThreadsH
     unlink(path.c_str());
     unlink(copy.c_str());
 
-    // A failed save never reaches one; other threads hear nothing.
     fractions.clear();
     signal = make_signal(random_channels(2, 200000, 3));
     EXPECT_EQ(AUDIOSIGNAL_Save(signal, temp_path("no/such/folder.wav").c_str(), "WAVE"), 0);
