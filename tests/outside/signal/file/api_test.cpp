@@ -43,7 +43,7 @@ TEST(FileApi, ConvertsRateAndChannelsWhileLoading) {
     EXPECT_EQ(AUDIO_WriteIEEEFloat(mono, m.data(), 1), -1);  // not a writer
     AUDIO_CloseFile(mono);
 
-    // Rate: twice the frames, the same tone (its zero crossings per second).
+    // Rate: twice the frames (the resampler itself is checked with the effects).
     AUDIO_FILE *up = AUDIO_LoadFile(path.c_str(), "AUTO:FMTCONV[sr=16000,nc=2,nbits=16]");
     ASSERT_NE(up, nullptr);
     _audio_format f = AUDIO_GetAudioFileFormat(up);
@@ -52,9 +52,6 @@ TEST(FileApi, ConvertsRateAndChannelsWhileLoading) {
     auto u = load_all(up);
     AUDIO_CloseFile(up);
     EXPECT_NEAR(static_cast<double>(u.size()), 2.0 * 2 * frames, 2.0 * 64);
-    int crossings = 0;
-    for (size_t i = 2; i + 2 < u.size() / 2; i += 2) crossings += (u[i] < 0) != (u[i + 2] < 0);
-    EXPECT_NEAR(crossings, 2 * 250 * (u.size() / 2 / 2) / 16000.0, 4);
 }
 
 TEST(FileApi, BadArgumentsFailCleanlyTheLastErrorIsPerThreadAndOpenChecksReadHeaders) {

@@ -3,8 +3,6 @@
 #include <sndfile.h>
 #include <stdlib.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,16 +47,6 @@ bool write_sndfile(const std::string &path, int sf_format, int rate, int channel
 int run(const std::string &command) {
     int status = std::system((command + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string output_of(const std::string &command) {
-    std::string text;
-    FILE *p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return text;
-    std::array<char, 256> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) text.append(buf.data(), n);
-    pclose(p);
-    return text;
 }
 
 std::string le(uint64_t v, int n) {

@@ -29,8 +29,6 @@ bool write_sndfile(const std::string &path, int sf_format, int rate, int channel
 
 // Runs a shell command quietly; its exit status.
 int run(const std::string &command);
-// The output of a shell command.
-std::string output_of(const std::string &command);
 
 // `v` as `n` little-endian bytes, as file headers hold numbers.
 std::string le(uint64_t v, int n = 4);

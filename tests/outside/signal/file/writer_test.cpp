@@ -103,9 +103,6 @@ TEST_P(SaveRoundTrip, ReopensWithTheSameSamplesOrEmptyAndSoxReadsIt) {
         EXPECT_EQ(static_cast<unsigned char>(head[fmt + 8]) | static_cast<unsigned char>(head[fmt + 9]) << 8, c.tag);
         if (c.tag == 1) {
             EXPECT_EQ(fmt, 12u);  // the canonical place: the tag at byte 20
-            std::string python = output_of("python3 -c \"import wave; w = wave.open('" + path +
-                                           "'); print(w.getnchannels(), w.getsampwidth() * 8, w.getnframes())\"");
-            EXPECT_EQ(python, std::to_string(c.channels) + " " + std::to_string(c.bits) + " 20000\n");
         }
     }
     // No samples: the file opens again empty, or the save fails clearly

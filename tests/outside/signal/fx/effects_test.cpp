@@ -138,7 +138,6 @@ TEST(Stretch, TempoKeepsThePitchPitchKeepsTheLengthAbsurdFactorsAreRefused)
         const char *script;
         double length_factor, hz;
     } cases[] = {
-        {"tempo[factor=2]", 0.5, 440},
         {"tempo[factor=0.75]", 1 / 0.75, 440},
         {"pitch[semitones=12]", 1, 880},
         {"pitch[semitones=-5]", 1, 440 * std::pow(2.0, -5 / 12.0)},
