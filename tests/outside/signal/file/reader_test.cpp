@@ -1,4 +1,4 @@
-// Reading: shared and wrapped files, headerless ones, the direct path for plain samples, format strings.
+// Reading: shared, wrapped, headerless, linked and bad files, the direct path for plain samples, format strings.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <thread>
 
+#include "outside/base/blbase.h"
 #include "outside/signal/file/direct_pcm_internal.hpp"
 #include "outside/signal/file/formatstring_internal.hpp"
 #include "outside/signal/file/unique_fd_internal.hpp"
@@ -207,6 +209,180 @@ TEST(FormatString, RefusesMalformedTexts) {
     std::string huge = "WAVE[sr=" + std::string(5000, '1') + "]";
     ParsedFormat f;
     EXPECT_FALSE(parse_format_string(huge.c_str(), &f));
+}
+
+class Corrupt : public ::testing::Test {
+protected:
+    // Opening fails with `error`, through every way in.
+    void expect_refused(const std::string &bytes, int error) {
+        std::string path = dir_.file("bad.wav");
+        write_text(path, bytes);
+        AUDIOSIGNAL_ResetLastError();
+        EXPECT_EQ(open_reader(path.c_str(), "AUTO"), nullptr);
+        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), error);
+        EXPECT_EQ(AUDIOSIGNAL_CanOpen(path.c_str(), "AUTO", AUDIO_CANOPEN_DECODE), 0);
+        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), error);
+    }
+    TempDir dir_;
+};
+
+TEST_F(Corrupt, EmptyMissingAndOverclaimingFiles) {
+    expect_refused("", AUDIO_ERROR_CORRUPT_DATA);
+    EXPECT_EQ(open_reader(dir_.file("none.wav").c_str(), "AUTO"), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(open_reader(dir_.path().c_str(), "AUTO"), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_UNSUPPORTED_FORMAT);
+    EXPECT_EQ(open_reader(nullptr, "AUTO"), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
+    std::string data(4000, '\x01');
+    for (const auto &header : {wave_header(100, 44100, 16, 4000), wave_header(2, 0, 16, 4000)})
+        expect_refused(header + data, AUDIO_ERROR_CORRUPT_DATA);
+}
+
+TEST_F(Corrupt, TruncatedFilesOpenWithWhatTheyHoldAndReadsAreChecked) {
+    auto samples = test_signal(2, 10000);
+    std::string path = dir_.file("t.wav");
+    ASSERT_TRUE(write_sndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, samples));
+    std::string whole = slurp(path);
+
+    for (size_t cut : {4u, 12u, 30u})
+        expect_refused(whole.substr(0, cut), cut < 12 ? AUDIO_ERROR_UNSUPPORTED_FORMAT : AUDIO_ERROR_CORRUPT_DATA);
+
+    // Cut inside the samples: the frames that are there.
+    write_text(path, whole.substr(0, whole.size() - 4000));
+    auto reader = open_reader(path.c_str(), "AUTO");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->frames(), 10000 - 1000);
+
+    // Read arguments are checked (a stereo file: INT64_MAX frames overflow the positions).
+    std::vector<float> out(4000);
+    EXPECT_EQ(reader->read(-1, out.data(), 1), -1);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(reader->read(0, nullptr, 1), -1);
+    EXPECT_EQ(reader->read(0, out.data(), INT64_MAX), -1);
+}
+
+// Valid files with bytes of their headers changed at random: each opens or
+// fails, and what opens reads to its end within what the file can hold.
+TEST_F(Corrupt, MutatedHeadersNeverCrash) {
+    std::mt19937 random(11);
+    auto samples = test_signal(2, 3000);
+    for (int sf : {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, SF_FORMAT_CAF | SF_FORMAT_FLOAT,
+                   SF_FORMAT_RF64 | SF_FORMAT_PCM_16, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SF_FORMAT_OGG | SF_FORMAT_VORBIS}) {
+        std::string path = dir_.file("m");
+        ASSERT_TRUE(write_sndfile(path, sf, 44100, 2, samples));
+        const std::string whole = slurp(path);
+        for (int round = 0; round < 40; ++round) {
+            std::string bytes = whole;
+            for (int k = 0; k < 1 + round % 4; ++k)
+                bytes[random() % std::min<size_t>(bytes.size(), 128)] = static_cast<char>(random());
+            write_text(path, bytes);
+            auto reader = open_reader(path.c_str(), "AUTO");
+            if (!reader) {
+                EXPECT_NE(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_NONE);
+                continue;
+            }
+            ASSERT_LE(reader->format().numChannels, AUDIO_MAX_CHANNELS);
+            std::vector<float> part(static_cast<size_t>(4096 * reader->format().numChannels));
+            int64_t total = 0;
+            for (int64_t n; (n = reader->read(total, part.data(), 4096)) > 0;) total += n;
+            if (reader->random_access()) { EXPECT_LE(total, static_cast<int64_t>(bytes.size())); }
+        }
+    }
+}
+
+class Link : public ::testing::Test {
+protected:
+    void SetUp() override {
+        samples_ = test_signal(2, 2000);
+        ASSERT_TRUE(write_sndfile(dir_.file("take.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, samples_));
+    }
+    TempDir dir_;
+    std::vector<float> samples_;
+};
+
+TEST_F(Link, OpensTheNamedAudioRelativeToTheLinkFolderOrByWholeKeys) {
+    write_text(dir_.file("take.velmlink"), "; a comment\n[velm]\nlink.file = take.wav\nlink.options=NOEDITABLE\n");
+    for (const char *text : {"AUTO", "LINK"}) {
+        auto reader = open_reader(dir_.file("take.velmlink").c_str(), text);
+        ASSERT_NE(reader, nullptr) << text << " " << AUDIOSIGNAL_GetLastError();
+        const auto &f = reader->format();
+        EXPECT_EQ(std::vector<int>({f.containerKind, f.audioFormatKind, f.sampleRate}),
+                  std::vector<int>({AUDIO_CONTAINER_LINK, AUDIO_FORMAT_PCM_16, 48000}));
+        EXPECT_STREQ(reader->format_name(), "LINK");
+        EXPECT_TRUE(reader->random_access());
+        EXPECT_EQ(read_all(*reader), samples_);
+    }
+    ASSERT_TRUE(write_sndfile(dir_.file("take.pcm"), SF_FORMAT_RAW | SF_FORMAT_PCM_16, 8000, 2, samples_));
+    write_text(dir_.file("raw.ini"), "velm.link.file=" + dir_.file("take.pcm") + "\nvelm.link.format=RAW[sr=8000,nc=2]\n");
+    auto reader = open_reader(dir_.file("raw.ini").c_str(), "AUTO");
+    ASSERT_NE(reader, nullptr) << AUDIOSIGNAL_GetLastError();
+    EXPECT_EQ(reader->format().sampleRate, 8000);
+    EXPECT_EQ(read_all(*reader), samples_);
+}
+
+
+TEST_F(Link, RefusesLoopsMissingTargetsAndBadFormatsAndSharesItsFile) {
+    const struct {
+        const char *name, *text, *format;
+        int error;
+    } refused[] = {{"self", "[velm]\nlink.file=self.velmlink\n", "AUTO", AUDIO_ERROR_CORRUPT_DATA},
+                   {"a", "[velm]\nlink.file=b.velmlink\n", "AUTO", AUDIO_ERROR_CORRUPT_DATA},  // a loop of two
+                   {"gone", "[velm]\nlink.file=gone.wav\n", "AUTO", AUDIO_ERROR_FILE_NOT_FOUND},
+                   {"nofile", "[velm]\nlink.options=EDITABLE\n", "LINK", AUDIO_ERROR_CORRUPT_DATA},
+                   {"badfmt", "[velm]\nlink.file=take.wav\nlink.format=WAVE[sr=oops]\n", "AUTO",
+                    AUDIO_ERROR_BAD_FORMAT_STRING}};
+    write_text(dir_.file("b.velmlink"), "[velm]\nlink.file=./a.velmlink\n");
+    for (const auto &r : refused) {
+        write_text(dir_.file(std::string(r.name) + ".velmlink"), r.text);
+        EXPECT_EQ(open_reader(dir_.file(std::string(r.name) + ".velmlink").c_str(), r.format), nullptr) << r.name;
+        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), r.error) << r.name;
+    }
+    // Chains of links are followed, but not endlessly.
+    for (int i = 0; i < 12; ++i)
+        write_text(dir_.file("c" + std::to_string(i) + ".velmlink"),
+                   "[velm]\nlink.file=c" + std::to_string(i + 1) + ".velmlink\n");
+    write_text(dir_.file("c12.velmlink"), "[velm]\nlink.file=take.wav\n");
+    EXPECT_NE(open_reader(dir_.file("c6.velmlink").c_str(), "AUTO"), nullptr);
+    EXPECT_EQ(open_reader(dir_.file("c0.velmlink").c_str(), "AUTO"), nullptr);
+
+    // The document keeps its settings in the link file through the settings library: what one writes, the other reads.
+    BLCORE_Initialize();
+    std::string path = dir_.file("shared.velmlink");
+    BLSETTINGS settings = BLSETTINGS_Create();
+    ASSERT_EQ(BLSETTINGS_SetConfigFileEx(settings, path.c_str(), "ini"), 1);
+    ASSERT_EQ(BLSETTINGS_ChangeEx(settings, "velm.link.file=take.wav"), 1);
+    ASSERT_EQ(BLSETTINGS_ChangeEx(settings, "velm.link.options=NOEDITABLE"), 1);
+    BLSETTINGS_Destroy(settings);
+    auto reader = open_reader(path.c_str(), "AUTO");
+    ASSERT_NE(reader, nullptr) << slurp(path);
+    EXPECT_EQ(read_all(*reader), samples_);
+
+    write_text(path, "[velm]\nlink.file=take.wav\nlink.options=NOEDITABLE\n");
+    settings = BLSETTINGS_Create();
+    ASSERT_EQ(BLSETTINGS_SetConfigFileEx(settings, path.c_str(), "ini"), 1);
+    EXPECT_STREQ(BLSETTINGS_GetStringEx(settings, "velm.link.options"), "NOEDITABLE");
+    BLSETTINGS_Destroy(settings);
+    BLCORE_Finalize();
+
+    // A dotted section is not one the settings library reads: neither do we.
+    write_text(path, "[velm.link]\nfile=take.wav\n");
+    EXPECT_EQ(open_reader(path.c_str(), "AUTO"), nullptr);
+}
+
+TEST_F(Link, SavingThroughALinkWritesTheNamedAudio) {
+    std::string link_text = "[velm]\nlink.file=take.wav\n";
+    write_text(dir_.file("take.velmlink"), link_text);
+    auto louder = test_signal(2, 300);
+    _audio_format f = AUDIO_InitFormat(48000, 2, 16);
+    auto writer = create_writer(dir_.file("take.velmlink").c_str(), f, "LINK", nullptr);
+    ASSERT_NE(writer, nullptr) << AUDIOSIGNAL_GetLastError();
+    ASSERT_TRUE(writer->write(louder.data(), 300));
+    ASSERT_TRUE(writer->commit());
+    EXPECT_EQ(slurp(dir_.file("take.velmlink")), link_text);
+    auto reader = open_reader(dir_.file("take.wav").c_str(), "AUTO");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(read_all(*reader), louder);
 }
 
 }  // namespace
