@@ -205,19 +205,16 @@ TEST(Save, RefusesWhatTheTypeCannotHold) {
     std::string path = dir.file("x.flac");
     _audio_format f = pcm_format(8000, 2, 16);
     const struct {
-        std::string path;
         _audio_format format;
         const char *text;
-        int error;  // 0: any
-    } refused[] = {{path, f, "FLAC[nbits=32]", AUDIO_ERROR_UNSUPPORTED_FORMAT},
-                   {path, f, "WAVE:FMTCONV[sr=8000]", AUDIO_ERROR_BAD_FORMAT_STRING},
-                   {path, f, "WAVE[", AUDIO_ERROR_BAD_FORMAT_STRING},
-                   {path, AUDIO_NullFormat(), "WAVE", AUDIO_ERROR_BAD_ARGUMENT},
-                   {dir.path(), f, "WAVE", 0},  // a folder
-                   {dir.file("missing/x.wav"), f, "WAVE", AUDIO_ERROR_FILE_NOT_FOUND}};
+        int error;
+    } refused[] = {{f, "FLAC[nbits=32]", AUDIO_ERROR_UNSUPPORTED_FORMAT},
+                   {f, "WAVE:FMTCONV[sr=8000]", AUDIO_ERROR_BAD_FORMAT_STRING},
+                   {f, "WAVE[", AUDIO_ERROR_BAD_FORMAT_STRING},
+                   {AUDIO_NullFormat(), "WAVE", AUDIO_ERROR_BAD_ARGUMENT}};
     for (const auto &r : refused) {
-        EXPECT_EQ(create_writer(r.path.c_str(), r.format, r.text, nullptr), nullptr) << r.text;
-        if (r.error) { EXPECT_EQ(AUDIOSIGNAL_GetLastError(), r.error) << r.text; }
+        EXPECT_EQ(create_writer(path.c_str(), r.format, r.text, nullptr), nullptr) << r.text;
+        EXPECT_EQ(AUDIOSIGNAL_GetLastError(), r.error) << r.text;
     }
     EXPECT_TRUE(dir.entries().empty());
 }

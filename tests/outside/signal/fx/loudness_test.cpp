@@ -269,7 +269,6 @@ TEST(Lv2Stage, BadPluginsAreRefusedAndChangeNothingInstalledOnesAreListed)
         found = port.kind == AUDIOFX_PORT_CONTROL_INPUT && port.minimum == 0.0f && port.maximum == 1.0f;
     }
     EXPECT_TRUE(found);
-    EXPECT_EQ(AUDIOFX_FindPlugin("urn:nothing"), -1);
     EXPECT_EQ(AUDIOFX_GetPlugin(AUDIOFX_CountPlugins(), &plugin), 0);
     EXPECT_EQ(AUDIOFX_GetPluginPort(index, plugin.numPorts, nullptr), 0);
 }

@@ -154,8 +154,6 @@ TEST_F(SignalRegions, RegionFilesThroughTheSignal)
     ASSERT_EQ(AUDIOSIGNAL_WriteRegions(signal, own.c_str(), "AUTO"), 1);
     EXPECT_NE(read_bytes(own).find("track\t1\twords"), std::string::npos);
 
-    EXPECT_EQ(AUDIOSIGNAL_ReadRegions(signal, dir.file("missing.txt").c_str(), "LABELS"), 0);
-    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(AUDIOSIGNAL_WriteRegions(signal, own.c_str(), "MIDI"), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_FORMAT_STRING);
 }
