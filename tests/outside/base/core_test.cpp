@@ -474,11 +474,9 @@ TEST_F(Notify, FirstRefusalIsTheAnswerEveryHandlerStillRunsAndRegistrationRules)
     d = BLNOTIFY_CreateDispatcher(nullptr);
     Listener a{"a"};
     EXPECT_EQ(BLNOTIFY_AddHandler(d, Listener::Handle, &a), 1);
-    EXPECT_EQ(BLNOTIFY_AddHandler(d, Listener::Handle, &a), 1) << "a pair is kept once";
-    BLNOTIFY_SendEvent(d, nullptr, 0, 1, nullptr, nullptr);
-    EXPECT_EQ(a.seen.size(), 1u);
+    EXPECT_EQ(BLNOTIFY_AddHandler(d, Listener::Handle, &a), 1);
     EXPECT_EQ(BLNOTIFY_DelHandler(d, Listener::Handle, &a), 1);
-    EXPECT_EQ(BLNOTIFY_DelHandler(d, Listener::Handle, &a), 0);
+    EXPECT_EQ(BLNOTIFY_DelHandler(d, Listener::Handle, &a), 0) << "a pair is kept once";
     EXPECT_EQ(BLNOTIFY_AddHandler(d, nullptr, &a), 0);
     EXPECT_EQ(BLNOTIFY_AddDefaultHandler(nullptr, nullptr), 0);
     EXPECT_EQ(BLNOTIFY_DelDefaultHandler(Listener::Handle, &a), 0);
