@@ -303,8 +303,7 @@ TEST(DoubleText, MatrixRoundTrip)
     EXPECT_STREQ(buffer, "[]");
     EXPECT_EQ(BLSTRING_GetDoubleMatrixFromString("[]", back, 6, &rows, &columns), 0);
     EXPECT_EQ(rows, 0);
-    EXPECT_EQ(BLSTRING_GetDoubleMatrixFromString("[[1,2],[3]]", back, 6, &rows, &columns), -1)
-        << "ragged rows";
+    EXPECT_EQ(BLSTRING_GetDoubleMatrixFromString("[[1,2],[3]]", back, 6, &rows, &columns), -1) << "ragged rows";
     EXPECT_EQ(BLSTRING_GetDoubleMatrixFromString("[[1,2],[3,4]]", back, 3, &rows, &columns), -1);
     EXPECT_EQ(BLSTRING_GetDoubleMatrixFromString("[1,2]", back, 6, &rows, &columns), -1);
     char small[10];
