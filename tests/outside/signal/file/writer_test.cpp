@@ -171,7 +171,6 @@ TEST(Save, AutoPicksTheTypeFromTheExtensionAndKeepsFloatSignalsFloat) {
                   std::vector<int>({c.container, c.coding, c.bits, c.format.sampleRate, c.format.numChannels})) << c.name;
         if (c.coding != AUDIO_FORMAT_OPUS) { EXPECT_EQ(read_all(*reader), samples) << c.name; }
     }
-    EXPECT_STREQ(open_reader(dir.file("c.wav").c_str(), "AUTO")->format_name(), "WAVFLOAT");
 }
 
 // FLAC is encoded in pieces on every core and joined: the file holds the

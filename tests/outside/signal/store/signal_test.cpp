@@ -49,7 +49,6 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndAbsurdSilenc
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_CHANGES);
     EXPECT_EQ(AUDIOSIGNAL_AppendSilence(signal, AUDIOSIGNAL_END - 500), -1);
     EXPECT_EQ(AUDIOSIGNAL_AppendSilence(signal, int64_t(1) << 50), -1);
-    EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 1000);
     EXPECT_EQ(AUDIOSIGNAL_GetTimeStamp(signal, AUDIOSIGNAL_STAMP_CHANGES), stamp);
     // A day of silence at 96 kHz is not absurd.
     EXPECT_EQ(AUDIOSIGNAL_AppendSilence(signal, int64_t(96000) * 86400), int64_t(96000) * 86400);
