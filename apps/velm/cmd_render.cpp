@@ -135,7 +135,7 @@ int render(const RenderArgs &args, VELMAUDIO opened, const Canvas &canvas)
     }
     // The output pixmap may be larger than the canvas; keep the canvas's part.
     const auto *pixmap = static_cast<const QPixmap *>(VELMCANVAS_GetOutputHandle(canvas.get()));
-    if (!pixmap || !velmtool::save_png(pixmap->toImage().copy(0, 0, args.width, args.height), args.out)) {
+    if (!pixmap || !velmtool::save_png(pixmap->toImage(), args.width, args.height, args.out)) {
         std::fprintf(stderr, "velm: cannot write '%s': %s\n", args.out, velmtool::why(args.out, true, AUDIO_ERROR_NONE).c_str());
         return 1;
     }
