@@ -171,6 +171,8 @@ int run_render(int argc, char **argv)
 
     // The tool draws without a display unless the caller names a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // It runs no event loop, so it spares the set-up of GLib's.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     // Qt reads its own options from the arguments; it gets none of the tool's.
     int qt_argc = 1;
     char name[] = "velm";
