@@ -1,6 +1,4 @@
 // velm render: draws the audio view of a sound into a PNG file.
-#include <fontconfig/fontconfig.h>
-
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -178,9 +176,6 @@ int run_render(int argc, char **argv)
     char name[] = "velm";
     char *qt_argv[] = {name, nullptr};
     qInstallMessageHandler(qt_messages);
-    // Reading the font configuration takes a few milliseconds of parsing
-    // that needs nothing of Qt; done here, Qt's font database finds it ready.
-    std::future<FcBool> font_configuration = std::async(std::launch::async, FcInit);
     // Opening reads the whole sound and needs nothing of Qt, so it runs while
     // Qt starts up (fonts, platform), which takes about as long as a minute
     // of sound takes to open.
