@@ -12,7 +12,6 @@
 #include "edit/velmcustomtrack.h"
 #include "render/view/drawer_internal.hpp"
 #include "render/view/view_support.hpp"
-#include "testaudio.hpp"
 
 class DrawnView : public ::testing::Test {
 protected:

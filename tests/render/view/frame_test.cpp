@@ -11,8 +11,6 @@
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
-#include "testaudio.hpp"
-#include "image_compare.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -197,10 +195,6 @@ protected:
         EXPECT_TRUE(velmtest::write_audio(dir.file("sound.wav"), frames, kRate, 1));
         return dir.file("sound.wav");
     }
-    std::string bursts()
-    {
-        return write(600.0, [](double t) { return std::fmod(t, 0.2) < 0.02 ? 0.5 * std::sin(2 * M_PI * 2000 * t) : 0.0; });
-    }
     // The spectrogram lane of the whole sound, or of from .. to, in grey levels.
     QImage draw(const std::string &path, bool average, int64_t from = 0, int64_t to = 0)
     {
@@ -218,7 +212,8 @@ protected:
 
 TEST_F(WideColumns, BurstsShowInEveryColumnOnlyWhenAveraged)
 {
-    const std::string path = bursts();
+    const std::string path =
+        write(600.0, [](double t) { return std::fmod(t, 0.2) < 0.02 ? 0.5 * std::sin(2 * M_PI * 2000 * t) : 0.0; });
     // Averaged, the bursts show in every column of the tone's row (the last starts at the sound's end).
     const QImage lane = draw(path, true);
     for (int x = 0; x + 1 < lane.width(); ++x) EXPECT_GE(qGray(lane.pixel(x, lane.height() / 2)), 128) << x;

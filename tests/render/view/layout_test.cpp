@@ -7,9 +7,7 @@
 
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
-#include "image_compare.hpp"
 #include "render/view/velmscales.h"
-#include "testaudio.hpp"
 #include "view_support.hpp"
 
 namespace {

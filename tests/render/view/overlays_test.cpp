@@ -10,15 +10,12 @@
 #include "core/document_internal.hpp"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
-#include "core/velmtimeconv.h"
 #include "edit/velmcustomtrack.h"
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "render/view/drawer_internal.hpp"
 #include "render/view/velmoverlays.h"
 #include "sound/sound_support.hpp"
-#include "testaudio.hpp"
-#include "image_compare.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -202,28 +199,25 @@ TEST_F(Overlays, CursorColumns)
 // A selection dragged across its anchor equals a full draw at every frame.
 TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
 {
+    const auto select_two = [&](VELMAUDIO doc) {
+        ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, sample_at(40), sample_at(90)));
+        ASSERT_TRUE(VELMAUDIO_AddSelection(doc, sample_at(500), sample_at(560)));
+        ASSERT_TRUE(VELMAUDIO_SetSelectingKind(doc, SELECTING_ADD));
+    };
     VELMAUDIO dragged = open(kWave | 0x20000);
-    VELMAUDIO fresh = open(kWave | 0x20000);
     viewtest::Canvas a(kWidth, kHeight), b(kWidth, kHeight);
     zoom_to_grid(a, dragged);
-    ASSERT_TRUE(VELMAUDIO_SelectAudio(dragged, sample_at(40), sample_at(90)));
-    ASSERT_TRUE(VELMAUDIO_AddSelection(dragged, sample_at(500), sample_at(560)));
+    select_two(dragged);
     ASSERT_TRUE(a.draw(dragged));
-    ASSERT_TRUE(VELMAUDIO_SetSelectingKind(dragged, SELECTING_ADD));
     const int anchor = 250;
     for (int end : {300, 360, 320, 200, 120, 80, 95, 270, 540}) {
         const int64_t lo = sample_at(std::min(anchor, end)), hi = sample_at(std::max(anchor, end));
         ASSERT_TRUE(VELMAUDIO_UpdateSelecting(dragged, lo, hi));
         ASSERT_TRUE(a.draw(dragged));
 
-        VELMAUDIO_Close(fresh);
-        docs.pop_back();
-        fresh = open(kWave | 0x20000);
-        ASSERT_TRUE(b.draw(fresh));
-        ASSERT_TRUE(VELMAUDIO_Zoom(fresh, 0, int64_t{display.width - 1} * kStep));
-        ASSERT_TRUE(VELMAUDIO_SelectAudio(fresh, sample_at(40), sample_at(90)));
-        ASSERT_TRUE(VELMAUDIO_AddSelection(fresh, sample_at(500), sample_at(560)));
-        ASSERT_TRUE(VELMAUDIO_SetSelectingKind(fresh, SELECTING_ADD));
+        VELMAUDIO fresh = open(kWave | 0x20000);
+        zoom_to_grid(b, fresh);
+        select_two(fresh);
         ASSERT_TRUE(VELMAUDIO_UpdateSelecting(fresh, lo, hi));
         ASSERT_TRUE(b.draw(fresh));
         EXPECT_EQ(velmtest::CountDifferences(a.output(), b.output()), 0) << "selecting to column " << end;
@@ -309,13 +303,9 @@ TEST_F(Overlays, QuickBoxIsOrderedAndCutToItsLane)
     const VELMQUICKBOX box{lane.left + 200, lane.top + 20, -99, -40, lane.left + 100, lane.top - 20};
     _VELMRECT out{};
     ASSERT_TRUE(VELMDRAW_AdjustQuickBox(drawer, &box, &out, 0));
-    EXPECT_EQ(out.left, lane.left + 100);
-    EXPECT_EQ(out.right, lane.left + 200);
-    EXPECT_EQ(out.top, lane.top);
-    EXPECT_EQ(out.bottom, lane.top + 20);
+    EXPECT_EQ(viewtest::edges(out), (viewtest::Edges{lane.left + 100, lane.top, lane.left + 200, lane.top + 20}));
     ASSERT_TRUE(VELMDRAW_AdjustQuickBox(drawer, &box, &out, 1));
-    EXPECT_EQ(out.left, 100);
-    EXPECT_EQ(out.top, 0);
+    EXPECT_EQ((std::pair{out.left, out.top}), (std::pair{100, 0}));
 
     const VELMQUICKBOX flat{lane.left + 10, lane.top + 10, 50, 0, 0, 0};
     EXPECT_FALSE(VELMDRAW_AdjustQuickBox(drawer, &flat, &out, 0));
@@ -352,11 +342,10 @@ TEST_F(Overlays, SelectionHandlesOutOfViewAreEmpty)
     ASSERT_TRUE(canvas.draw(doc));
     const auto &layout = doc->renderer->overlay;
     ASSERT_EQ(layout.selectionSliderCount, 3);
-    const auto &first = layout.selectionSliders[0], &second = layout.selectionSliders[1],
-               &third = layout.selectionSliders[2];
-    EXPECT_EQ(first.begin.width, 0); // its begin is out of view
-    EXPECT_EQ(second.begin.left + second.begin.width / 2, x_of(102));
-    EXPECT_EQ(third.end.width, 0);   // its end is out of view
+    const _VELMRECT &second_begin = layout.selectionSliders[1].begin;
+    EXPECT_EQ(layout.selectionSliders[0].begin.width, 0); // its begin is out of view
+    EXPECT_EQ(second_begin.left + second_begin.width / 2, x_of(102));
+    EXPECT_EQ(layout.selectionSliders[2].end.width, 0); // its end is out of view
 }
 
 TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)

@@ -1,17 +1,12 @@
 // The horizontal and vertical scales: steps, ticks, labels, rows and columns.
 #include <gtest/gtest.h>
 
-#include <QPainter>
-#include <cstdio>
 #include <memory>
 
 #include "core/document_internal.hpp"
-#include "core/velmconfig.h"
 #include "core/velmnavigation.h"
-#include "core/velmtimeconv.h"
 #include "render/view/drawer_internal.hpp"
 #include "render/view/velmscales.h"
-#include "testaudio.hpp"
 #include "view_support.hpp"
 
 namespace {
@@ -34,31 +29,6 @@ protected:
         EXPECT_TRUE(VELMAUDIO_Zoom(doc, start, end));
         EXPECT_TRUE(canvas.draw(doc));
         return doc->renderer;
-    }
-    // The closest two ticks may stand: half the view end's label width plus 12.
-    double min_spacing()
-    {
-        VELMDRAWCONFIG config{};
-        VELMCONFIG_InitDrawConfig(&config);
-        _VELMCANVASFONT font{};
-        std::snprintf(font.name, sizeof font.name, "%s", config.scaleFont.familyName);
-        font.size = config.scaleFont.size;
-        font.style = static_cast<uint32_t>(config.scaleFont.properties);
-        char text[64] = "";
-        VELMAUDIO_SampleToTimeString(doc, doc->state->viewEnd, text, sizeof text);
-        QPainter painter;
-        VELMCANVAS_BeginDraw(canvas.get(), &painter);
-        VELMCANVAS_SelectTarget(canvas.get(), VELMCANVASTARGET_MEMORY);
-        VELMCANVAS_SelectFont(canvas.get(), &font);
-        const int width = VELMCANVAS_TextWidth(canvas.get(), text);
-        VELMCANVAS_EndDraw(canvas.get());
-        return (width + 12) / 2.0;
-    }
-    // Columns per sample of the current view.
-    double pixels_per_sample()
-    {
-        const VELMSTATE *s = doc->state;
-        return doc->renderer->columns / static_cast<double>(s->viewEnd - s->viewBegin);
     }
     void TearDown() override
     {
