@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "graph_support.hpp"
+#include "loglines.hpp"
 
 namespace {
 
-Graph make_graph() { return Graph(VELMGRAPH_Create()); }
+// A fresh graph for each case.
+class GraphData : public ::testing::Test {
+protected:
+    Graph g{VELMGRAPH_Create()};
+};
+
 // The view as x from, x to, y from, y to.
 std::array<double, 4> view(const Graph &g)
 {
@@ -28,20 +34,8 @@ std::array<double, 4> bounds(const Graph &g)
 }
 using Bounds = std::array<double, 4>;
 
-// Collects the log's warnings while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() { BLDEBUG_SetSink(&LogCapture::sink, this); }
-    ~LogCapture() { BLDEBUG_SetSink(nullptr, nullptr); }
-    static void sink(int, int, const char *message, void *user)
-    {
-        static_cast<LogCapture *>(user)->lines.emplace_back(message);
-    }
-};
-
-TEST(GraphData, UnsortedPairsAreSortedWithTheirY)
+TEST_F(GraphData, UnsortedPairsAreSortedWithTheirY)
 {
-    Graph g = make_graph();
     const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 2);
     ASSERT_GE(id, 0);
     const float x[] = {3, 1, 2, -1};
@@ -50,27 +44,22 @@ TEST(GraphData, UnsortedPairsAreSortedWithTheirY)
     EXPECT_EQ(VELMGRAPH_GetDataLength(g.get(), id), 4);
     float ox[6], oy[6];
     ASSERT_EQ(VELMGRAPH_GetRealXYData(g.get(), id, ox, oy, 6), 1);
-    const float ex[] = {-1, 1, 2, 3, 0, 0}, ey[] = {-10, 10, 20, 30, 0, 0};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(ox[i], ex[i]) << i;
-        EXPECT_EQ(oy[i], ey[i]) << i;
-    }
+    EXPECT_EQ(std::vector<float>(ox, ox + 6), (std::vector<float>{-1, 1, 2, 3, 0, 0}));
+    EXPECT_EQ(std::vector<float>(oy, oy + 6), (std::vector<float>{-10, 10, 20, 30, 0, 0}));
     EXPECT_EQ(bounds(g), (Bounds{-1, 3, -10, 30}));
     // Fewer out than stored: only the first samples.
     float small[2], smally[2];
     ASSERT_EQ(VELMGRAPH_GetRealXYData(g.get(), id, small, smally, 2), 1);
-    EXPECT_EQ(small[1], 1);
-    EXPECT_EQ(smally[1], 10);
+    EXPECT_EQ((std::pair{small[1], smally[1]}), (std::pair{1.0f, 10.0f}));
 }
 
-TEST(GraphData, DuplicatedXEmptiesTheSetOtherBadValuesLoseNothing)
+TEST_F(GraphData, DuplicatedXEmptiesTheSetOtherBadValuesLoseNothing)
 {
-    Graph g = make_graph();
     const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 4);
     const float good_x[] = {0, 1, 2}, good_y[] = {5, 6, 7};
     ASSERT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, good_x, good_y, 3), 1);
     const float x[] = {2, 1.5f, 2, 4}, y[] = {1, 2, 3, 4};
-    LogCapture log;
+    velmtest::LogLines log(BLDEBUG_KIND_WARNING);
     EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, x, y, 4), 0);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("VELMGRAPH_SetRealXYData: Duplicated value ( 2.00) in X data vector!"),
@@ -108,9 +97,8 @@ TEST(GraphData, DuplicatedXEmptiesTheSetOtherBadValuesLoseNothing)
     EXPECT_EQ(VELMGRAPH_ExtractDataWindow(g.get(), id, 0, 1, o, o, 0), 0);
 }
 
-TEST(GraphData, EvenlySpacedDataAndStatisticsOverSets)
+TEST_F(GraphData, EvenlySpacedDataAndStatisticsOverSets)
 {
-    Graph g = make_graph();
     const int a = VELMGRAPH_CreateDataSet(g.get(), 0, 0);
     const int b = VELMGRAPH_CreateDataSet(g.get(), 0, 0);
     const float ya[] = {1, -2, 3, 0, 5};
@@ -123,16 +111,14 @@ TEST(GraphData, EvenlySpacedDataAndStatisticsOverSets)
     EXPECT_EQ(bounds(g), (Bounds{-1, 12, -7, 5}));
     float mnx, mxx, mny, mxy;
     ASSERT_EQ(VELMGRAPH_GetProperties(g.get(), a, &mnx, &mxx, &mny, &mxy), 1);
-    EXPECT_EQ(mny, -2);
-    EXPECT_EQ(mxy, 5);
+    EXPECT_EQ((std::pair{mny, mxy}), (std::pair{-2.0f, 5.0f}));
     // Removing a set shrinks the union to the other one.
     ASSERT_EQ(VELMGRAPH_RemoveDataSet(g.get(), b), 1);
     EXPECT_EQ(bounds(g), (Bounds{10, 12, -2, 5}));
 }
 
-TEST(GraphData, ExtractWindowFollowsTheSpline)
+TEST_F(GraphData, ExtractWindowFollowsTheSpline)
 {
-    Graph g = make_graph();
     const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 8);
     float ox[4], oy[4];
     // The curve passes through every sample and stays smooth between.
@@ -144,26 +130,22 @@ TEST(GraphData, ExtractWindowFollowsTheSpline)
     EXPECT_GT(oy[1], 0.5f); // above the straight chord at x = 0.5
 }
 
-TEST(GraphData, IdsOnlyGrowListsFollowKindAndOrderSetsRegrow)
+TEST_F(GraphData, IdsOnlyGrowListsFollowKindAndOrderSetsRegrow)
 {
-    Graph g = make_graph();
     EXPECT_EQ(VELMGRAPH_DataSetCount(g.get()), 0);
-    LogCapture log;
+    velmtest::LogLines log(BLDEBUG_KIND_LOG);
     const int a = VELMGRAPH_CreateDataSet(g.get(), 0, 1);
     const int b = VELMGRAPH_CreateDataSet(g.get(), 1, 1);
     const int c = VELMGRAPH_CreateDataSet(g.get(), 0, 1);
     ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_NE(log.lines[2].find("Dataset 2 created"), std::string::npos) << log.lines[2];
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(b, 1);
-    EXPECT_EQ(c, 2);
+    EXPECT_EQ((std::array{a, b, c}), (std::array{0, 1, 2}));
     EXPECT_STREQ(VELMGRAPH_GetDataLabel(g.get(), c), "DataSet #2");
     EXPECT_EQ(VELMGRAPH_GetDataType(g.get(), b), 1);
     EXPECT_EQ(VELMGRAPH_GetDataLength(g.get(), b), -1); // not real data
     int ids[4] = {-9, -9, -9, -9};
     EXPECT_EQ(VELMGRAPH_FindListOfIds(g.get(), 0, ids, 4), 2);
-    EXPECT_EQ(ids[0], a);
-    EXPECT_EQ(ids[1], c);
+    EXPECT_EQ((std::pair{ids[0], ids[1]}), (std::pair{a, c}));
     EXPECT_EQ(VELMGRAPH_FindListOfIds(g.get(), 0, ids, 1), 1);
     EXPECT_EQ(VELMGRAPH_FindListOfIds(g.get(), 0, nullptr, 4), -1);
     ASSERT_EQ(VELMGRAPH_RemoveDataSet(g.get(), b), 1);
@@ -188,9 +170,8 @@ TEST(GraphData, IdsOnlyGrowListsFollowKindAndOrderSetsRegrow)
     EXPECT_EQ(VELMGRAPH_GetMaxY(g.get()), 5);
 }
 
-TEST(GraphLabels, TitleUnitsAndDecimals)
+TEST_F(GraphData, TitleUnitsAndDecimals)
 {
-    Graph g(VELMGRAPH_Create());
     EXPECT_EQ(VELMGRAPH_GetTitle(g.get()), nullptr);
     EXPECT_EQ(VELMGRAPH_GetScaleDecimalPlaces(g.get(), 0), 2);
     const std::string forty(40, 't');
