@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "image_compare.hpp"
 #include "view_support.hpp"
 #include "../sound/sound_support.hpp"
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "core/velmqueries.h"
 #include "core/velmtimeconv.h"
-#include "guiapp.h"
 #include "widgets/display/velmdisplay.h"
 
 namespace {
@@ -63,13 +61,15 @@ protected:
             VELMAUDIO_Close(doc);
     }
 
-    // A two-second stereo document attached to the display.
-    VELMAUDIO Attach(int channels = 2, double seconds = 2.0)
+    // A two-second stereo document attached to the display, shown in the unit (draw property 5).
+    VELMAUDIO Attach(int unit = 1)
     {
         const std::string path = dir.file("doc" + std::to_string(docs.size()) + ".wav");
-        VELMAUDIO doc = viewtest::open_audio(path, viewtest::speech_like(kRate, channels, seconds), kRate, channels);
+        VELMAUDIO doc = viewtest::open_audio(path, viewtest::speech_like(kRate, 2, 2.0), kRate, 2);
+        EXPECT_NE(doc, nullptr);
         if (doc) {
             docs.push_back(doc);
+            VELMAUDIO_SetDrawProperty(doc, 5, unit);
             VELMDISPLAY_SetVelmAudio(display, doc);
             VELMDISPLAY_Update(display);
         }
@@ -86,8 +86,7 @@ protected:
         VELMCANVAS_EndDraw(canvas.get());
         int width = 0, height = 0;
         VELMCANVAS_GetDimension(canvas.get(), &width, &height);
-        EXPECT_EQ(out.width, width);
-        EXPECT_EQ(out.height, height);
+        EXPECT_EQ((std::pair{out.width, out.height}), (std::pair{width, height}));
         return canvas.output();
     }
 
@@ -117,8 +116,7 @@ protected:
 
 TEST_F(Display, WithoutDocumentOrHandle)
 {
-    EXPECT_EQ(VELMDISPLAY_GetPosition(display), 0);
-    EXPECT_EQ(VELMDISPLAY_GetUnit(display), 1);
+    EXPECT_EQ((std::pair{VELMDISPLAY_GetPosition(display), VELMDISPLAY_GetUnit(display)}), (std::pair{int64_t{0}, 1}));
     EXPECT_TRUE(VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK);
     EXPECT_FALSE(VELMDISPLAY_EnterEdit(display)) << "edit mode needs a document";
     EXPECT_FALSE(VELMDISPLAY_MouseWheel(display, 0, 0, 0));
@@ -238,10 +236,8 @@ TEST_F(Display, DoubleClicksAndTheBlinkTimer)
 // Newline and a press apply the typed text, escape keeps the cursor; one event each.
 TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
 {
-    VELMAUDIO doc = Attach();
+    VELMAUDIO doc = Attach(0);
     ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetDrawProperty(doc, 5, 0);
-    VELMDISPLAY_Update(display);
     Draw();
     const struct {
         const char *typed;
@@ -268,10 +264,8 @@ TEST_F(Display, NewlineEscapeAndAPressLeaveEditMode)
 
 TEST_F(Display, SampleAndFrameKeys)
 {
-    VELMAUDIO doc = Attach();
+    VELMAUDIO doc = Attach(0);
     ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetDrawProperty(doc, 5, 0);
-    VELMDISPLAY_Update(display);
     EXPECT_TRUE(TypeFresh("0123456789"));
     EXPECT_EQ(VELMDISPLAY_GetEditValue(display), 123456789);
     EXPECT_FALSE(VELMDISPLAY_KeyPressed(display, '1')) << "an eleventh digit";
@@ -310,10 +304,8 @@ TEST_F(Display, SampleAndFrameKeys)
 
 TEST_F(Display, TimeKeysLandOneSampleAfterTheTypedTime)
 {
-    VELMAUDIO doc = Attach();
+    VELMAUDIO doc = Attach(1);
     ASSERT_NE(doc, nullptr);
-    VELMAUDIO_SetDrawProperty(doc, 5, 1);
-    VELMDISPLAY_Update(display);
     struct Case {
         const char *text;
         int64_t value;

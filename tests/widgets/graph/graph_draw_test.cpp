@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image_compare.hpp"
 #include "view_support.hpp"
-#include "../guiapp.h"
 #include "graph_support.hpp"
 
 namespace {
@@ -24,7 +22,6 @@ constexpr int kLeft = 45, kRight = 314, kTop = 5, kBottom = 174;
 
 QImage draw(VELMGRAPH graph)
 {
-    MakeGuiApplication();
     viewtest::Canvas canvas(kWidth, kHeight);
     QPainter painter;
     VELMCANVAS_BeginDraw(canvas.get(), &painter);
