@@ -6,10 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "drawn_view.hpp"
-#include "edit/velmcustomtrack.h"
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "edit/velmundo.h"
@@ -74,12 +72,10 @@ protected:
 
 TEST_F(Gestures, KeysChooseTheSmartZoomAction)
 {
-    ASSERT_TRUE(VELMAUDIO_AccKeyDown(doc, kExtend));
-    EXPECT_EQ(doc->state->smartZoomAction, 3);
-    ASSERT_TRUE(VELMAUDIO_AccKeyDown(doc, kAdd));
-    EXPECT_EQ(doc->state->smartZoomAction, 4);
-    ASSERT_TRUE(VELMAUDIO_AccKeyUp(doc, kAdd | kExtend));
-    EXPECT_EQ(doc->state->smartZoomAction, 2);
+    for (const auto &[down, keys, action] : {std::tuple{true, kExtend, 3}, {true, kAdd, 4}, {false, kAdd | kExtend, 2}}) {
+        ASSERT_TRUE(down ? VELMAUDIO_AccKeyDown(doc, keys) : VELMAUDIO_AccKeyUp(doc, keys));
+        EXPECT_EQ(doc->state->smartZoomAction, action) << keys;
+    }
 }
 
 TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
@@ -128,7 +124,6 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     const int64_t before = VELMAUDIO_ViewBegin(doc);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 11, mid_y(), kPrimary));
     EXPECT_EQ(VELMAUDIO_ViewBegin(doc) - before, spp * 10);
-    // The view is drawn between moves, as the shell does.
     for (int i = 0; i < 12; ++i) {
         draw();
         ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 300, mid_y(), kPrimary));
@@ -137,8 +132,7 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc), VELMAUDIO_ViewEndLimit(doc));
     draw();
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right, mid_y(), kPrimary));
-    // The selection followed to the end of the signal.
-    EXPECT_EQ(selection(), (Range{anchor, kSamples}));
+    EXPECT_EQ(selection(), (Range{anchor, kSamples})); // followed to the signal's end
 }
 
 TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
@@ -205,7 +199,6 @@ TEST_F(Gestures, WheelNotchesRemaindersAndBadInput)
     EXPECT_TRUE(VELMAUDIO_MouseHWheel(doc, x, mid_y(), -1e300, 0));
     EXPECT_GE(VELMAUDIO_ViewBegin(doc), 0);
     EXPECT_LE(VELMAUDIO_ViewEnd(doc), kSamples);
-    // Absurd coordinates.
     EXPECT_TRUE(VELMAUDIO_MouseDown(doc, INT_MIN, INT_MAX, kPrimary));
     EXPECT_TRUE(VELMAUDIO_MouseMove(doc, INT_MAX, INT_MIN, kPrimary));
     EXPECT_TRUE(VELMAUDIO_MouseUp(doc, INT_MAX, INT_MAX, kPrimary));
@@ -236,8 +229,7 @@ TEST_F(Gestures, HoverAndNavigatorTimers)
     // Each tick moves the 2000-sample window a fifth of its width.
     EXPECT_EQ(begins, (std::vector<int64_t>{400, 800, 1200, 1200}));
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), 2000);
-    // The hover timer reports each new position once.
-    // On a thread of its own, whose timers the test pumps (not Qt's event loop).
+    // The hover timer reports each new position once, on a thread whose timers the test pumps.
     const int x = area().left + 60;
     std::vector<int> seen;
     std::thread shell([&] {
@@ -328,14 +320,11 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     ASSERT_TRUE(VELMAUDIO_DelEventHandler(doc, record, &seen));
     // The add modifier toggles; the region-to-selection one selects its audio.
     click(b.left + b.width / 2, y, kPrimary | kAdd);
-    EXPECT_TRUE(AUDIOREGION_IsSelected(first));
-    EXPECT_TRUE(AUDIOREGION_IsSelected(second));
+    EXPECT_TRUE(AUDIOREGION_IsSelected(first) && AUDIOREGION_IsSelected(second));
     click(b.left + b.width / 2, y, kPrimary | kAdd);
     EXPECT_FALSE(AUDIOREGION_IsSelected(second));
     click(b.left + b.width / 2, y, kPrimary | 0x04);
-    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 8000);
-    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), 10000);
-    // Drag the first region 40 columns right.
+    EXPECT_EQ((std::pair{VELMAUDIO_SelectionBegin(doc), VELMAUDIO_SelectionEnd(doc)}), (std::pair{int64_t{8000}, int64_t{10000}}));
     click(a.left + a.width / 2, y, kPrimary);
     const int x = a.left + a.width / 2;
     const int64_t shift = sample_at(x + 40) - sample_at(x);
@@ -442,8 +431,7 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     EXPECT_NEAR(VELMPLAY_GetChannelGain(player, 1), 0.97, 1e-9);
     // A double click plays the channel alone.
     ASSERT_TRUE(VELMAUDIO_MouseDblClick(doc, x, y, kPrimary));
-    EXPECT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 0), 1.0);
-    EXPECT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 1), 0.0);
+    EXPECT_EQ((std::pair{VELMPLAY_GetChannelGain(player, 0), VELMPLAY_GetChannelGain(player, 1)}), (std::pair{1.0, 0.0}));
     // The bottom cursor slider moves the play cursor (shown by hand: no event loop runs).
     drawer()->config.playCursorDrawSlider = 1;
     VELMAUDIO_SetPlayCursorPosition(doc, 4000);

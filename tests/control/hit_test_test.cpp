@@ -5,7 +5,6 @@
 #include "core/velmnavigation.h"
 #include "core/velmutil.h"
 #include "drawn_view.hpp"
-#include "edit/velmcustomtrack.h"
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "render/view/velmoverlays.h"
@@ -213,10 +212,8 @@ TEST_F(HitTest, RegionsInsideCustomTracks)
     ASSERT_TRUE(gone && kept);
     ASSERT_TRUE(VELMAUDIO_DeleteRegionEx(doc, gone, 0));
     // Both entries cover the same pixels; the deleted one is passed over.
-    velm::view::RegionEntry entries[2];
-    entries[0].region = gone;
-    entries[1].region = kept;
-    entries[0].area = entries[1].area = rect(t.left + 100, t.top, 60, t.height);
+    const _VELMRECT both = rect(t.left + 100, t.top, 60, t.height);
+    velm::view::RegionEntry entries[2] = {{.area = both, .region = gone}, {.area = both, .region = kept}};
     drawer()->regionLayer.entries = entries;
     drawer()->regionLayer.count = drawer()->regionLayer.capacity = 2;
     const int y = mid_y(t);
