@@ -63,10 +63,7 @@ protected:
 };
 
 // 0x00BBGGRR as the QRgb Qt reports for an opaque pixel.
-inline QRgb Opaque(uint32_t color)
-{
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
+inline QRgb Opaque(uint32_t color) { return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 } // namespace velm::test
 
