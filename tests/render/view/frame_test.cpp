@@ -126,8 +126,7 @@ TEST_F(Frame, DrawWithoutChangesTouchesNothing)
     _VELMRECT changed{1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(canvas.draw(doc, &changed));
     EXPECT_EQ(changed.left + changed.top + changed.width + changed.height + changed.right + changed.bottom, 0);
-    EXPECT_EQ(events.count(0x2001E), 0);
-    EXPECT_EQ(events.count(0x2001F), 0);
+    EXPECT_EQ(events.count(0x2001E) + events.count(0x2001F), 0);
 }
 
 TEST_F(Frame, RecursiveAndLockedDrawsDeclineEditsAreRedrawn)

@@ -41,12 +41,8 @@ protected:
 
 void expect_rect(const _VELMRECT &r, int left, int top, int width, int height)
 {
-    EXPECT_EQ(r.left, left);
-    EXPECT_EQ(r.top, top);
-    EXPECT_EQ(r.width, width);
-    EXPECT_EQ(r.height, height);
-    EXPECT_EQ(r.right, left + width - 1);
-    EXPECT_EQ(r.bottom, top + height - 1);
+    EXPECT_EQ((std::pair{r.width, r.height}), (std::pair{width, height}));
+    EXPECT_EQ(viewtest::edges(r), (viewtest::Edges{left, top, left + width - 1, top + height - 1}));
 }
 
 // Exact rectangles for each set of flags (borders, scales, separators, navigator, buttons).
@@ -79,8 +75,7 @@ TEST_F(Layout, RectanglesAndMinimumSizesFollowTheFlags)
     EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 0), 104); // only raised, never lowered
     VELMAUDIO_SetDrawProperty(doc, 0, 10);
     VELMAUDIO_SetDrawProperty(doc, 1, 10);
-    EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 0), 30);
-    EXPECT_EQ(VELMAUDIO_GetDrawProperty(doc, 1), 120);
+    EXPECT_EQ((std::pair{VELMAUDIO_GetDrawProperty(doc, 0), VELMAUDIO_GetDrawProperty(doc, 1)}), (std::pair{30, 120}));
 }
 
 // Eight channels show six navigator lanes; absurd sizes are refused.

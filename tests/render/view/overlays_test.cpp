@@ -89,10 +89,7 @@ std::vector<int> differing_columns(const QImage &a, const QImage &b)
     return columns;
 }
 
-int brightness(QRgb p)
-{
-    return qRed(p) + qGreen(p) + qBlue(p);
-}
+int brightness(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p); }
 
 // One reference sheet: both cursors with shadow and handles, one selection,
 // adjacent and distant selections, zoom-limit bars, the navigator's window,
@@ -168,8 +165,8 @@ TEST_F(Overlays, CursorColumns)
     for (int x : columns) EXPECT_TRUE(std::abs(x - x_of(100)) <= 10 || std::abs(x - x_of(300)) <= 10) << x;
     EXPECT_NE(before.pixel(x_of(100), display.top + 5), after.pixel(x_of(100), display.top + 5));
     EXPECT_NE(before.pixel(x_of(300), display.top + 5), after.pixel(x_of(300), display.top + 5));
-    EXPECT_EQ(changed.left, x_of(100) - 10); // shadows of 10 columns included, no more
-    EXPECT_EQ(changed.right, x_of(300) + 10);
+    // Shadows of 10 columns included, no more.
+    EXPECT_EQ((std::pair{changed.left, changed.right}), (std::pair{x_of(100) - 10, x_of(300) + 10}));
 
     // A cursor exactly at the view's end is drawn and saved, one sample past it not.
     const int64_t end = VELMAUDIO_ViewEnd(doc);
@@ -281,8 +278,7 @@ TEST_F(Overlays, ZoomLimitBarsStandAtTheViewsEnds)
     ASSERT_TRUE(canvas.draw(doc));
     const std::vector<int> columns = differing_columns(bare, canvas.output());
     ASSERT_FALSE(columns.empty());
-    EXPECT_EQ(columns.front(), display.left);
-    EXPECT_EQ(columns.back(), display.right);
+    EXPECT_EQ((std::pair{columns.front(), columns.back()}), (std::pair{display.left, display.right}));
     for (int x : columns) EXPECT_TRUE(x < display.left + 15 || x > display.right - 15) << x;
 
     ASSERT_TRUE(VELMAUDIO_ChangeControlVisibility(doc, 2, 0));
@@ -397,9 +393,7 @@ TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)
     ASSERT_TRUE(VELMAUDIO_SelectAudio(fresh, sample_at(200), sample_at(320)));
     ASSERT_TRUE(other.draw(fresh));
     ASSERT_TRUE(VELMAUDIO_GetSelectionRect(&rect, fresh));
-    EXPECT_EQ(rect.left, x_of(200));
-    EXPECT_EQ(rect.right, x_of(320));
-    EXPECT_EQ(rect.top, display.top);
+    EXPECT_EQ((std::array{rect.left, rect.top, rect.right}), (std::array{x_of(200), display.top, x_of(320)}));
 }
 
 // The columns the selecting label covers.

@@ -171,7 +171,8 @@ TEST_F(RegionView, DrawRectIsWhereTheRegionsPixelsAre)
     EXPECT_FALSE(VELMAUDIO_GetRegionDrawRect(doc, hidden, &over));
     draw(canvas, kPlainView | 0x2000000);
     ASSERT_TRUE(VELMAUDIO_GetRegionDrawRect(doc, hidden, &over));
-    EXPECT_EQ((std::pair{over.top, over.height}), (std::pair{doc->renderer->lanesArea.top, doc->renderer->lanesArea.height}));
+    EXPECT_EQ(over.top, doc->renderer->lanesArea.top);
+    EXPECT_EQ(over.height, doc->renderer->lanesArea.height);
 }
 
 // A region change redraws the tracks' band or everything, as a full redraw would.

@@ -49,10 +49,7 @@ Canvas::Canvas(int width, int height)
     VELMCANVAS_ResizeCanvas(canvas_, width, height);
 }
 
-Canvas::~Canvas()
-{
-    VELMCANVAS_DestroyCanvas(canvas_);
-}
+Canvas::~Canvas() { VELMCANVAS_DestroyCanvas(canvas_); }
 
 int Canvas::draw(VELMAUDIO doc, _VELMRECT *changed)
 {

@@ -40,10 +40,7 @@ private:
 
 // A rectangle's left, top, right and bottom, to compare in one check.
 using Edges = std::array<int, 4>;
-inline Edges edges(const _VELMRECT &r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
+inline Edges edges(const _VELMRECT &r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // Opens a WAV file written from frames; null on failure.
 VELMAUDIO open_audio(const std::string &path, const std::vector<float> &frames, int rate, int channels);
