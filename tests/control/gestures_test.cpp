@@ -72,7 +72,8 @@ protected:
 
 TEST_F(Gestures, KeysChooseTheSmartZoomAction)
 {
-    for (const auto &[down, keys, action] : {std::tuple{true, kExtend, 3}, {true, kAdd, 4}, {false, kAdd | kExtend, 2}}) {
+    for (const auto &[down, keys, action] :
+         {std::tuple{true, kExtend, 3}, {true, kAdd, 4}, {false, kAdd | kExtend, 2}}) {
         ASSERT_TRUE(down ? VELMAUDIO_AccKeyDown(doc, keys) : VELMAUDIO_AccKeyUp(doc, keys));
         EXPECT_EQ(doc->state->smartZoomAction, action) << keys;
     }
@@ -324,7 +325,8 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     click(b.left + b.width / 2, y, kPrimary | kAdd);
     EXPECT_FALSE(AUDIOREGION_IsSelected(second));
     click(b.left + b.width / 2, y, kPrimary | 0x04);
-    EXPECT_EQ((std::pair{VELMAUDIO_SelectionBegin(doc), VELMAUDIO_SelectionEnd(doc)}), (std::pair{int64_t{8000}, int64_t{10000}}));
+    EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 8000);
+    EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), 10000);
     click(a.left + a.width / 2, y, kPrimary);
     const int x = a.left + a.width / 2;
     const int64_t shift = sample_at(x + 40) - sample_at(x);
@@ -431,7 +433,8 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     EXPECT_NEAR(VELMPLAY_GetChannelGain(player, 1), 0.97, 1e-9);
     // A double click plays the channel alone.
     ASSERT_TRUE(VELMAUDIO_MouseDblClick(doc, x, y, kPrimary));
-    EXPECT_EQ((std::pair{VELMPLAY_GetChannelGain(player, 0), VELMPLAY_GetChannelGain(player, 1)}), (std::pair{1.0, 0.0}));
+    EXPECT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 0), 1.0);
+    EXPECT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 1), 0.0);
     // The bottom cursor slider moves the play cursor (shown by hand: no event loop runs).
     drawer()->config.playCursorDrawSlider = 1;
     VELMAUDIO_SetPlayCursorPosition(doc, 4000);

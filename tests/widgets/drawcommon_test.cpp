@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -111,22 +112,22 @@ std::string pattern(const std::vector<Ink> &inks)
     return out;
 }
 
+const VELMCONFIGFONT kFont = test_font();
+
 QImage time_image(uint32_t options, double seconds)
 {
-    const VELMCONFIGFONT font = test_font();
-    return paint(260, 40, [&](VELMCANVAS c) { VELMDRAWCOMMON_DrawDisplayTime(c, &font, options, kLeft, kTop, seconds); });
+    return paint(260, 40, [&](VELMCANVAS c) { VELMDRAWCOMMON_DrawDisplayTime(c, &kFont, options, kLeft, kTop, seconds); });
 }
 
 QImage sample_image(uint32_t options, int64_t sample)
 {
-    const VELMCONFIGFONT font = test_font();
-    return paint(260, 40, [&](VELMCANVAS c) { VELMDRAWCOMMON_DrawDisplaySample(c, &font, options, kLeft, kTop, sample); });
+    return paint(260, 40, [&](VELMCANVAS c) { VELMDRAWCOMMON_DrawDisplaySample(c, &kFont, options, kLeft, kTop, sample); });
 }
 
 QImage frame_image(uint32_t options, int64_t frame, int64_t offset)
 {
-    const VELMCONFIGFONT font = test_font();
-    return paint(260, 40, [&](VELMCANVAS c) { VELMDRAWCOMMON_DrawDisplayFrame(c, &font, options, kLeft, kTop, frame, offset); });
+    return paint(260, 40,
+                 [&](VELMCANVAS c) { VELMDRAWCOMMON_DrawDisplayFrame(c, &kFont, options, kLeft, kTop, frame, offset); });
 }
 
 // Bounding box of the ink within columns [from, to); empty without ink.
@@ -164,11 +165,9 @@ TEST(DrawCommonGolden, EveryUnitInItsOptionCombinations)
 
 TEST(DrawCommonWidth, FollowsTheCellRulesAndHoldsTheInk)
 {
-    const VELMCONFIGFONT font = test_font();
+    const VELMCONFIGFONT &font = kFont;
     const Measured m = measure(font);
-    ASSERT_GT(m.digit, 0);
-    ASSERT_GT(m.separator, 0);
-    ASSERT_GT(m.sign, 0);
+    ASSERT_GT(std::min({m.digit, m.separator, m.sign}), 0);
     int time = 0, time_unsigned = 0, sample = 0, sample_unsigned = 0, frame = 0, frame_unsigned = 0;
     int drawn_time = 0, drawn_sample = 0;
     paint(300, 40, [&](VELMCANVAS c) {
@@ -188,8 +187,7 @@ TEST(DrawCommonWidth, FollowsTheCellRulesAndHoldsTheInk)
     EXPECT_EQ(frame, 10 * m.digit + m.period + m.sign);
     EXPECT_EQ(frame_unsigned, 10 * m.digit + m.period);
     // The draw calls advance by exactly the announced widths.
-    EXPECT_EQ(drawn_time, time);
-    EXPECT_EQ(drawn_sample, sample_unsigned);
+    EXPECT_EQ((std::pair{drawn_time, drawn_sample}), (std::pair{time, sample_unsigned}));
     // Full-width values stay inside the announced width and use most of it.
     const int widths[3] = {time, sample, frame};
     const QImage images[3] = {time_image(0x1, 86399.999), sample_image(0x1, 8888888888), frame_image(0x1, 8888888, 8888)};
@@ -203,7 +201,7 @@ TEST(DrawCommonWidth, FollowsTheCellRulesAndHoldsTheInk)
 
 TEST(DrawCommonDigits, BrightCellsRoundingAndAbsurdValues)
 {
-    const Measured m = measure(test_font());
+    const Measured m = measure(kFont);
     EXPECT_EQ(cell_inks(time_image(0x1, 5.0), m, "00:00:05.000")[0], Ink::Bright);
     EXPECT_EQ(cell_inks(time_image(0x0, 5.0), m, "00:00:05.000")[0], Ink::Dim);
     // Remaining time shown blank keeps a dim sign.

@@ -102,7 +102,6 @@ TEST(GraphControl, RubberBandSelectionZoomsToItAndClears)
     EXPECT_NEAR(state(g).viewYMax, 3, kPixelY);
     EXPECT_EQ(state(g).selection[2], 0);
     // The press was announced with the plot as the mouse-over kind.
-    ASSERT_FALSE(rec.events.empty());
     bool pressed = false;
     for (const auto &[code, kind] : rec.events)
         if (code == VELMGRAPH_EVENT_MOUSEDOWN) pressed = kind == VELMGRAPH_OVER_PLOT;
@@ -110,9 +109,7 @@ TEST(GraphControl, RubberBandSelectionZoomsToItAndClears)
     // A double click on the plot brings the whole range back.
     draw(g.get());
     ASSERT_EQ(VELMGRAPH_MouseDblClick(g.get(), 150, 100, VELMGRAPH_BUTTON_LEFT), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 0);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 10);
-    EXPECT_DOUBLE_EQ(state(g).viewYMax, 5);
+    EXPECT_EQ(view(g), (View{0, 10, -5, 5}));
     VELMGRAPH_DelEventHandler(g.get(), &Recorder::handler, &rec);
 }
 
@@ -132,8 +129,7 @@ TEST(GraphControl, PansFollowTheMouseAndStopAtTheEnds)
     EXPECT_EQ(state(g).selection[2], 0); // panning selects nothing
     // Far past the end: the view stops at the full range, same width.
     ASSERT_EQ(VELMGRAPH_MouseMove(g.get(), -2000, 90, VELMGRAPH_BUTTON_LEFT), 1);
-    EXPECT_DOUBLE_EQ(state(g).viewXMax, 10);
-    EXPECT_DOUBLE_EQ(state(g).viewXMin, 6);
+    EXPECT_EQ((std::pair{state(g).viewXMin, state(g).viewXMax}), (std::pair{6.0, 10.0}));
     ASSERT_EQ(VELMGRAPH_MouseUp(g.get(), -2000, 90, 0), 1);
     ASSERT_EQ(VELMGRAPH_AccKeyUp(g.get(), VELMGRAPH_KEY_PAN), 1);
     // The vertical scale pans Y only.
@@ -176,8 +172,7 @@ TEST(GraphControl, HoverKindsTrackAndKeysAreAnnounced)
     // Over the plot the track follows the mouse; elsewhere it hides.
     VELMGRAPH_MouseMove(g.get(), 120, 60, 0);
     EXPECT_EQ(state(g).trackVisible, 1);
-    EXPECT_EQ(state(g).trackX, 120);
-    EXPECT_EQ(state(g).trackY, 60);
+    EXPECT_EQ((std::pair{state(g).trackX, state(g).trackY}), (std::pair{120, 60}));
     VELMGRAPH_MouseMove(g.get(), 20, 60, 0);
     EXPECT_EQ(state(g).trackVisible, 0);
     ASSERT_EQ(VELMGRAPH_AccKeyDown(g.get(), VELMGRAPH_KEY_TRACK), 1);

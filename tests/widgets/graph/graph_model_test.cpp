@@ -20,12 +20,6 @@ protected:
     Graph g{VELMGRAPH_Create()};
 };
 
-// The view as x from, x to, y from, y to.
-std::array<double, 4> view(const Graph &g)
-{
-    return {state(g).viewXMin, state(g).viewXMax, state(g).viewYMin, state(g).viewYMax};
-}
-using View = std::array<double, 4>;
 // The union of the sets as x from, x to, y from, y to.
 std::array<double, 4> bounds(const Graph &g)
 {

@@ -1,6 +1,7 @@
 // Graphs owned by a test, and the ramp most graph tests start from.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "widgets/graph/velmgraph.h"
@@ -11,6 +12,13 @@ struct GraphDeleter {
 using Graph = std::unique_ptr<_VELMGRAPH, GraphDeleter>;
 
 inline const VELMGRAPHSTATE &state(const Graph &g) { return *VELMGRAPH_GetState(g.get()); }
+
+// The view as x from, x to, y from, y to.
+using View = std::array<double, 4>;
+inline View view(const Graph &g)
+{
+    return {state(g).viewXMin, state(g).viewXMax, state(g).viewYMin, state(g).viewYMax};
+}
 
 // y = x - 5 over [0, 10], both axes auto-scaled with the given X margin and
 // the view reset to the full range.
