@@ -3,7 +3,7 @@
 // the whole process.
 #include "outside/base/blbase.h"
 #include "widgets/resources/velmresources.h"
-#include "widgets/guiapp.h"
+#include "gui_application.hpp"
 
 #include <gtest/gtest.h>
 

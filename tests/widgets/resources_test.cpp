@@ -3,7 +3,7 @@
 // drawn through a canvas, then a strip of them at work, against golden/.
 #include "widgets/resources/velmresources.h"
 #include "widgets/expected_pictures.h"
-#include "widgets/guiapp.h"
+#include "gui_application.hpp"
 #include "image_compare.hpp"
 
 #include <gtest/gtest.h>

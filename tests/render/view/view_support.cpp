@@ -1,21 +1,15 @@
 #include "view_support.hpp"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
 
+#include "gui_application.hpp"
 #include "testaudio.hpp"
 
 namespace viewtest {
 
-void ensure_application()
-{
-    static int argc = 1;
-    static char name[] = "test_render_view";
-    static char *argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-}
+void ensure_application() { MakeGuiApplication(); }
 
 std::vector<float> speech_like(int rate, int channels, double seconds)
 {
