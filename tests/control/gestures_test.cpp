@@ -50,13 +50,6 @@ protected:
     }
     const _VELMRECT &area() const { return lane(0).area; }
     int mid_y() const { return DrawnView::mid_y(area()); }
-    void drag(int x0, int x1, int y, uint32_t flags)
-    {
-        ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x0, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, (x0 + x1) / 2, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x1, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x1, y, flags));
-    }
     using Range = std::pair<int64_t, int64_t>;
     Range view() const { return {VELMAUDIO_ViewBegin(doc), VELMAUDIO_ViewEnd(doc)}; }
     Range selection() const { return {VELMAUDIO_SelectionBegin(doc), VELMAUDIO_SelectionEnd(doc)}; }
@@ -82,7 +75,7 @@ TEST_F(Gestures, KeysChooseTheSmartZoomAction)
 TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
 {
     const int a = area().left + 100, b = area().left + 300, c = area().left + 400, e = area().left + 500;
-    drag(a, b, mid_y(), kPrimary);
+    drag(a, mid_y(), b, mid_y(), kPrimary);
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
     EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(b)}));
     // Extend: a press alone already selects, from the nearest border.
@@ -91,10 +84,10 @@ TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, c, mid_y(), kPrimary | kExtend));
     EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(c)}));
     // Add a second range, then cut a hole into the first.
-    drag(e, e + 50, mid_y(), kPrimary | kAdd);
+    drag(e, mid_y(), e + 50, mid_y(), kPrimary | kAdd);
     ASSERT_EQ(VELMAUDIO_SelectionChunkCount(doc), 2);
     EXPECT_EQ(VELMAUDIO_SelectionChunkBegin(doc, 1), sample_at(e));
-    drag(b - 20, b + 20, mid_y(), kPrimary | kAdd | kExtend);
+    drag(b - 20, mid_y(), b + 20, mid_y(), kPrimary | kAdd | kExtend);
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 3);
     // A selection's handle slides its end.
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 4000, 8000));
@@ -348,9 +341,7 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     const int right = moved.left + moved.width - 1;
     const int64_t end = VELMAUDIO_GetRegionEndSample(doc, first);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right, y, 0));
-    ASSERT_TRUE(VELMAUDIO_MouseDown(doc, right, y, kPrimary));
-    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 30, y, kPrimary));
-    ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right + 30, y, kPrimary));
+    drag(right, y, right + 30, y, kPrimary);
     EXPECT_GT(VELMAUDIO_GetRegionEndSample(doc, first), end);
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, first), 2000 + shift);
     // Gestures over regions of a replaced signal, drawn before, must not reach them.

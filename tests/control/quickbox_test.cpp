@@ -33,7 +33,17 @@ protected:
     }
     void TearDown() override { VELMAUDIO_Close(doc); }
 
-    const VELMQUICKBOX &box() const { return VELMAUDIO_GetState(doc)->quickBox; }
+    std::pair<int, int> box_size() const
+    {
+        const VELMQUICKBOX &box = VELMAUDIO_GetState(doc)->quickBox;
+        return {box.width, box.height};
+    }
+    // The vertical and spectral ranges, each from start to end.
+    std::array<double, 4> ranges() const
+    {
+        const VELMSTATE *s = VELMAUDIO_GetState(doc);
+        return {s->vertSelectionStart, s->vertSelectionEnd, s->spectralSelectionStart, s->spectralSelectionEnd};
+    }
     size_t count(uint32_t code) const { return static_cast<size_t>(std::count(events.begin(), events.end(), code)); }
 
     velmtest::TempDir dir;
@@ -47,37 +57,29 @@ TEST_F(QuickBox, SizeEdges)
     ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, 120, 40));
     for (const auto &[x, y, width, height] : {std::array{150, 90, 31, 51}, {100, 30, -19, -9}, {120, 40, 1, 1}}) {
         ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, x, y));
-        EXPECT_EQ(box().width, width) << x;
-        EXPECT_EQ(box().height, height) << x;
+        EXPECT_EQ(box_size(), std::pair(width, height)) << x;
     }
     ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, INT_MIN, INT_MAX));
     ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, INT_MAX, INT_MIN));
-    EXPECT_EQ(box().width, INT_MAX);
-    EXPECT_EQ(box().height, INT_MIN);
+    EXPECT_EQ(box_size(), std::pair(INT_MAX, INT_MIN));
 }
 
 TEST_F(QuickBox, ScaleRangeSelectionsAndNullDocuments)
 {
-    VELMSTATE *s = VELMAUDIO_GetState(doc);
+    const std::array<double, 4> before = ranges();
     ASSERT_TRUE(VELMAUDIO_StartVerticalScaleSelection(doc, 0.25));
-    EXPECT_EQ(s->vertSelectionStart, 0.25);
-    EXPECT_EQ(s->vertSelectionEnd, 0.25);
+    EXPECT_EQ(ranges(), (std::array{0.25, 0.25, before[2], before[3]}));
     EXPECT_TRUE(events.empty());
     ASSERT_TRUE(VELMAUDIO_EndVerticalScaleSelection(doc, -0.5));
-    EXPECT_EQ(s->vertSelectionStart, 0.25);
-    EXPECT_EQ(s->vertSelectionEnd, -0.5);
+    EXPECT_EQ(ranges(), (std::array{0.25, -0.5, before[2], before[3]}));
     EXPECT_EQ(count(0x20024), 1u);
-
+    // Each range is left alone by the other.
     ASSERT_TRUE(VELMAUDIO_StartSpecScaleSelection(doc, 1200.0));
-    EXPECT_EQ(s->spectralSelectionStart, 1200.0);
-    EXPECT_EQ(s->spectralSelectionEnd, 1200.0);
+    EXPECT_EQ(ranges(), (std::array{0.25, -0.5, 1200.0, 1200.0}));
     EXPECT_EQ(count(0x20024), 1u);
     ASSERT_TRUE(VELMAUDIO_EndSpecScaleSelection(doc, 300.0));
-    EXPECT_EQ(s->spectralSelectionStart, 1200.0);
-    EXPECT_EQ(s->spectralSelectionEnd, 300.0);
+    EXPECT_EQ(ranges(), (std::array{0.25, -0.5, 1200.0, 300.0}));
     EXPECT_EQ(count(0x20024), 2u);
-    // The vertical range is left alone by the spectral one.
-    EXPECT_EQ(s->vertSelectionEnd, -0.5);
     EXPECT_EQ(VELMAUDIO_StartQuickBox(nullptr, 1, 2), 0);
     EXPECT_EQ(VELMAUDIO_UpdateQuickBox(nullptr, 1, 2), 0);
     EXPECT_EQ(VELMAUDIO_ClearQuickBox(nullptr), 0);

@@ -44,8 +44,7 @@ protected:
     void SetUp() override
     {
         path = dir.file("speech.wav");
-        ASSERT_TRUE(velmtest::write_audio(path, viewtest::speech_like(kRate, 2, 4.0), kRate, 2));
-        doc = VELMAUDIO_Open(path.c_str(), "AUTO");
+        doc = viewtest::open_audio(path, viewtest::speech_like(kRate, 2, 4.0), kRate, 2);
         ASSERT_NE(doc, nullptr);
         VELMAUDIO_AddEventHandler(doc, Events::handler, &events);
     }

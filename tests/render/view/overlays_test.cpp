@@ -76,7 +76,6 @@ protected:
     _VELMRECT display{};
 };
 
-// Columns where two images differ.
 std::vector<int> differing_columns(const QImage &a, const QImage &b)
 {
     std::vector<int> columns;
@@ -396,7 +395,6 @@ TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)
     EXPECT_EQ((std::array{rect.left, rect.top, rect.right}), (std::array{x_of(200), display.top, x_of(320)}));
 }
 
-// The columns the selecting label covers.
 std::pair<int, int> label_columns(viewtest::Canvas &canvas, VELMAUDIO doc, uint32_t flags)
 {
     VELMAUDIO_SetDrawProperty(doc, 2, static_cast<int32_t>(flags));

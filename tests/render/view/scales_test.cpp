@@ -15,11 +15,10 @@ constexpr int kWidth = 640, kHeight = 200;
 
 class HorzScale : public ::testing::Test {
 protected:
-    VELMAUDIO open(int rate, double seconds)
+    void SetUp() override
     {
-        doc = viewtest::open_audio(dir.file("sound.wav"), viewtest::speech_like(rate, 1, seconds), rate, 1);
-        EXPECT_NE(doc, nullptr);
-        return doc;
+        doc = viewtest::open_audio(dir.file("sound.wav"), viewtest::speech_like(44100, 1, 20.0), 44100, 1);
+        ASSERT_NE(doc, nullptr);
     }
     // Draws the window start .. end in the kind; the drawer afterwards.
     VELMDRAW draw(int kind, int64_t start, int64_t end)
@@ -43,9 +42,8 @@ protected:
     VELMAUDIO doc = nullptr;
 };
 
-TEST_F(HorzScale, PositionStepsFollowTheScaleStep)
+TEST_F(HorzScale, PositionsFollowTheScaleStepAndItsTicks)
 {
-    open(44100, 20.0);
     EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 100), 0); // nothing drawn yet
     VELMDRAW d = draw(VELMDRAW_HORZ_TIME, 0, 17 * 44100);
     EXPECT_EQ(VELMDRAW_GetHorzScaleStep(d), 44100);
@@ -61,13 +59,9 @@ TEST_F(HorzScale, PositionStepsFollowTheScaleStep)
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 12 * 44100));
     ASSERT_TRUE(VELMAUDIO_ScrollToKeepCursorVisible(doc));
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 13 * 44100);
-}
 
-TEST_F(HorzScale, DisplayPositionBetweenTicks)
-{
-    open(44100, 12.0);
     // The display position between ticks, and none outside them.
-    VELMDRAW d = draw(VELMDRAW_HORZ_TIME, 0, 441000);
+    d = draw(VELMDRAW_HORZ_TIME, 0, 441000);
     const velm::view::HorzScale &h = d->horzTicks;
     ASSERT_GE(h.count, 3);
     const velm::view::HorzTick &tick = h.ticks[1];
@@ -96,8 +90,7 @@ protected:
         }
         ASSERT_TRUE(VELMDRAW_GetDrawAreaRect(doc->renderer, 0, &wave));
         ASSERT_TRUE(VELMDRAW_GetDrawAreaRect(doc->renderer, 1, &spectral));
-        ASSERT_EQ(wave.height, 300);
-        ASSERT_EQ(spectral.height, 300);
+        ASSERT_EQ((std::pair{wave.height, spectral.height}), (std::pair{300, 300}));
         d = doc->renderer;
     }
     void TearDown() override
@@ -115,7 +108,7 @@ protected:
     _VELMRECT wave{}, spectral{};
 };
 
-TEST_F(VertScale, StepsAndRowsOfValues)
+TEST_F(VertScale, StepsAndRowsOfValuesAndFrequencies)
 {
     // 1.5 pixels per percent: 20 % spans exactly 30 pixels.
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateVertScaleStep(d, 0, VELMDRAW_VERT_PERCENT, 16), 20.0);
@@ -136,10 +129,7 @@ TEST_F(VertScale, StepsAndRowsOfValues)
     EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 4000.0), 150);
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, 9, 1.0), -1);
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 1, VELMDRAW_VERT_PERCENT, 1.0), -1);
-}
 
-TEST_F(VertScale, SpectralSteps)
-{
     // 8000 Hz over 300 pixels: 1000 Hz span 37.5 pixels, 500 Hz 18.75.
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateSpecScaleStep(d, 1, VELMDRAW_SPEC_HERTZ), 1000.0);
     // A waveform lane has no spectral step, nor a spectrogram a value step.

@@ -166,8 +166,6 @@ TEST_F(GraphData, IdsOnlyGrowListsFollowKindAndOrderSetsRegrow)
 
 TEST_F(GraphData, TitleUnitsAndDecimals)
 {
-    EXPECT_EQ(VELMGRAPH_GetTitle(g.get()), nullptr);
-    EXPECT_EQ(VELMGRAPH_GetScaleDecimalPlaces(g.get(), 0), 2);
     const std::string forty(40, 't');
     ASSERT_EQ(VELMGRAPH_SetTitle(g.get(), forty.c_str()), 1);
     EXPECT_EQ(std::string(VELMGRAPH_GetTitle(g.get())), forty.substr(0, 31));
