@@ -165,20 +165,19 @@ TEST(DrawCommonGolden, EveryUnitInItsOptionCombinations)
 
 TEST(DrawCommonWidth, FollowsTheCellRulesAndHoldsTheInk)
 {
-    const VELMCONFIGFONT &font = kFont;
-    const Measured m = measure(font);
+    const Measured m = measure(kFont);
     ASSERT_GT(std::min({m.digit, m.separator, m.sign}), 0);
     int time = 0, time_unsigned = 0, sample = 0, sample_unsigned = 0, frame = 0, frame_unsigned = 0;
     int drawn_time = 0, drawn_sample = 0;
     paint(300, 40, [&](VELMCANVAS c) {
-        time = VELMDRAWCOMMON_DrawDisplayTimeWidth(c, &font, 0);
-        time_unsigned = VELMDRAWCOMMON_DrawDisplayTimeWidth(c, &font, 0x4);
-        sample = VELMDRAWCOMMON_DrawDisplaySampleWidth(c, &font, 0x1);
-        sample_unsigned = VELMDRAWCOMMON_DrawDisplaySampleWidth(c, &font, 0x4);
-        frame = VELMDRAWCOMMON_DrawDisplayFrameWidth(c, &font, 0);
-        frame_unsigned = VELMDRAWCOMMON_DrawDisplayFrameWidth(c, &font, 0x6);
-        drawn_time = VELMDRAWCOMMON_DrawDisplayTime(c, &font, 0x18, 0, 0, 12.5);
-        drawn_sample = VELMDRAWCOMMON_DrawDisplaySample(c, &font, 0x4, 0, 0, 7);
+        time = VELMDRAWCOMMON_DrawDisplayTimeWidth(c, &kFont, 0);
+        time_unsigned = VELMDRAWCOMMON_DrawDisplayTimeWidth(c, &kFont, 0x4);
+        sample = VELMDRAWCOMMON_DrawDisplaySampleWidth(c, &kFont, 0x1);
+        sample_unsigned = VELMDRAWCOMMON_DrawDisplaySampleWidth(c, &kFont, 0x4);
+        frame = VELMDRAWCOMMON_DrawDisplayFrameWidth(c, &kFont, 0);
+        frame_unsigned = VELMDRAWCOMMON_DrawDisplayFrameWidth(c, &kFont, 0x6);
+        drawn_time = VELMDRAWCOMMON_DrawDisplayTime(c, &kFont, 0x18, 0, 0, 12.5);
+        drawn_sample = VELMDRAWCOMMON_DrawDisplaySample(c, &kFont, 0x4, 0, 0, 7);
     });
     EXPECT_EQ(time, 9 * m.digit + 3 * m.separator + m.sign);
     EXPECT_EQ(time_unsigned, 9 * m.digit + 3 * m.separator);
@@ -235,13 +234,12 @@ TEST(DrawCommonDigits, BrightCellsRoundingAndAbsurdValues)
 
 TEST(DrawCommonArguments, NullCanvasFontAndUnterminatedFamilyName)
 {
-    const VELMCONFIGFONT font = test_font();
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTime(nullptr, &font, 0, 0, 0, 1.0), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplaySample(nullptr, &font, 0, 0, 0, 1), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrame(nullptr, &font, 0, 0, 0, 1, 1), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTimeWidth(nullptr, &font, 0), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplaySampleWidth(nullptr, &font, 0), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrameWidth(nullptr, &font, 0), 0);
+    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTime(nullptr, &kFont, 0, 0, 0, 1.0), 0);
+    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplaySample(nullptr, &kFont, 0, 0, 0, 1), 0);
+    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrame(nullptr, &kFont, 0, 0, 0, 1, 1), 0);
+    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTimeWidth(nullptr, &kFont, 0), 0);
+    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplaySampleWidth(nullptr, &kFont, 0), 0);
+    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrameWidth(nullptr, &kFont, 0), 0);
     const QImage image = paint(100, 30, [&](VELMCANVAS c) {
         EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTime(c, nullptr, 0, 0, 0, 1.0), 0);
         EXPECT_EQ(VELMDRAWCOMMON_DrawDisplaySample(c, nullptr, 0, 0, 0, 1), 0);
