@@ -173,8 +173,7 @@ TEST(EntryPoints, QtNeedsTheHostsApplicationDisplaySizeComesFromTheBase)
     const unsigned char png_signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_EQ(VELMCANVAS_LoadImageQT(png_signature, sizeof png_signature), nullptr);
     BLUTILS_SetDisplaySize(2560, 1440);
-    EXPECT_EQ(VELMCANVAS_GetDisplayWidth(), 2560);
-    EXPECT_EQ(VELMCANVAS_GetDisplayHeight(), 1440);
+    EXPECT_EQ((std::pair{VELMCANVAS_GetDisplayWidth(), VELMCANVAS_GetDisplayHeight()}), (std::pair{2560, 1440}));
 }
 
 class Composite : public velm::test::RecordingCanvas {

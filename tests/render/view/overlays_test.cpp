@@ -423,14 +423,12 @@ TEST_F(Overlays, SelectingLabelStandsBesideTheBeginOrLeftOfTheCursor)
     // With the cursor at the moving end the box keeps clear of it.
     ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(100), sample_at(500)));
     const auto [left2, right2] = label_columns(canvas, doc, kWave);
-    EXPECT_EQ(right2, x_of(500) - 5 - 1);
-    EXPECT_EQ(right2 - left2 + 1, width);
+    EXPECT_EQ((std::pair{right2, right2 - left2 + 1}), (std::pair{x_of(500) - 5 - 1, width}));
 
     // Never past the display's right end.
     ASSERT_TRUE(VELMAUDIO_UpdateSelecting(doc, sample_at(display.width - 2), sample_at(display.width - 20)));
     const auto [left3, right3] = label_columns(canvas, doc, kWave);
-    EXPECT_EQ(right3, display.left + display.width - 5 - 1);
-    EXPECT_EQ(right3 - left3 + 1, width);
+    EXPECT_EQ((std::pair{right3, right3 - left3 + 1}), (std::pair{display.left + display.width - 5 - 1, width}));
 }
 
 // A held region's tint over the lanes moves with the region.
