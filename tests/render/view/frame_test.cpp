@@ -175,7 +175,6 @@ TEST_F(Frame, RecursiveAndLockedDrawsDeclineEditsAreRedrawn)
     }
     AUDIOSIGNAL_ClosePipe(held);
     ASSERT_TRUE(declined);
-    // The change stays pending, and the next draw renders.
     EXPECT_TRUE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));
     EXPECT_TRUE(canvas.draw(doc));
     EXPECT_FALSE(VELMAUDIO_RedrawNeeded(canvas.get(), doc));

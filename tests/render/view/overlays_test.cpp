@@ -223,7 +223,6 @@ TEST_F(Overlays, IncrementalSelectingEqualsAFullRedraw)
     EXPECT_TRUE(velmtest::MatchesGolden(a.output(), "overlay_selecting"));
 }
 
-// The navigator shows the whole sound, so it shows the cursor wherever it is,
 // The navigator shows the cursor outside the window; the zoom button its action.
 TEST_F(Overlays, NavigatorCursorAndZoomButton)
 {
