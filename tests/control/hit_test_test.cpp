@@ -325,17 +325,13 @@ int record(const BLNotifyEvent *e, void *user)
     return 1;
 }
 
-class QuickBox : public ::testing::Test {
+class QuickBox : public DrawnView {
 protected:
     void SetUp() override
     {
-        const std::string path = dir.file("a.wav");
-        ASSERT_TRUE(velmtest::write_audio(path, velmtest::sine(8000, 1, 8000), 8000, 1));
-        doc = VELMAUDIO_Open(path.c_str(), "AUTO");
-        ASSERT_NE(doc, nullptr);
+        open(300, 0x1, 1.0);
         ASSERT_TRUE(VELMAUDIO_AddEventHandler(doc, record, &events));
     }
-    void TearDown() override { VELMAUDIO_Close(doc); }
 
     std::pair<int, int> box_size() const
     {
@@ -350,8 +346,6 @@ protected:
     }
     size_t count(uint32_t code) const { return static_cast<size_t>(std::count(events.begin(), events.end(), code)); }
 
-    velmtest::TempDir dir;
-    VELMAUDIO doc = nullptr;
     std::vector<uint32_t> events;
 };
 
