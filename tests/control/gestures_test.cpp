@@ -6,10 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "drawn_view.hpp"
-#include "edit/velmcustomtrack.h"
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "edit/velmundo.h"
@@ -52,13 +50,6 @@ protected:
     }
     const _VELMRECT &area() const { return lane(0).area; }
     int mid_y() const { return DrawnView::mid_y(area()); }
-    void drag(int x0, int x1, int y, uint32_t flags)
-    {
-        ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x0, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, (x0 + x1) / 2, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x1, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x1, y, flags));
-    }
     using Range = std::pair<int64_t, int64_t>;
     Range view() const { return {VELMAUDIO_ViewBegin(doc), VELMAUDIO_ViewEnd(doc)}; }
     Range selection() const { return {VELMAUDIO_SelectionBegin(doc), VELMAUDIO_SelectionEnd(doc)}; }
@@ -74,18 +65,17 @@ protected:
 
 TEST_F(Gestures, KeysChooseTheSmartZoomAction)
 {
-    ASSERT_TRUE(VELMAUDIO_AccKeyDown(doc, kExtend));
-    EXPECT_EQ(doc->state->smartZoomAction, 3);
-    ASSERT_TRUE(VELMAUDIO_AccKeyDown(doc, kAdd));
-    EXPECT_EQ(doc->state->smartZoomAction, 4);
-    ASSERT_TRUE(VELMAUDIO_AccKeyUp(doc, kAdd | kExtend));
-    EXPECT_EQ(doc->state->smartZoomAction, 2);
+    for (const auto &[down, keys, action] :
+         {std::tuple{true, kExtend, 3}, {true, kAdd, 4}, {false, kAdd | kExtend, 2}}) {
+        ASSERT_TRUE(down ? VELMAUDIO_AccKeyDown(doc, keys) : VELMAUDIO_AccKeyUp(doc, keys));
+        EXPECT_EQ(doc->state->smartZoomAction, action) << keys;
+    }
 }
 
 TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
 {
     const int a = area().left + 100, b = area().left + 300, c = area().left + 400, e = area().left + 500;
-    drag(a, b, mid_y(), kPrimary);
+    drag(a, mid_y(), b, mid_y(), kPrimary);
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
     EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(b)}));
     // Extend: a press alone already selects, from the nearest border.
@@ -94,10 +84,10 @@ TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, c, mid_y(), kPrimary | kExtend));
     EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(c)}));
     // Add a second range, then cut a hole into the first.
-    drag(e, e + 50, mid_y(), kPrimary | kAdd);
+    drag(e, mid_y(), e + 50, mid_y(), kPrimary | kAdd);
     ASSERT_EQ(VELMAUDIO_SelectionChunkCount(doc), 2);
     EXPECT_EQ(VELMAUDIO_SelectionChunkBegin(doc, 1), sample_at(e));
-    drag(b - 20, b + 20, mid_y(), kPrimary | kAdd | kExtend);
+    drag(b - 20, mid_y(), b + 20, mid_y(), kPrimary | kAdd | kExtend);
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 3);
     // A selection's handle slides its end.
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 4000, 8000));
@@ -128,7 +118,6 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     const int64_t before = VELMAUDIO_ViewBegin(doc);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 11, mid_y(), kPrimary));
     EXPECT_EQ(VELMAUDIO_ViewBegin(doc) - before, spp * 10);
-    // The view is drawn between moves, as the shell does.
     for (int i = 0; i < 12; ++i) {
         draw();
         ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 300, mid_y(), kPrimary));
@@ -137,8 +126,7 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc), VELMAUDIO_ViewEndLimit(doc));
     draw();
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right, mid_y(), kPrimary));
-    // The selection followed to the end of the signal.
-    EXPECT_EQ(selection(), (Range{anchor, kSamples}));
+    EXPECT_EQ(selection(), (Range{anchor, kSamples})); // followed to the signal's end
 }
 
 TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
@@ -205,7 +193,6 @@ TEST_F(Gestures, WheelNotchesRemaindersAndBadInput)
     EXPECT_TRUE(VELMAUDIO_MouseHWheel(doc, x, mid_y(), -1e300, 0));
     EXPECT_GE(VELMAUDIO_ViewBegin(doc), 0);
     EXPECT_LE(VELMAUDIO_ViewEnd(doc), kSamples);
-    // Absurd coordinates.
     EXPECT_TRUE(VELMAUDIO_MouseDown(doc, INT_MIN, INT_MAX, kPrimary));
     EXPECT_TRUE(VELMAUDIO_MouseMove(doc, INT_MAX, INT_MIN, kPrimary));
     EXPECT_TRUE(VELMAUDIO_MouseUp(doc, INT_MAX, INT_MAX, kPrimary));
@@ -236,8 +223,7 @@ TEST_F(Gestures, HoverAndNavigatorTimers)
     // Each tick moves the 2000-sample window a fifth of its width.
     EXPECT_EQ(begins, (std::vector<int64_t>{400, 800, 1200, 1200}));
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), 2000);
-    // The hover timer reports each new position once.
-    // On a thread of its own, whose timers the test pumps (not Qt's event loop).
+    // The hover timer reports each new position once, on a thread whose timers the test pumps.
     const int x = area().left + 60;
     std::vector<int> seen;
     std::thread shell([&] {
@@ -328,14 +314,12 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     ASSERT_TRUE(VELMAUDIO_DelEventHandler(doc, record, &seen));
     // The add modifier toggles; the region-to-selection one selects its audio.
     click(b.left + b.width / 2, y, kPrimary | kAdd);
-    EXPECT_TRUE(AUDIOREGION_IsSelected(first));
-    EXPECT_TRUE(AUDIOREGION_IsSelected(second));
+    EXPECT_TRUE(AUDIOREGION_IsSelected(first) && AUDIOREGION_IsSelected(second));
     click(b.left + b.width / 2, y, kPrimary | kAdd);
     EXPECT_FALSE(AUDIOREGION_IsSelected(second));
     click(b.left + b.width / 2, y, kPrimary | 0x04);
     EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 8000);
     EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), 10000);
-    // Drag the first region 40 columns right.
     click(a.left + a.width / 2, y, kPrimary);
     const int x = a.left + a.width / 2;
     const int64_t shift = sample_at(x + 40) - sample_at(x);
@@ -357,9 +341,7 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     const int right = moved.left + moved.width - 1;
     const int64_t end = VELMAUDIO_GetRegionEndSample(doc, first);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right, y, 0));
-    ASSERT_TRUE(VELMAUDIO_MouseDown(doc, right, y, kPrimary));
-    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 30, y, kPrimary));
-    ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right + 30, y, kPrimary));
+    drag(right, y, right + 30, y, kPrimary);
     EXPECT_GT(VELMAUDIO_GetRegionEndSample(doc, first), end);
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, first), 2000 + shift);
     // Gestures over regions of a replaced signal, drawn before, must not reach them.

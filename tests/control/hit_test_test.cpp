@@ -1,11 +1,18 @@
-// The object under the pointer on a drawn stereo view with both lane kinds.
+// The object under the pointer on a drawn stereo view with both lane kinds; the
+// quick box and the scale-range selections on a document's view state, the
+// notifications they send, and the accelerator keys' translation.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
 #include <vector>
+
+#include "control/velmacckeys.h"
 
 #include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "core/velmutil.h"
 #include "drawn_view.hpp"
-#include "edit/velmcustomtrack.h"
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "render/view/velmoverlays.h"
@@ -213,10 +220,8 @@ TEST_F(HitTest, RegionsInsideCustomTracks)
     ASSERT_TRUE(gone && kept);
     ASSERT_TRUE(VELMAUDIO_DeleteRegionEx(doc, gone, 0));
     // Both entries cover the same pixels; the deleted one is passed over.
-    velm::view::RegionEntry entries[2];
-    entries[0].region = gone;
-    entries[1].region = kept;
-    entries[0].area = entries[1].area = rect(t.left + 100, t.top, 60, t.height);
+    const _VELMRECT both = rect(t.left + 100, t.top, 60, t.height);
+    velm::view::RegionEntry entries[2] = {{.area = both, .region = gone}, {.area = both, .region = kept}};
     drawer()->regionLayer.entries = entries;
     drawer()->regionLayer.count = drawer()->regionLayer.capacity = 2;
     const int y = mid_y(t);
@@ -312,6 +317,85 @@ TEST_F(HitTest, ObjectAtAPointLeavesThePointerAlone)
     EXPECT_EQ(drawer()->control.pointerX, before.pointerX);
     EXPECT_EQ(drawer()->control.pointerSample, before.pointerSample);
     EXPECT_EQ(at(-100000, 1 << 30), 0u);
+}
+
+int record(const BLNotifyEvent *e, void *user)
+{
+    static_cast<std::vector<uint32_t> *>(user)->push_back(e->event);
+    return 1;
+}
+
+class QuickBox : public DrawnView {
+protected:
+    void SetUp() override
+    {
+        open(300, 0x1, 1.0);
+        ASSERT_TRUE(VELMAUDIO_AddEventHandler(doc, record, &events));
+    }
+
+    std::pair<int, int> box_size() const
+    {
+        const VELMQUICKBOX &box = VELMAUDIO_GetState(doc)->quickBox;
+        return {box.width, box.height};
+    }
+    // The vertical and spectral ranges, each from start to end.
+    std::array<double, 4> ranges() const
+    {
+        const VELMSTATE *s = VELMAUDIO_GetState(doc);
+        return {s->vertSelectionStart, s->vertSelectionEnd, s->spectralSelectionStart, s->spectralSelectionEnd};
+    }
+    size_t count(uint32_t code) const { return static_cast<size_t>(std::count(events.begin(), events.end(), code)); }
+
+    std::vector<uint32_t> events;
+};
+
+// The size counts both corners' pixels, turns negative up and left, and stays in range.
+TEST_F(QuickBox, SizeEdges)
+{
+    ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, 120, 40));
+    for (const auto &[x, y, width, height] : {std::array{150, 90, 31, 51}, {100, 30, -19, -9}, {120, 40, 1, 1}}) {
+        ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, x, y));
+        EXPECT_EQ(box_size(), std::pair(width, height)) << x;
+    }
+    ASSERT_TRUE(VELMAUDIO_StartQuickBox(doc, INT_MIN, INT_MAX));
+    ASSERT_TRUE(VELMAUDIO_UpdateQuickBox(doc, INT_MAX, INT_MIN));
+    EXPECT_EQ(box_size(), std::pair(INT_MAX, INT_MIN));
+}
+
+TEST_F(QuickBox, ScaleRangeSelectionsAndNullDocuments)
+{
+    const std::array<double, 4> before = ranges();
+    ASSERT_TRUE(VELMAUDIO_StartVerticalScaleSelection(doc, 0.25));
+    EXPECT_EQ(ranges(), (std::array{0.25, 0.25, before[2], before[3]}));
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(VELMAUDIO_EndVerticalScaleSelection(doc, -0.5));
+    EXPECT_EQ(ranges(), (std::array{0.25, -0.5, before[2], before[3]}));
+    EXPECT_EQ(count(0x20024), 1u);
+    // Each range is left alone by the other.
+    ASSERT_TRUE(VELMAUDIO_StartSpecScaleSelection(doc, 1200.0));
+    EXPECT_EQ(ranges(), (std::array{0.25, -0.5, 1200.0, 1200.0}));
+    EXPECT_EQ(count(0x20024), 1u);
+    ASSERT_TRUE(VELMAUDIO_EndSpecScaleSelection(doc, 300.0));
+    EXPECT_EQ(ranges(), (std::array{0.25, -0.5, 1200.0, 300.0}));
+    EXPECT_EQ(count(0x20024), 2u);
+    EXPECT_EQ(VELMAUDIO_StartQuickBox(nullptr, 1, 2), 0);
+    EXPECT_EQ(VELMAUDIO_UpdateQuickBox(nullptr, 1, 2), 0);
+    EXPECT_EQ(VELMAUDIO_ClearQuickBox(nullptr), 0);
+    EXPECT_EQ(VELMAUDIO_StartVerticalScaleSelection(nullptr, 1.0), 0);
+    EXPECT_EQ(VELMAUDIO_EndVerticalScaleSelection(nullptr, 1.0), 0);
+    EXPECT_EQ(VELMAUDIO_StartSpecScaleSelection(nullptr, 1.0), 0);
+    EXPECT_EQ(VELMAUDIO_EndSpecScaleSelection(nullptr, 1.0), 0);
+}
+
+// Each entry translates the shell's bits the same way; bits combine, unknown ones give nothing.
+TEST(AccKeys, TheEntriesTranslateTheShellBits)
+{
+    for (const auto &[keys, flags] : {std::pair{0x09u, 0x22u}, {0x14u, 0x48u}, {0x20u, 0x05u}, {0x7Fu, 0xEFu},
+                                      {0x80000000u, 0u}}) {
+        EXPECT_EQ(VELMDEFINES_TranslateAccKeys(keys), flags) << keys;
+        EXPECT_EQ(VELMCANVAS_TranslateAccKeys(keys), flags) << keys;
+        EXPECT_EQ(VELMAUDIO_TranslateAccKeys(keys), flags) << keys;
+    }
 }
 
 } // namespace
