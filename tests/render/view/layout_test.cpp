@@ -68,6 +68,14 @@ TEST_F(Layout, RectanglesAndMinimumSizesFollowTheFlags)
     ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 6, 1000));
     ASSERT_TRUE(canvas.draw(doc));
     EXPECT_EQ(area(0).height + area(1).height, static_cast<int>(387 * 0.8f));
+    // Every height within them is the height read back and drawn: a divider
+    // drag in many moves loses no row to rounding.
+    for (int height = 78; height <= 309; ++height) {
+        ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 6, height));
+        ASSERT_TRUE(canvas.draw(doc));
+        ASSERT_EQ(VELMAUDIO_GetDrawProperty(doc, 6), height);
+        ASSERT_EQ(area(0).height + area(1).height, height);
+    }
     // Minimum sizes: 30 + 56 + 2 + 4 + 12 wide, 30 per lane + 2 + 16 + 21 high.
     lay_out(0x1);
     VELMAUDIO_SetDrawProperty(doc, 0, 10);
