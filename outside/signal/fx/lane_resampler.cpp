@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <semaphore>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -14,7 +16,7 @@ namespace {
 
 // Frames the resampler may give beyond the ratio.
 constexpr size_t kSlack = 1024;
-// Below this many input frames a call is not worth a thread.
+// Below this many input frames a call is not worth a hand-off.
 constexpr int64_t kThreadedFrames = 8192;
 
 int lane_count(int channels)
@@ -24,6 +26,48 @@ int lane_count(int channels)
 }
 
 }  // namespace
+
+// A thread kept for the stream's life that runs one lane whenever it is
+// started: a hand-off per call instead of a new thread.
+class LaneResampler::Helper {
+public:
+    Helper(const LaneResampler &owner, Lane &lane) : thread_([this, &owner, &lane] { serve(owner, lane); }) {}
+    ~Helper()
+    {
+        quit_ = true;
+        start_.release();
+        thread_.join();
+    }
+
+    void start(const float *in, int64_t frames)
+    {
+        in_ = in;
+        frames_ = frames;
+        start_.release();
+    }
+    void wait() { done_.acquire(); }
+
+private:
+    void serve(const LaneResampler &owner, Lane &lane)
+    {
+        for (;;) {
+            start_.acquire();
+            if (quit_) return;
+            try {
+                owner.run(lane, in_, frames_);
+            } catch (const std::bad_alloc &) {
+                lane.error = "out of memory";
+            }
+            done_.release();
+        }
+    }
+
+    std::binary_semaphore start_{0}, done_{0};
+    const float *in_ = nullptr;
+    int64_t frames_ = 0;
+    bool quit_ = false;
+    std::thread thread_;  // last: starts once the members it uses exist
+};
 
 LaneResampler::LaneResampler(int input_rate, int output_rate, int channels)
     : ratio_(static_cast<double>(output_rate) / input_rate), channels_(channels), lanes_(size_t(lane_count(channels)))
@@ -41,9 +85,26 @@ LaneResampler::LaneResampler(int input_rate, int output_rate, int channels)
     }
 }
 
+LaneResampler::~LaneResampler() = default;
+
 size_t LaneResampler::capacity_for(int64_t frames) const
 {
     return static_cast<size_t>(std::ceil(static_cast<double>(frames) * ratio_)) + kSlack;
+}
+
+// Copies the lane's channels out of the interleaved frames.
+void LaneResampler::gather(Lane &lane, const float *in, int64_t frames) const
+{
+    const size_t all = size_t(channels_), width = size_t(lane.width);
+    lane.in.resize(size_t(frames) * width);
+    float *to = lane.in.data();
+    const float *from = in + lane.first;
+    if (width == 1) {
+        for (size_t f = 0; f < size_t(frames); ++f) to[f] = from[f * all];
+        return;
+    }
+    for (size_t f = 0; f < size_t(frames); ++f, from += all)
+        for (size_t c = 0; c < width; ++c) *to++ = from[c];
 }
 
 // Streams one lane's frames through its resampler, growing its output until
@@ -51,8 +112,13 @@ size_t LaneResampler::capacity_for(int64_t frames) const
 void LaneResampler::run(Lane &lane, const float *in, int64_t frames) const
 {
     const size_t width = size_t(lane.width);
+    if (in && lane.width != channels_) {
+        gather(lane, in, frames);
+        in = lane.in.data();
+    }
     size_t capacity = capacity_for(frames);
     lane.produced = 0;
+    lane.error = nullptr;
     int64_t consumed = 0;
     while (true) {
         if (lane.out.size() < capacity * width) lane.out.resize(capacity * width);
@@ -69,6 +135,29 @@ void LaneResampler::run(Lane &lane, const float *in, int64_t frames) const
     }
 }
 
+// Puts the lane's channels of the first frames back into the joined frames.
+void LaneResampler::join(const Lane &lane, size_t frames)
+{
+    const size_t all = size_t(channels_), width = size_t(lane.width);
+    const float *from = lane.out.data();
+    float *to = joined_.data() + lane.first;
+    if (width == 1) {
+        for (size_t f = 0; f < frames; ++f) to[f * all] = from[f];
+        return;
+    }
+    for (size_t f = 0; f < frames; ++f, to += all)
+        for (size_t c = 0; c < width; ++c) to[c] = *from++;
+}
+
+void LaneResampler::start_helpers()
+{
+    helpers_tried_ = true;
+    try {
+        for (size_t k = 1; k < lanes_.size(); ++k) helpers_.push_back(std::make_unique<Helper>(*this, lanes_[k]));
+    } catch (const std::system_error &) {
+    }
+}
+
 std::span<const float> LaneResampler::process(const float *in, int64_t frames)
 {
     if (lanes_.size() == 1) {  // the frames go in as they are
@@ -77,38 +166,21 @@ std::span<const float> LaneResampler::process(const float *in, int64_t frames)
         if (lane.error) throw std::runtime_error(std::string("resampler failed: ") + lane.error);
         return {lane.out.data(), lane.produced * size_t(channels_)};
     }
-    const size_t all = size_t(channels_);
-    for (Lane &lane : lanes_) {
-        if (!in) continue;
-        lane.in.resize(size_t(frames) * size_t(lane.width));
-        float *to = lane.in.data();
-        for (int64_t f = 0; f < frames; ++f)
-            for (int c = 0; c < lane.width; ++c) *to++ = in[size_t(f) * all + size_t(lane.first + c)];
-    }
-    const auto run_lane = [this, in, frames](Lane &lane) { run(lane, in ? lane.in.data() : nullptr, frames); };
-    // Lane 0 runs here, and so does every lane no thread could be had for.
-    std::vector<std::thread> threads;
-    size_t alone = 1;  // lanes from here on run here
-    try {
-        if (frames >= kThreadedFrames)
-            for (; alone < lanes_.size(); ++alone) threads.emplace_back(run_lane, std::ref(lanes_[alone]));
-    } catch (const std::system_error &) {
-    }
-    for (size_t k = alone; k < lanes_.size(); ++k) run_lane(lanes_[k]);
-    run_lane(lanes_[0]);
-    for (std::thread &t : threads) t.join();
+    if (frames >= kThreadedFrames && !helpers_tried_) start_helpers();
+    // Short calls run every lane here, and so do the lanes no thread could be had for.
+    const size_t helped = frames >= kThreadedFrames ? helpers_.size() : 0;
+    for (size_t k = 0; k < helped; ++k) helpers_[k]->start(in, frames);
+    for (size_t k = helped + 1; k < lanes_.size(); ++k) run(lanes_[k], in, frames);
+    run(lanes_[0], in, frames);
+    for (size_t k = 0; k < helped; ++k) helpers_[k]->wait();
     // Every lane sees the same frames, so gives the same count back.
     const size_t produced = lanes_[0].produced;
     for (const Lane &lane : lanes_) {
         if (lane.error) throw std::runtime_error(std::string("resampler failed: ") + lane.error);
         if (lane.produced != produced) throw std::runtime_error("resampler lanes out of step");
     }
-    joined_.resize(produced * all);
-    for (const Lane &lane : lanes_) {
-        const float *from = lane.out.data();
-        for (size_t f = 0; f < produced; ++f)
-            for (int c = 0; c < lane.width; ++c) joined_[f * all + size_t(lane.first + c)] = *from++;
-    }
+    joined_.resize(produced * size_t(channels_));
+    for (const Lane &lane : lanes_) join(lane, produced);
     return {joined_.data(), joined_.size()};
 }
 

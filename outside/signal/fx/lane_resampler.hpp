@@ -18,6 +18,9 @@ class LaneResampler {
 public:
     // Throws ScriptError when a resampler cannot be made.
     LaneResampler(int input_rate, int output_rate, int channels);
+    ~LaneResampler();
+    LaneResampler(const LaneResampler &) = delete;
+    LaneResampler &operator=(const LaneResampler &) = delete;
 
     // Streams frames of interleaved input (null: the end of the input) and
     // returns everything the resamplers give back, interleaved; the span
@@ -41,14 +44,23 @@ private:
         size_t produced = 0;
         const char *error = nullptr;
     };
+    class Helper;
 
     void run(Lane &lane, const float *in, int64_t frames) const;
+    void gather(Lane &lane, const float *in, int64_t frames) const;
+    void join(const Lane &lane, size_t frames);
     size_t capacity_for(int64_t frames) const;
+    // Starts the helpers the first time a call is long enough; lanes without
+    // one run on the calling thread.
+    void start_helpers();
 
     double ratio_;
     int channels_;
     std::vector<Lane> lanes_;
     std::vector<float> joined_;
+    // helpers_[k] runs lanes_[k + 1]; lane 0 runs on the calling thread.
+    std::vector<std::unique_ptr<Helper>> helpers_;
+    bool helpers_tried_ = false;
 };
 
 }  // namespace velmsig::fx
