@@ -11,6 +11,10 @@
 
 #include "outside/signal/fx/fx_script.hpp"
 
+#ifdef __SSE2__
+#include <xmmintrin.h>
+#endif
+
 namespace velmsig::fx {
 namespace {
 
@@ -23,6 +27,37 @@ int lane_count(int channels)
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return std::min(channels, cores);
+}
+
+// Stereo, the usual case, splits and joins four frames per step (the
+// compiler leaves the plain loops scalar).
+void split_stereo(const float *in, int channel, float *out, size_t frames)
+{
+    size_t f = 0;
+#ifdef __SSE2__
+    for (; f + 4 <= frames; f += 4) {
+        const __m128 a = _mm_loadu_ps(in + 2 * f), b = _mm_loadu_ps(in + 2 * f + 4);
+        _mm_storeu_ps(out + f, channel == 0 ? _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))
+                                            : _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+#endif
+    for (; f < frames; ++f) out[f] = in[2 * f + size_t(channel)];
+}
+
+void join_stereo(const float *left, const float *right, float *out, size_t frames)
+{
+    size_t f = 0;
+#ifdef __SSE2__
+    for (; f + 4 <= frames; f += 4) {
+        const __m128 l = _mm_loadu_ps(left + f), r = _mm_loadu_ps(right + f);
+        _mm_storeu_ps(out + 2 * f, _mm_unpacklo_ps(l, r));
+        _mm_storeu_ps(out + 2 * f + 4, _mm_unpackhi_ps(l, r));
+    }
+#endif
+    for (; f < frames; ++f) {
+        out[2 * f] = left[f];
+        out[2 * f + 1] = right[f];
+    }
 }
 
 }  // namespace
@@ -98,11 +133,11 @@ void LaneResampler::gather(Lane &lane, const float *in, int64_t frames) const
     const size_t all = size_t(channels_), width = size_t(lane.width);
     lane.in.resize(size_t(frames) * width);
     float *to = lane.in.data();
-    const float *from = in + lane.first;
-    if (width == 1) {
-        for (size_t f = 0; f < size_t(frames); ++f) to[f] = from[f * all];
+    if (all == 2) {
+        split_stereo(in, lane.first, to, size_t(frames));
         return;
     }
+    const float *from = in + lane.first;
     for (size_t f = 0; f < size_t(frames); ++f, from += all)
         for (size_t c = 0; c < width; ++c) *to++ = from[c];
 }
@@ -141,10 +176,6 @@ void LaneResampler::join(const Lane &lane, size_t frames)
     const size_t all = size_t(channels_), width = size_t(lane.width);
     const float *from = lane.out.data();
     float *to = joined_.data() + lane.first;
-    if (width == 1) {
-        for (size_t f = 0; f < frames; ++f) to[f * all] = from[f];
-        return;
-    }
     for (size_t f = 0; f < frames; ++f, to += all)
         for (size_t c = 0; c < width; ++c) to[c] = *from++;
 }
@@ -180,7 +211,10 @@ std::span<const float> LaneResampler::process(const float *in, int64_t frames)
         if (lane.produced != produced) throw std::runtime_error("resampler lanes out of step");
     }
     joined_.resize(produced * size_t(channels_));
-    for (const Lane &lane : lanes_) join(lane, produced);
+    if (channels_ == 2)  // two lanes of one channel
+        join_stereo(lanes_[0].out.data(), lanes_[1].out.data(), joined_.data(), produced);
+    else
+        for (const Lane &lane : lanes_) join(lane, produced);
     return {joined_.data(), joined_.size()};
 }
 
