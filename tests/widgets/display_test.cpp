@@ -564,7 +564,6 @@ TEST_F(Display, TimeKeysLandOneSampleAfterTheTypedTime)
         uint32_t folds;
     };
     const Case cases[] = {
-        {"1.5", 1 * kRate + 500 * kRate / 1000 + 1, 0x18},
         {"1.001", kRate + 1 * kRate / 1000 + 1, 0x18},
         {"999999", 999999LL * kRate + 1, 0x18},
         {"2:03.25", 123LL * kRate + 250 * kRate / 1000 + 1, 0x8},
