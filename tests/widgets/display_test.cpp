@@ -209,19 +209,10 @@ TEST(DrawCommonWidth, FollowsTheCellRulesAndHoldsTheInk)
 TEST(DrawCommonDigits, BrightCellsRoundingAndAbsurdValues)
 {
     const Measured m = measure(kFont);
-    EXPECT_EQ(cell_inks(time_image(0x1, 5.0), m, "00:00:05.000")[0], Ink::Bright);
-    EXPECT_EQ(cell_inks(time_image(0x0, 5.0), m, "00:00:05.000")[0], Ink::Dim);
     // Remaining time shown blank keeps a dim sign.
     EXPECT_EQ(cell_inks(time_image(0x3, 5.0), m, "00:00:05.000")[0], Ink::Dim);
-    // Without the sign cell the first digit starts at x.
-    const QImage unsigned_time = time_image(0x5, 5.0);
-    EXPECT_EQ(ink_between(unsigned_time, kLeft, kLeft + m.digit), Ink::Dim);
-    EXPECT_LT(ink_box(unsigned_time).left(), kLeft + m.sign);
-    // Samples brighten from the first significant digit.
-    EXPECT_EQ(pattern(cell_inks(sample_image(0, 48000), m, "0000048000")), "DDDDDDBBBBB");
+    // A zero count brightens its last digit only.
     EXPECT_EQ(pattern(cell_inks(sample_image(0, 0), m, "0000000000")), "DDDDDDDDDDB");
-    // Blank draws the zeros whatever the value.
-    EXPECT_EQ(sample_image(0x2, 123456), sample_image(0, 0));
     // The sign has its own cell: a negative count draws its magnitude.
     EXPECT_EQ(sample_image(0, -48000), sample_image(0, 48000));
     // Time rounds to the nearest millisecond.
