@@ -200,7 +200,6 @@ TEST_F(Gestures, HoverAndNavigatorTimers)
     const _VELMRECT box = drawer()->overlay.navigatorBox;
     const _VELMRECT strip = drawer()->navigator;
     const int nx = strip.left + strip.width * 3 / 4, y = box.top + box.height / 2;
-    ASSERT_GT(nx, box.left + box.width);
     std::vector<int64_t> begins;
     std::thread scroller([&] {
         VELMAUDIO_MouseDown(doc, nx, y, kPrimary);

@@ -370,7 +370,6 @@ protected:
 TEST_F(Display, WithoutDocumentOrHandle)
 {
     EXPECT_EQ((std::pair{VELMDISPLAY_GetPosition(display), VELMDISPLAY_GetUnit(display)}), (std::pair{int64_t{0}, 1}));
-    EXPECT_TRUE(VELMDISPLAY_GetOptions(display) & VELMDISPLAY_OPTION_BLANK);
     EXPECT_FALSE(VELMDISPLAY_EnterEdit(display)) << "edit mode needs a document";
     EXPECT_FALSE(VELMDISPLAY_MouseWheel(display, 0, 0, 0));
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));

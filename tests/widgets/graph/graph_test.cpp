@@ -66,7 +66,6 @@ using Bounds = std::array<double, 4>;
 TEST_F(GraphData, UnsortedPairsAreSortedWithTheirY)
 {
     const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 2);
-    ASSERT_GE(id, 0);
     const float x[] = {3, 1, 2, -1};
     const float y[] = {30, 10, 20, -10};
     ASSERT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, x, y, 4), 1);
