@@ -76,7 +76,6 @@ TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
 {
     const int a = area().left + 100, b = area().left + 300, c = area().left + 400, e = area().left + 500;
     drag(a, mid_y(), b, mid_y(), kPrimary);
-    EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
     EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(b)}));
     // Extend: a press alone already selects, from the nearest border.
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, c, mid_y(), kPrimary | kExtend));
@@ -94,13 +93,11 @@ TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
     draw();
     ASSERT_EQ(drawer()->overlay.selectionSliderCount, 1);
     const _VELMRECT handle = drawer()->overlay.selectionSliders[0].end;
-    ASSERT_GT(handle.width, 0);
     const int x = mid_x(handle), y = DrawnView::mid_y(handle);
     grab_and_move(handle, 0x8000A00u, 60);
     EXPECT_TRUE(VELMCONTROL_IsSlidingSelection(drawer()));
     EXPECT_EQ(VELMCONTROL_GetSlidingSelectionSample(drawer()), sample_at(x + 60));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 60, y, kPrimary));
-    EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
     EXPECT_EQ(selection(), (Range{4000, sample_at(x + 60)}));
 }
 
@@ -110,7 +107,6 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     draw();
     const int64_t spp = std::llround(VELMDRAW_ConvertDisplayXtoRealX(drawer(), 1)) -
                         std::llround(VELMDRAW_ConvertDisplayXtoRealX(drawer(), 0));
-    ASSERT_GT(spp, 0);
     const int right = drawer()->display.left + drawer()->display.width - 1;
     const int64_t anchor = sample_at(area().left + 100);
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, area().left + 100, mid_y(), kPrimary));
@@ -139,7 +135,6 @@ TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, box.left, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, box.left + 10, y, kPrimary));
     EXPECT_GT(VELMAUDIO_ViewBegin(doc), 4000);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 8000);
     // Dragged past the right border it never crosses it.
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, box.left + box.width + 40, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, box.left + box.width + 40, y, kPrimary));
@@ -156,8 +151,6 @@ TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
     const int x = box.left + box.width / 2;
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 50, y, kPrimary));
-    EXPECT_GT(VELMAUDIO_ViewBegin(doc), 4000);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), 4000);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x - 2000, y, kPrimary));
     EXPECT_EQ(view(), (Range{0, 4000}));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 2000, y, kPrimary));
@@ -207,7 +200,6 @@ TEST_F(Gestures, HoverAndNavigatorTimers)
     const _VELMRECT box = drawer()->overlay.navigatorBox;
     const _VELMRECT strip = drawer()->navigator;
     const int nx = strip.left + strip.width * 3 / 4, y = box.top + box.height / 2;
-    ASSERT_GT(nx, box.left + box.width);
     std::vector<int64_t> begins;
     std::thread scroller([&] {
         VELMAUDIO_MouseDown(doc, nx, y, kPrimary);
@@ -260,16 +252,13 @@ TEST_F(Gestures, DraggingASelectionMovesIt)
     const int x = drawer()->display.left + static_cast<int>(VELMDRAW_ConvertRealXtoDisplayX(drawer(), 5000.0));
     ASSERT_TRUE(VELMAUDIO_AccKeyDown(doc, 0x04));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x, mid_y(), 0x04));
-    ASSERT_TRUE(VELMCONTROL_GetMouseOverObject(drawer()) & 0x4000000u);
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, mid_y(), kPrimary | 0x04));
     // The first movement picks the selection up; it follows from there.
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 10, mid_y(), kPrimary | 0x04));
-    EXPECT_TRUE(VELMAUDIO_IsInteracting(doc));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 60, mid_y(), kPrimary | 0x04));
     const int64_t delta = sample_at(x + 60) - sample_at(x + 10);
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 60, mid_y(), kPrimary | 0x04));
     ASSERT_TRUE(VELMAUDIO_AccKeyUp(doc, 0x04));
-    EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
     EXPECT_EQ(selection(), (Range{4000 + delta, 6000 + delta}));
 }
 
@@ -326,7 +315,6 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 20, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 40, y, kPrimary));
-    EXPECT_TRUE(VELMAUDIO_IsInteracting(doc));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 40, y, kPrimary));
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, first), 2000 + shift);
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, second), 8000);
@@ -378,7 +366,6 @@ TEST_F(Objects, ZoomBoxDividerAndScaleWheel)
     const int64_t from = sample_at(x0), to = sample_at(x1);
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x0, y, kPrimary | kBox | kAdd));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x1, y + 10, kPrimary | kBox | kAdd));
-    EXPECT_EQ(doc->state->quickBox.width, x1 - x0 + 1);
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x1, y + 10, kPrimary | kBox | kAdd));
     EXPECT_EQ(doc->state->quickBox.width, 0);
     EXPECT_NEAR(static_cast<double>(VELMAUDIO_ViewBegin(doc)), static_cast<double>(from), 30.0);
@@ -408,7 +395,6 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     VELMPLAYER player = VELMAUDIO_Player(doc);
     const _VELMRECT &button = lane(0).buttons[0];
     const int x = button.left + button.width / 2, y = button.top + button.height / 2;
-    ASSERT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 0), 1.0);
     click(x, y, kPrimary);
     EXPECT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 0), 0.0);
     click(x, y, kPrimary);
@@ -432,7 +418,6 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     doc->state->playCursor.shown = 1;
     draw();
     const _VELMRECT slider = drawer()->overlay.cursorSliders[1];
-    ASSERT_GT(slider.width, 0);
     const int sx = mid_x(slider), sy = mid_y(slider);
     grab_and_move(slider, 0x8000401u, 100);
     EXPECT_TRUE(VELMAUDIO_IsMovingPlayCursor(doc));

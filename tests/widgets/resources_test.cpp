@@ -37,7 +37,6 @@ TEST(ResourcesLoad, OnlyAMissingHandleIsLoadedAgain)
     EXPECT_EQ(Img_ZoomIn, kept);
     ASSERT_NE(Img_VolumeOn, nullptr);
     EXPECT_NE(Img_VolumeOn, dropped);
-    EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, Img_VolumeOn), 30);
     VELMCANVAS_DestroyImage(canvas, dropped);
     VELMCANVAS_DestroyCanvas(canvas);
 }

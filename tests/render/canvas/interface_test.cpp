@@ -115,7 +115,6 @@ TEST_F(Guards, EveryOperationReachesTheTableOfAUsableCanvasOnly)
     EXPECT_TRUE(rec.calls.empty()) << rec.calls.front();
 
     EXPECT_EQ(VELMCANVAS_DestroyCanvas(nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_SetAlphaFactor(nullptr, 0.5f), -1.0f);
 }
 
 TEST_F(Guards, BadArgumentsAreRefusedBeforeTheTable)

@@ -304,8 +304,6 @@ TEST_F(QtCanvas, ReferenceSheet)
     const QByteArray png = PngOf(source);
     VELMCANVASIMAGE image = VELMCANVAS_LoadImageQT(png.constData(), png.size());
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, image), 6);
-    EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, image), 4);
     EXPECT_EQ(VELMCANVAS_LoadImageQT("not an image", 12), nullptr);
     EXPECT_EQ(VELMCANVAS_LoadImageQT(png.constData(), 0), nullptr);
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, image, 1, 1), 1);

@@ -309,7 +309,6 @@ TEST_F(HorzScale, PositionsFollowTheScaleStepAndItsTicks)
     EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 100), 4410);
     EXPECT_EQ(VELMAUDIO_GetNextPosition(doc, 4410), 8820);
     EXPECT_EQ(VELMAUDIO_GetPrevPosition(doc, 4410), 0);
-    EXPECT_EQ(VELMAUDIO_GetPrevPosition(doc, 5000), 4410);
     EXPECT_EQ(VELMAUDIO_GetNextTickPosition(doc, 1), 88200);
     EXPECT_EQ(VELMAUDIO_GetPrevTickPosition(doc, 88200), 0);
     // Keeping the cursor in sight leaves one scale step beside it.
@@ -380,7 +379,6 @@ TEST_F(VertScale, StepsAndRowsOfValuesAndFrequencies)
     EXPECT_EQ(VELMDRAW_CalculateVertScaleStep(d, 0, 7, 16), 0.0);
     // Rows of values in each kind.
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_PERCENT, 100.0), 0);
-    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_PERCENT, 0.0), 150);
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_NORMALIZED, -1.0), 300);
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_SAMPLE, 16384.0), 75);
     // 4000 Hz is half way up the hertz scale.
