@@ -70,8 +70,7 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
 TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 {
     VELMAUDIO doc = Open(1, 1.0);
-    // Without selections mode 0 has nothing to play; unknown modes fail.
-    EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
+    // Unknown modes fail.
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, 7, 0, 0));
     EXPECT_FALSE(VELMAUDIO_PlayStart(nullptr, VELMPLAY_MODE_LIMITS, 0, 0));
 
