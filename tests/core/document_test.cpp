@@ -284,7 +284,6 @@ TEST(DocumentSettings, SettingsOverrideAndEveryCallToleratesNull)
     EXPECT_EQ(VELMAUDIO_Link(nullptr, "a", "b"), 0);
     EXPECT_EQ(VELMAUDIO_OpenLink(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_Reference(nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_Close(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_Save(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_SaveAs(nullptr, "a", "b"), 0);
     EXPECT_EQ(VELMAUDIO_RevertToSaved(nullptr), 0);

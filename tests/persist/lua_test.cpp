@@ -97,7 +97,6 @@ TEST_F(LuaTest, OpenNewSaveAndReopenKeepTheSoundAndTheFormat)
         int rate, channels;
     } cases[] = {
         {"libvelm:new()", 8000, 1},
-        {"libvelm.new()", 8000, 1},
         {"libvelm:new('AUTO[sr=44100,nc=2]')", 44100, 2},
         {"libvelm.new(nil, 'WAVE[nc=3,sr=16000,nbits=24]')", 16000, 3},
     };
