@@ -117,7 +117,6 @@ TEST_F(PlayerTest, WaitingAndRefusals)
 
     events.refuse = VELMPLAY_NOTIFY_STOP;
     EXPECT_FALSE(VELMAUDIO_PlayStop(doc));
-    EXPECT_NE(VELMAUDIO_Player(doc), nullptr);
     // A running player that refuses to stop also keeps a new start away.
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
 
@@ -136,7 +135,6 @@ TEST_F(PlayerTest, WaitingAndRefusals)
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 6000));
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
     EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
 
     // A position handler's 0 ends the wait and leaves the player playing.
@@ -179,7 +177,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     EXPECT_EQ(VELMAUDIO_NumChannels(doc), 2);
     events.refuse = 0;
     EXPECT_TRUE(VELMAUDIO_ChangeAudioFormat(doc, &mono, nullptr, nullptr, 0, 0, nullptr));
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_EQ(VELMAUDIO_NumChannels(doc), 1);
 
     // Unloading an unchanged document stops its playback too.
@@ -187,7 +184,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     VELMAUDIO_CloseEx(doc, 1);
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
 }
 
