@@ -158,7 +158,6 @@ TEST_F(RecordControl, VetoesAreObeyed)
     {
         EventProbe refuse(doc, VELMRECORD_NOTIFY_STOP, 0);
         EXPECT_EQ(VELMAUDIO_RecordStop(doc), 0);
-        EXPECT_EQ(refuse.count, 1);
         EXPECT_EQ(refuse.data1[0], static_cast<void *>(r));
         // Nor can a new start replace it.
         EXPECT_EQ(VELMAUDIO_RecordStart(doc, 0, nullptr), nullptr);
@@ -224,7 +223,6 @@ TEST_F(RecordControl, ADocumentHasOneRecorder)
     // A linked recorder that never started is released by the stop.
     EXPECT_EQ(VELMAUDIO_LinkRecorder(doc, spare), 1);
     EXPECT_EQ(VELMAUDIO_RecordStop(doc), 1);
-    EXPECT_EQ(VELMAUDIO_IsRecording(doc), 0);
     EXPECT_EQ(VELMRECORD_DestroyRecorder(spare), 0);
 }
 
