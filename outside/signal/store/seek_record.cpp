@@ -1,0 +1,68 @@
+#include "outside/signal/store/seek_record.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "outside/signal/audiosignal.h"
+
+namespace velmsig {
+
+void SeekRecord::record(int64_t first, int64_t count, const std::vector<Summary> &summaries)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    pieces_.insert_or_assign(first, Piece{count, summaries});
+}
+
+const std::pair<const int64_t, SeekRecord::Piece> *SeekRecord::piece_at(int64_t frame) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = pieces_.upper_bound(frame);
+    if (it == pieces_.begin()) return nullptr;
+    --it;
+    return frame < it->first + it->second.count ? &*it : nullptr;
+}
+
+int64_t SeekRecord::entry_start(int64_t frame) const
+{
+    const auto *piece = frame < 0 ? nullptr : piece_at(frame);
+    if (!piece) return -1;
+    return piece->first + (frame - piece->first) / kSumFrames * kSumFrames;
+}
+
+bool SeekRecord::matches(int64_t at, const float *frames, int64_t count) const
+{
+    int64_t entries = 0;
+    for (int64_t pos = at; pos < at + count;) {
+        const auto *piece = piece_at(pos);
+        if (!piece) return false;
+        const int64_t begin = piece->first, length = piece->second.count;
+        const std::vector<Summary> &summaries = piece->second.summaries;
+        const int64_t stop = std::min(at + count, begin + length) - begin;
+        const float *base = frames + (begin - at) * channels_;
+        // Whole windows and entries only: the ones cut by the read's end are
+        // not what was recorded.
+        for (int64_t w = (pos - begin) / kWindowFrames * kWindowFrames; w < stop; w += kWindowFrames) {
+            const int64_t n = std::min(kWindowFrames, length - w);
+            if (w + n > stop || w < pos - begin) continue;
+            MinMax extremes[AUDIOSIGNAL_MAX_CHANNELS];
+            scan_frames(base + w * channels_, n, channels_, extremes);
+            for (int c = 0; c < channels_; ++c)
+                if (std::memcmp(&extremes[c], &summaries[size_t(c)].windows[size_t(w / kWindowFrames)], sizeof(MinMax)))
+                    return false;
+        }
+        for (int64_t e = (pos - begin) / kSumFrames * kSumFrames; e < stop; e += kSumFrames) {
+            const int64_t n = std::min(kSumFrames, length - e);
+            if (e + n > stop || e < pos - begin) continue;
+            Sums sums[AUDIOSIGNAL_MAX_CHANNELS];
+            sum_frames(base + e * channels_, n, channels_, sums);
+            for (int c = 0; c < channels_; ++c)
+                if (std::memcmp(&sums[c], &summaries[size_t(c)].sums[size_t(e / kSumFrames)], sizeof(Sums)))
+                    return false;
+            ++entries;
+        }
+        pos = begin + stop;
+    }
+    return entries > 0;
+}
+
+}  // namespace velmsig
