@@ -73,8 +73,7 @@ int64_t ReaderPool::checked_read(Entry &entry, int64_t first, float *out, int64_
         const int64_t skip = first - at;
         std::vector<float> frames(size_t(skip + count) * size_t(channels_));
         const int64_t got = entry.reader->read(at, frames.data(), skip + count);
-        if (got < 0) return -1;
-        if (record_.matches(at, frames.data(), got)) {
+        if (got >= 0 && record_.matches(at, frames.data(), got)) {
             const int64_t handed = std::max<int64_t>(got - skip, 0);
             std::copy_n(frames.begin() + skip * channels_, handed * channels_, out);
             return handed;
@@ -89,7 +88,11 @@ int64_t ReaderPool::read_from_the_start(Entry &entry, int64_t first, float *out,
 {
     std::unique_ptr<FileReader> fresh = entry.reader->another();
     if (!fresh) return -1;
-    entry.reader = std::move(fresh);
+    {
+        // acquire() may be asking the first entry's reader for another.
+        std::lock_guard<std::mutex> guard(lock_);
+        entry.reader.swap(fresh);
+    }
     std::vector<float> passed(size_t(kChunkFrames) * size_t(channels_));
     for (int64_t at = 0; at < first;) {
         const int64_t n = std::min(kChunkFrames, first - at), got = entry.reader->read(at, passed.data(), n);
