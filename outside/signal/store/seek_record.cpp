@@ -6,6 +6,22 @@
 #include "outside/signal/audiosignal.h"
 
 namespace velmsig {
+namespace {
+
+// Calls check(first, n) for every whole step of a piece of length frames
+// (its last one may be short) inside [from, stop), until one fails.  Steps
+// cut by the read's ends are not what was recorded.
+template <class Check>
+bool whole_steps(int64_t from, int64_t stop, int64_t length, int64_t step, Check check)
+{
+    for (int64_t first = from / step * step; first < stop; first += step) {
+        const int64_t n = std::min(step, length - first);
+        if (first >= from && first + n <= stop && !check(first, n)) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void SeekRecord::record(int64_t first, int64_t count, const std::vector<Summary> &summaries)
 {
@@ -37,29 +53,25 @@ bool SeekRecord::matches(int64_t at, const float *frames, int64_t count) const
         if (!piece) return false;
         const int64_t begin = piece->first, length = piece->second.count;
         const std::vector<Summary> &summaries = piece->second.summaries;
-        const int64_t stop = std::min(at + count, begin + length) - begin;
+        const int64_t from = pos - begin, stop = std::min(at + count, begin + length) - begin;
         const float *base = frames + (begin - at) * channels_;
-        // Whole windows and entries only: the ones cut by the read's end are
-        // not what was recorded.
-        for (int64_t w = (pos - begin) / kWindowFrames * kWindowFrames; w < stop; w += kWindowFrames) {
-            const int64_t n = std::min(kWindowFrames, length - w);
-            if (w + n > stop || w < pos - begin) continue;
+        const bool extremes_match = whole_steps(from, stop, length, kWindowFrames, [&](int64_t w, int64_t n) {
             MinMax extremes[AUDIOSIGNAL_MAX_CHANNELS];
             scan_frames(base + w * channels_, n, channels_, extremes);
             for (int c = 0; c < channels_; ++c)
                 if (std::memcmp(&extremes[c], &summaries[size_t(c)].windows[size_t(w / kWindowFrames)], sizeof(MinMax)))
                     return false;
-        }
-        for (int64_t e = (pos - begin) / kSumFrames * kSumFrames; e < stop; e += kSumFrames) {
-            const int64_t n = std::min(kSumFrames, length - e);
-            if (e + n > stop || e < pos - begin) continue;
+            return true;
+        });
+        const bool sums_match = extremes_match && whole_steps(from, stop, length, kSumFrames, [&](int64_t e, int64_t n) {
             Sums sums[AUDIOSIGNAL_MAX_CHANNELS];
             sum_frames(base + e * channels_, n, channels_, sums);
             for (int c = 0; c < channels_; ++c)
-                if (std::memcmp(&sums[c], &summaries[size_t(c)].sums[size_t(e / kSumFrames)], sizeof(Sums)))
-                    return false;
+                if (std::memcmp(&sums[c], &summaries[size_t(c)].sums[size_t(e / kSumFrames)], sizeof(Sums))) return false;
             ++entries;
-        }
+            return true;
+        });
+        if (!sums_match) return false;
         pos = begin + stop;
     }
     return entries > 0;
