@@ -26,7 +26,7 @@ bool whole_steps(int64_t from, int64_t stop, int64_t length, int64_t step, Check
 void SeekRecord::record(int64_t first, int64_t count, const std::vector<Summary> &summaries)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    pieces_.insert_or_assign(first, Piece{count, summaries});
+    pieces_.try_emplace(first, Piece{count, summaries});  // read unlocked once in, so never replaced
 }
 
 const std::pair<const int64_t, SeekRecord::Piece> *SeekRecord::piece_at(int64_t frame) const
