@@ -8,10 +8,13 @@ namespace {
 // Drawing, playback, saving and statistics at once, without a decoder each
 // for every thread that ever reads.
 constexpr size_t kPoolReaders = 4;
-// Frames decoded before a checked read that had to seek, so that the
-// windows compared are enough to show a seek a sample off; then, when they
-// did not match, a seek from further back.
-constexpr int64_t kCheckLead = 4 * kSumFrames;
+// A checked read that had to seek starts this far before its frames: a
+// lossy decoder may give wrong samples for a while after a seek (it lacks
+// the previous block), and only the last kCheckedFrames before the read and
+// the read itself are compared, enough windows to show a seek a sample off.
+// On a mismatch it seeks again from kSecondLead before.
+constexpr int64_t kCheckLead = 6 * kSumFrames;
+constexpr int64_t kCheckedFrames = 2 * kSumFrames;
 constexpr int64_t kSecondLead = 1 << 18;
 
 }  // namespace
@@ -67,13 +70,14 @@ void ReaderPool::record(int64_t first, int64_t count, const std::vector<Summary>
 
 int64_t ReaderPool::checked_read(Entry &entry, int64_t first, float *out, int64_t count)
 {
+    const int64_t checked = record_.entry_start(first - kCheckedFrames);
     for (const int64_t lead : {kCheckLead, kSecondLead}) {
         const int64_t at = record_.entry_start(first - lead);
-        if (at <= 0) break;  // near the start a decoder of its own needs no seek
-        const int64_t skip = first - at;
+        if (at <= 0 || checked < 0) break;  // near the start a decoder of its own needs no seek
+        const int64_t skip = first - at, unchecked = checked - at;
         std::vector<float> frames(size_t(skip + count) * size_t(channels_));
         const int64_t got = entry.reader->read(at, frames.data(), skip + count);
-        if (got >= 0 && record_.matches(at, frames.data(), got)) {
+        if (got > unchecked && record_.matches(checked, frames.data() + unchecked * channels_, got - unchecked)) {
             const int64_t handed = std::max<int64_t>(got - skip, 0);
             std::copy_n(frames.begin() + skip * channels_, handed * channels_, out);
             return handed;
