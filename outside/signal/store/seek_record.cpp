@@ -58,16 +58,18 @@ bool SeekRecord::matches(int64_t at, const float *frames, int64_t count) const
         const bool extremes_match = whole_steps(from, stop, length, kWindowFrames, [&](int64_t w, int64_t n) {
             MinMax extremes[AUDIOSIGNAL_MAX_CHANNELS];
             scan_frames(base + w * channels_, n, channels_, extremes);
+            const size_t window = size_t(w / kWindowFrames);
             for (int c = 0; c < channels_; ++c)
-                if (std::memcmp(&extremes[c], &summaries[size_t(c)].windows[size_t(w / kWindowFrames)], sizeof(MinMax)))
-                    return false;
+                if (std::memcmp(&extremes[c], &summaries[size_t(c)].windows[window], sizeof(MinMax))) return false;
             return true;
         });
-        const bool sums_match = extremes_match && whole_steps(from, stop, length, kSumFrames, [&](int64_t e, int64_t n) {
+        if (!extremes_match) return false;
+        const bool sums_match = whole_steps(from, stop, length, kSumFrames, [&](int64_t e, int64_t n) {
             Sums sums[AUDIOSIGNAL_MAX_CHANNELS];
             sum_frames(base + e * channels_, n, channels_, sums);
+            const size_t entry = size_t(e / kSumFrames);
             for (int c = 0; c < channels_; ++c)
-                if (std::memcmp(&sums[c], &summaries[size_t(c)].sums[size_t(e / kSumFrames)], sizeof(Sums))) return false;
+                if (std::memcmp(&sums[c], &summaries[size_t(c)].sums[entry], sizeof(Sums))) return false;
             ++entries;
             return true;
         });
