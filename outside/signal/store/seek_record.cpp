@@ -21,6 +21,15 @@ bool whole_steps(int64_t from, int64_t stop, int64_t length, int64_t step, Check
     return true;
 }
 
+// Every channel's value equals entry `at` of its recorded field, bit for bit.
+template <class Value>
+bool recorded(const Value *values, const std::vector<Summary> &summaries, std::vector<Value> Summary::*field, int64_t at)
+{
+    for (size_t c = 0; c < summaries.size(); ++c)
+        if (std::memcmp(&values[c], &(summaries[c].*field)[size_t(at)], sizeof(Value))) return false;
+    return true;
+}
+
 }  // namespace
 
 void SeekRecord::record(int64_t first, int64_t count, const std::vector<Summary> &summaries)
@@ -58,20 +67,13 @@ bool SeekRecord::matches(int64_t at, const float *frames, int64_t count) const
         const bool extremes_match = whole_steps(from, stop, length, kWindowFrames, [&](int64_t w, int64_t n) {
             MinMax extremes[AUDIOSIGNAL_MAX_CHANNELS];
             scan_frames(base + w * channels_, n, channels_, extremes);
-            const size_t window = size_t(w / kWindowFrames);
-            for (int c = 0; c < channels_; ++c)
-                if (std::memcmp(&extremes[c], &summaries[size_t(c)].windows[window], sizeof(MinMax))) return false;
-            return true;
+            return recorded(extremes, summaries, &Summary::windows, w / kWindowFrames);
         });
-        if (!extremes_match) return false;
-        const bool sums_match = whole_steps(from, stop, length, kSumFrames, [&](int64_t e, int64_t n) {
+        const bool sums_match = extremes_match && whole_steps(from, stop, length, kSumFrames, [&](int64_t e, int64_t n) {
             Sums sums[AUDIOSIGNAL_MAX_CHANNELS];
             sum_frames(base + e * channels_, n, channels_, sums);
-            const size_t entry = size_t(e / kSumFrames);
-            for (int c = 0; c < channels_; ++c)
-                if (std::memcmp(&sums[c], &summaries[size_t(c)].sums[entry], sizeof(Sums))) return false;
             ++entries;
-            return true;
+            return recorded(sums, summaries, &Summary::sums, e / kSumFrames);
         });
         if (!sums_match) return false;
         pos = begin + stop;
