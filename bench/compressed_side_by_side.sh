@@ -16,19 +16,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/release}
 tool="$build/apps/velm/velm"
-peer_source=$(cd "$here/.." && pwd)/shared/peers/audiowaveform-1.10.3
-peer_build="$here/build/peers/audiowaveform"
-peer="$peer_build/audiowaveform"
-
-if [ ! -x "$peer" ]; then
-  [ -d "$peer_source" ] || { echo "compressed_side_by_side: no $peer_source" >&2; exit 1; }
-  echo "building audiowaveform into $peer_build..."
-  { cmake -S "$peer_source" -B "$peer_build" -DENABLE_TESTS=0 -DCMAKE_BUILD_TYPE=Release &&
-    cmake --build "$peer_build" -j "${VELM_JOBS:-1}"; } > "$here/build/peers-audiowaveform.log" 2>&1 ||
-    { echo "compressed_side_by_side: audiowaveform did not build; see $build/../peers-audiowaveform.log" >&2; exit 1; }
-fi
 
 . "$here/bench/measure.sh"
+build_peer compressed_side_by_side
 setup_hour compressed_side_by_side sox ffmpeg
 echo "encoding the hour as FLAC, Ogg Vorbis and MP3..."
 ffmpeg -v error -y -i "$hour" -c:a flac "$work/hour.flac"

@@ -39,3 +39,18 @@ verdict() {
   awk -v label="$1" -v ratio="$2" -v goal="$3" \
     'BEGIN { printf "%-44s %6.2fx (goal %sx) %s\n", label, ratio, goal, (ratio >= goal ? "met" : "MISSED") }'
 }
+
+# build_peer SCRIPT: sets $peer to audiowaveform, built from its public source
+# in ../shared/peers/ into build/peers/audiowaveform on the first call.
+build_peer() {
+  local source build_dir
+  source=$(cd "$here/.." && pwd)/shared/peers/audiowaveform-1.10.3
+  build_dir="$here/build/peers/audiowaveform"
+  peer="$build_dir/audiowaveform"
+  [ -x "$peer" ] && return
+  [ -d "$source" ] || { echo "$1: no $source" >&2; exit 1; }
+  echo "building audiowaveform into $build_dir..."
+  { cmake -S "$source" -B "$build_dir" -DENABLE_TESTS=0 -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build "$build_dir" -j "${VELM_JOBS:-1}"; } > "$here/build/peers-audiowaveform.log" 2>&1 ||
+    { echo "$1: audiowaveform did not build; see $here/build/peers-audiowaveform.log" >&2; exit 1; }
+}

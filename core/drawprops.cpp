@@ -1,5 +1,6 @@
 // Draw options (the view flags) and draw properties of a document.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/document_hooks.hpp"
@@ -36,7 +37,13 @@ int set_wave_height(VELMAUDIO doc, int32_t height)
     if (!doc->renderer) doc->renderer = hooks.createRenderer(doc);
     const double fraction = hooks.waveHeightToFraction(doc->renderer, height);
     if (fraction < 0.0) return 0;
-    const float clamped = static_cast<float>(std::clamp(fraction, 0.2, 0.8));
+    float clamped = static_cast<float>(std::clamp(fraction, 0.2, 0.8));
+    // Heights come back truncated from the float fraction: one step up when it
+    // falls short, so the height asked is the height drawn and a divider drag
+    // does not lose a row on every move.
+    if (clamped > 0.2f && clamped < 0.8f && hooks.waveFractionToHeight &&
+        hooks.waveFractionToHeight(doc->renderer, clamped) < height)
+        clamped = std::nextafter(clamped, 1.0f);
     if (doc->state->waveHeightFraction != clamped) {
         doc->state->waveHeightFraction = clamped;
         VELMSTATE_NotifyChanges(doc, 0);

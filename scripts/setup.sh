@@ -21,7 +21,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   libsqlite3-dev liblua5.1-0-dev lua5.1
-  libsndfile1-dev libflac-dev libfftw3-dev libsoxr-dev libasound2-dev libpng-dev
+  libsndfile1-dev libflac-dev libfftw3-dev libsoxr-dev libasound2-dev zlib1g-dev
   libebur128-dev liblilv-dev lv2-dev lilv-utils mda-lv2 librubberband-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox time doxygen

@@ -135,7 +135,7 @@ int render(const RenderArgs &args, VELMAUDIO opened, const Canvas &canvas)
     }
     // The output pixmap may be larger than the canvas; keep the canvas's part.
     const auto *pixmap = static_cast<const QPixmap *>(VELMCANVAS_GetOutputHandle(canvas.get()));
-    if (!pixmap || !velmtool::save_png(pixmap->toImage().copy(0, 0, args.width, args.height), args.out)) {
+    if (!pixmap || !velmtool::save_png(pixmap->toImage(), args.width, args.height, args.out)) {
         std::fprintf(stderr, "velm: cannot write '%s': %s\n", args.out, velmtool::why(args.out, true, AUDIO_ERROR_NONE).c_str());
         return 1;
     }
@@ -169,6 +169,8 @@ int run_render(int argc, char **argv)
 
     // The tool draws without a display unless the caller names a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // It runs no event loop, so it spares the set-up of GLib's.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     // Qt reads its own options from the arguments; it gets none of the tool's.
     int qt_argc = 1;
     char name[] = "velm";

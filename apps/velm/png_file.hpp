@@ -5,8 +5,10 @@ class QImage;
 
 namespace velmtool {
 
-// Writes image as an 8-bit RGB PNG (no alpha: the view is opaque) through a
-// temporary file, so a failed write leaves path as it was.  False on failure.
-bool save_png(const QImage &image, const char *path);
+// Writes the top-left width x height pixels of image as an 8-bit RGB PNG (no
+// alpha: the view is opaque) through a temporary file, so a failed write
+// leaves path as it was.  False on failure or when the area is not all inside
+// the image.
+bool save_png(const QImage &image, int width, int height, const char *path);
 
 } // namespace velmtool

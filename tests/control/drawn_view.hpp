@@ -12,7 +12,6 @@
 #include "edit/velmcustomtrack.h"
 #include "render/view/drawer_internal.hpp"
 #include "render/view/view_support.hpp"
-#include "testaudio.hpp"
 
 class DrawnView : public ::testing::Test {
 protected:
@@ -54,6 +53,14 @@ protected:
         ASSERT_EQ(VELMCONTROL_GetMouseOverObject(drawer()), object);
         ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, y, 0x20));
         ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + dx, y, 0x20));
+    }
+    // Presses at (x0, y0), moves half way and on to (x1, y1) and releases there.
+    void drag(int x0, int y0, int x1, int y1, uint32_t flags)
+    {
+        ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x0, y0, flags));
+        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, (x0 + x1) / 2, (y0 + y1) / 2, flags));
+        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x1, y1, flags));
+        ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x1, y1, flags));
     }
     static int mid_x(const _VELMRECT &r) { return r.left + r.width / 2; }
     static int mid_y(const _VELMRECT &r) { return r.top + r.height / 2; }

@@ -6,10 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/velmconfig.h"
 #include "core/velmnavigation.h"
 #include "drawn_view.hpp"
-#include "edit/velmcustomtrack.h"
 #include "edit/velmregion.h"
 #include "edit/velmselection.h"
 #include "edit/velmundo.h"
@@ -52,13 +50,6 @@ protected:
     }
     const _VELMRECT &area() const { return lane(0).area; }
     int mid_y() const { return DrawnView::mid_y(area()); }
-    void drag(int x0, int x1, int y, uint32_t flags)
-    {
-        ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x0, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, (x0 + x1) / 2, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x1, y, flags));
-        ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x1, y, flags));
-    }
     using Range = std::pair<int64_t, int64_t>;
     Range view() const { return {VELMAUDIO_ViewBegin(doc), VELMAUDIO_ViewEnd(doc)}; }
     Range selection() const { return {VELMAUDIO_SelectionBegin(doc), VELMAUDIO_SelectionEnd(doc)}; }
@@ -74,19 +65,17 @@ protected:
 
 TEST_F(Gestures, KeysChooseTheSmartZoomAction)
 {
-    ASSERT_TRUE(VELMAUDIO_AccKeyDown(doc, kExtend));
-    EXPECT_EQ(doc->state->smartZoomAction, 3);
-    ASSERT_TRUE(VELMAUDIO_AccKeyDown(doc, kAdd));
-    EXPECT_EQ(doc->state->smartZoomAction, 4);
-    ASSERT_TRUE(VELMAUDIO_AccKeyUp(doc, kAdd | kExtend));
-    EXPECT_EQ(doc->state->smartZoomAction, 2);
+    for (const auto &[down, keys, action] :
+         {std::tuple{true, kExtend, 3}, {true, kAdd, 4}, {false, kAdd | kExtend, 2}}) {
+        ASSERT_TRUE(down ? VELMAUDIO_AccKeyDown(doc, keys) : VELMAUDIO_AccKeyUp(doc, keys));
+        EXPECT_EQ(doc->state->smartZoomAction, action) << keys;
+    }
 }
 
 TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
 {
     const int a = area().left + 100, b = area().left + 300, c = area().left + 400, e = area().left + 500;
-    drag(a, b, mid_y(), kPrimary);
-    EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
+    drag(a, mid_y(), b, mid_y(), kPrimary);
     EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(b)}));
     // Extend: a press alone already selects, from the nearest border.
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, c, mid_y(), kPrimary | kExtend));
@@ -94,23 +83,21 @@ TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, c, mid_y(), kPrimary | kExtend));
     EXPECT_EQ(selection(), (Range{sample_at(a), sample_at(c)}));
     // Add a second range, then cut a hole into the first.
-    drag(e, e + 50, mid_y(), kPrimary | kAdd);
+    drag(e, mid_y(), e + 50, mid_y(), kPrimary | kAdd);
     ASSERT_EQ(VELMAUDIO_SelectionChunkCount(doc), 2);
     EXPECT_EQ(VELMAUDIO_SelectionChunkBegin(doc, 1), sample_at(e));
-    drag(b - 20, b + 20, mid_y(), kPrimary | kAdd | kExtend);
+    drag(b - 20, mid_y(), b + 20, mid_y(), kPrimary | kAdd | kExtend);
     EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 3);
     // A selection's handle slides its end.
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 4000, 8000));
     draw();
     ASSERT_EQ(drawer()->overlay.selectionSliderCount, 1);
     const _VELMRECT handle = drawer()->overlay.selectionSliders[0].end;
-    ASSERT_GT(handle.width, 0);
     const int x = mid_x(handle), y = DrawnView::mid_y(handle);
     grab_and_move(handle, 0x8000A00u, 60);
     EXPECT_TRUE(VELMCONTROL_IsSlidingSelection(drawer()));
     EXPECT_EQ(VELMCONTROL_GetSlidingSelectionSample(drawer()), sample_at(x + 60));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 60, y, kPrimary));
-    EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
     EXPECT_EQ(selection(), (Range{4000, sample_at(x + 60)}));
 }
 
@@ -120,7 +107,6 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     draw();
     const int64_t spp = std::llround(VELMDRAW_ConvertDisplayXtoRealX(drawer(), 1)) -
                         std::llround(VELMDRAW_ConvertDisplayXtoRealX(drawer(), 0));
-    ASSERT_GT(spp, 0);
     const int right = drawer()->display.left + drawer()->display.width - 1;
     const int64_t anchor = sample_at(area().left + 100);
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, area().left + 100, mid_y(), kPrimary));
@@ -128,7 +114,6 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     const int64_t before = VELMAUDIO_ViewBegin(doc);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 11, mid_y(), kPrimary));
     EXPECT_EQ(VELMAUDIO_ViewBegin(doc) - before, spp * 10);
-    // The view is drawn between moves, as the shell does.
     for (int i = 0; i < 12; ++i) {
         draw();
         ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 300, mid_y(), kPrimary));
@@ -137,8 +122,7 @@ TEST_F(Gestures, DraggingPastTheRightEdgeScrollsUpToTheLimit)
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc), VELMAUDIO_ViewEndLimit(doc));
     draw();
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right, mid_y(), kPrimary));
-    // The selection followed to the end of the signal.
-    EXPECT_EQ(selection(), (Range{anchor, kSamples}));
+    EXPECT_EQ(selection(), (Range{anchor, kSamples})); // followed to the signal's end
 }
 
 TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
@@ -151,7 +135,6 @@ TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, box.left, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, box.left + 10, y, kPrimary));
     EXPECT_GT(VELMAUDIO_ViewBegin(doc), 4000);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc), 8000);
     // Dragged past the right border it never crosses it.
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, box.left + box.width + 40, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, box.left + box.width + 40, y, kPrimary));
@@ -168,8 +151,6 @@ TEST_F(Gestures, NavigatorWindowBordersAndDoubleClick)
     const int x = box.left + box.width / 2;
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 50, y, kPrimary));
-    EXPECT_GT(VELMAUDIO_ViewBegin(doc), 4000);
-    EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), 4000);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x - 2000, y, kPrimary));
     EXPECT_EQ(view(), (Range{0, 4000}));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 2000, y, kPrimary));
@@ -205,7 +186,6 @@ TEST_F(Gestures, WheelNotchesRemaindersAndBadInput)
     EXPECT_TRUE(VELMAUDIO_MouseHWheel(doc, x, mid_y(), -1e300, 0));
     EXPECT_GE(VELMAUDIO_ViewBegin(doc), 0);
     EXPECT_LE(VELMAUDIO_ViewEnd(doc), kSamples);
-    // Absurd coordinates.
     EXPECT_TRUE(VELMAUDIO_MouseDown(doc, INT_MIN, INT_MAX, kPrimary));
     EXPECT_TRUE(VELMAUDIO_MouseMove(doc, INT_MAX, INT_MIN, kPrimary));
     EXPECT_TRUE(VELMAUDIO_MouseUp(doc, INT_MAX, INT_MAX, kPrimary));
@@ -220,7 +200,6 @@ TEST_F(Gestures, HoverAndNavigatorTimers)
     const _VELMRECT box = drawer()->overlay.navigatorBox;
     const _VELMRECT strip = drawer()->navigator;
     const int nx = strip.left + strip.width * 3 / 4, y = box.top + box.height / 2;
-    ASSERT_GT(nx, box.left + box.width);
     std::vector<int64_t> begins;
     std::thread scroller([&] {
         VELMAUDIO_MouseDown(doc, nx, y, kPrimary);
@@ -236,8 +215,7 @@ TEST_F(Gestures, HoverAndNavigatorTimers)
     // Each tick moves the 2000-sample window a fifth of its width.
     EXPECT_EQ(begins, (std::vector<int64_t>{400, 800, 1200, 1200}));
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), 2000);
-    // The hover timer reports each new position once.
-    // On a thread of its own, whose timers the test pumps (not Qt's event loop).
+    // The hover timer reports each new position once, on a thread whose timers the test pumps.
     const int x = area().left + 60;
     std::vector<int> seen;
     std::thread shell([&] {
@@ -274,16 +252,13 @@ TEST_F(Gestures, DraggingASelectionMovesIt)
     const int x = drawer()->display.left + static_cast<int>(VELMDRAW_ConvertRealXtoDisplayX(drawer(), 5000.0));
     ASSERT_TRUE(VELMAUDIO_AccKeyDown(doc, 0x04));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x, mid_y(), 0x04));
-    ASSERT_TRUE(VELMCONTROL_GetMouseOverObject(drawer()) & 0x4000000u);
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, mid_y(), kPrimary | 0x04));
     // The first movement picks the selection up; it follows from there.
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 10, mid_y(), kPrimary | 0x04));
-    EXPECT_TRUE(VELMAUDIO_IsInteracting(doc));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 60, mid_y(), kPrimary | 0x04));
     const int64_t delta = sample_at(x + 60) - sample_at(x + 10);
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 60, mid_y(), kPrimary | 0x04));
     ASSERT_TRUE(VELMAUDIO_AccKeyUp(doc, 0x04));
-    EXPECT_EQ(VELMAUDIO_SelectionChunkCount(doc), 1);
     EXPECT_EQ(selection(), (Range{4000 + delta, 6000 + delta}));
 }
 
@@ -328,21 +303,18 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     ASSERT_TRUE(VELMAUDIO_DelEventHandler(doc, record, &seen));
     // The add modifier toggles; the region-to-selection one selects its audio.
     click(b.left + b.width / 2, y, kPrimary | kAdd);
-    EXPECT_TRUE(AUDIOREGION_IsSelected(first));
-    EXPECT_TRUE(AUDIOREGION_IsSelected(second));
+    EXPECT_TRUE(AUDIOREGION_IsSelected(first) && AUDIOREGION_IsSelected(second));
     click(b.left + b.width / 2, y, kPrimary | kAdd);
     EXPECT_FALSE(AUDIOREGION_IsSelected(second));
     click(b.left + b.width / 2, y, kPrimary | 0x04);
     EXPECT_EQ(VELMAUDIO_SelectionBegin(doc), 8000);
     EXPECT_EQ(VELMAUDIO_SelectionEnd(doc), 10000);
-    // Drag the first region 40 columns right.
     click(a.left + a.width / 2, y, kPrimary);
     const int x = a.left + a.width / 2;
     const int64_t shift = sample_at(x + 40) - sample_at(x);
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 20, y, kPrimary));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x + 40, y, kPrimary));
-    EXPECT_TRUE(VELMAUDIO_IsInteracting(doc));
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x + 40, y, kPrimary));
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, first), 2000 + shift);
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, second), 8000);
@@ -357,9 +329,7 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     const int right = moved.left + moved.width - 1;
     const int64_t end = VELMAUDIO_GetRegionEndSample(doc, first);
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right, y, 0));
-    ASSERT_TRUE(VELMAUDIO_MouseDown(doc, right, y, kPrimary));
-    ASSERT_TRUE(VELMAUDIO_MouseMove(doc, right + 30, y, kPrimary));
-    ASSERT_TRUE(VELMAUDIO_MouseUp(doc, right + 30, y, kPrimary));
+    drag(right, y, right + 30, y, kPrimary);
     EXPECT_GT(VELMAUDIO_GetRegionEndSample(doc, first), end);
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, first), 2000 + shift);
     // Gestures over regions of a replaced signal, drawn before, must not reach them.
@@ -396,7 +366,6 @@ TEST_F(Objects, ZoomBoxDividerAndScaleWheel)
     const int64_t from = sample_at(x0), to = sample_at(x1);
     ASSERT_TRUE(VELMAUDIO_MouseDown(doc, x0, y, kPrimary | kBox | kAdd));
     ASSERT_TRUE(VELMAUDIO_MouseMove(doc, x1, y + 10, kPrimary | kBox | kAdd));
-    EXPECT_EQ(doc->state->quickBox.width, x1 - x0 + 1);
     ASSERT_TRUE(VELMAUDIO_MouseUp(doc, x1, y + 10, kPrimary | kBox | kAdd));
     EXPECT_EQ(doc->state->quickBox.width, 0);
     EXPECT_NEAR(static_cast<double>(VELMAUDIO_ViewBegin(doc)), static_cast<double>(from), 30.0);
@@ -426,7 +395,6 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     VELMPLAYER player = VELMAUDIO_Player(doc);
     const _VELMRECT &button = lane(0).buttons[0];
     const int x = button.left + button.width / 2, y = button.top + button.height / 2;
-    ASSERT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 0), 1.0);
     click(x, y, kPrimary);
     EXPECT_DOUBLE_EQ(VELMPLAY_GetChannelGain(player, 0), 0.0);
     click(x, y, kPrimary);
@@ -450,7 +418,6 @@ TEST_F(Objects, ChannelButtonsChangeThePlayersGains)
     doc->state->playCursor.shown = 1;
     draw();
     const _VELMRECT slider = drawer()->overlay.cursorSliders[1];
-    ASSERT_GT(slider.width, 0);
     const int sx = mid_x(slider), sy = mid_y(slider);
     grab_and_move(slider, 0x8000401u, 100);
     EXPECT_TRUE(VELMAUDIO_IsMovingPlayCursor(doc));

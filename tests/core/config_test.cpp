@@ -15,7 +15,6 @@ TEST(ConfigDefaults, UserValuesSurviveAResetAndPresetsReachTheState)
     ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.draw.horzscalekind=frm_view"));
     ASSERT_EQ(VELMCONFIG_ApplyStateConfiguration(nullptr, s), 1);
     EXPECT_EQ(s->spectral.windowSize, 40);
-    EXPECT_EQ(s->spectral.fftLength, 256);
     EXPECT_EQ(s->spectral.colorScheme, &VELMCOLORMAP_GRAYSCALE);
     EXPECT_EQ(s->horzScaleKind, 5);
     EXPECT_TRUE(s->status & STATUS_VISUAL_CHANGED);

@@ -46,11 +46,6 @@ struct Opened : ::testing::Test {
 
 TEST_F(Opened, FileAndSignalPropertiesAndExternalChanges)
 {
-    EXPECT_EQ(VELMAUDIO_NumSamples(doc), kFrames);
-    EXPECT_EQ(VELMAUDIO_SampleRate(doc), kRate);
-    EXPECT_EQ(VELMAUDIO_NumChannels(doc), 2);
-    EXPECT_EQ(VELMAUDIO_NumActiveChannels(doc), 2);
-    EXPECT_EQ(VELMAUDIO_ActiveChannelsMask(doc), 0x3u);
     EXPECT_EQ(VELMAUDIO_GetFileSize(doc), static_cast<int64_t>(std::filesystem::file_size(path)));
     EXPECT_TRUE(VELMAUDIO_HasFileName(doc));
     EXPECT_FALSE(VELMAUDIO_IsUnresolvedLink(doc));

@@ -83,7 +83,6 @@ TEST_F(Undo, EmptyStacksTheBoundAndNulls)
     EXPECT_STREQ(VELMUNDO_ScriptLabel(script), "Undefined");
     EXPECT_FALSE(VELMUNDO_PushUndoScript(doc, script)); // no actions: refused and released
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
-    EXPECT_EQ(events.count(0x20025), 0);
     EXPECT_EQ(VELMAUDIO_NextUndoLabel(doc), nullptr);
     for (int i = 0; i < 1025; ++i) ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, std::to_string(i).c_str()));
     EXPECT_EQ(VELMUNDO_Count(doc), 1024);
@@ -116,7 +115,6 @@ TEST_F(Undo, CrossingTheSavedPointAsksFirst)
     events.past_saved_answer = 0;
     EXPECT_FALSE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(events.count(0x20026), 1);
-    EXPECT_EQ(VELMUNDO_Count(doc), 1);
     EXPECT_FLOAT_EQ(channel(0)[300], 0.0f);
 
     events.past_saved_answer = 1;

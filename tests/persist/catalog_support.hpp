@@ -24,10 +24,7 @@ struct Row {
     std::string filename;
     int64_t timestamp = 0;
     double duration = 0;
-    int64_t filesize = -1;
     std::string formatstring;
-    int samplerate = 0;
-    int numchannels = 0;
     std::string lastaccess;
     int countaccess = 0;
 };
@@ -45,14 +42,13 @@ public:
         std::vector<Row> out;
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db_,
-                           "SELECT id, filename, timestamp, duration, filesize, formatstring, samplerate, "
-                           "numchannels, lastaccess, countaccess FROM libvelm_velmdb_catalog_v2 ORDER BY id;",
+                           "SELECT id, filename, timestamp, duration, formatstring, lastaccess, countaccess "
+                           "FROM libvelm_velmdb_catalog_v2 ORDER BY id;",
                            -1, &st, nullptr);
         // The columns in the order of Row's members.
         while (st && sqlite3_step(st) == SQLITE_ROW)
             out.push_back({sqlite3_column_int64(st, 0), text(st, 1), sqlite3_column_int64(st, 2),
-                           sqlite3_column_double(st, 3), sqlite3_column_int64(st, 4), text(st, 5),
-                           sqlite3_column_int(st, 6), sqlite3_column_int(st, 7), text(st, 8), sqlite3_column_int(st, 9)});
+                           sqlite3_column_double(st, 3), text(st, 4), text(st, 5), sqlite3_column_int(st, 6)});
         sqlite3_finalize(st);
         return out;
     }

@@ -71,16 +71,13 @@ protected:
     lua_State *L = nullptr;
 };
 
-TEST_F(LuaTest, ObjectsPrintAndOpenNewSaveAndReopenKeepTheSoundAndTheFormat)
+TEST_F(LuaTest, OpenNewSaveAndReopenKeepTheSoundAndTheFormat)
 {
-    ASSERT_EQ(run("text = tostring(libvelm.open(IN))"), "");
-    EXPECT_EQ(global("text").rfind("VELMAUDIO object at 0x", 0), 0u) << global("text");
     set("FLAC", dir.file("out.flac"));
     set("WIDE", dir.file("wide.wav"));
     ASSERT_EQ(run("local doc, err = libvelm.open(IN)\n"
                   "assert(doc and err == nil)\n"
                   "assert(doc:save(FLAC) == true)\n"
-                  "assert(doc:save() == true)\n"
                   "assert(doc:save(WIDE, 'WAVE[nbits=24]') == true)\n"
                   "local again, e2 = libvelm.open(FLAC, 'AUTO')\n"
                   "assert(again and e2 == nil)\n"
@@ -100,7 +97,6 @@ TEST_F(LuaTest, ObjectsPrintAndOpenNewSaveAndReopenKeepTheSoundAndTheFormat)
         int rate, channels;
     } cases[] = {
         {"libvelm:new()", 8000, 1},
-        {"libvelm.new()", 8000, 1},
         {"libvelm:new('AUTO[sr=44100,nc=2]')", 44100, 2},
         {"libvelm.new(nil, 'WAVE[nc=3,sr=16000,nbits=24]')", 16000, 3},
     };

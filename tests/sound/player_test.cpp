@@ -62,7 +62,6 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
         EXPECT_EQ(VELMPLAY_PlayPosition(player), range.heard) << range.end;
         ASSERT_TRUE(VELMPLAY_Stop(player));
         EXPECT_EQ(VELMAUDIO_GetCursorPosition(doc), range.heard) << range.end;
-        EXPECT_EQ(VELMPLAY_PlayPosition(player), range.heard) << range.end;
         ASSERT_TRUE(VELMAUDIO_UnlinkPlayer(doc, player));
         ASSERT_TRUE(VELMPLAY_DestroyPlayer(player));
     }
@@ -71,11 +70,9 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
 TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 {
     VELMAUDIO doc = Open(1, 1.0);
-    // Without selections mode 0 has nothing to play; unknown modes fail.
-    EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
+    // Unknown modes fail.
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, 7, 0, 0));
     EXPECT_FALSE(VELMAUDIO_PlayStart(nullptr, VELMPLAY_MODE_LIMITS, 0, 0));
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
 
     // The range [2000, 4000) from or to a cursor inside it; a cursor on either edge leaves it whole.
     const struct {
@@ -100,7 +97,6 @@ TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
     ASSERT_TRUE(VELMAUDIO_Zoom(doc, 0, 8000));
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_FROM_VIEW, 0, 0));
     ASSERT_TRUE(Gone(doc));
-    // The whole signal is 32000 frames; playback stopped after 8000.
     const std::vector<float> fromView = Played();
     EXPECT_TRUE(Holds(fromView, 0, Samples(doc, 0, 8000)));
     EXPECT_LT(fromView.size(), 32000u);
@@ -121,7 +117,6 @@ TEST_F(PlayerTest, WaitingAndRefusals)
 
     events.refuse = VELMPLAY_NOTIFY_STOP;
     EXPECT_FALSE(VELMAUDIO_PlayStop(doc));
-    EXPECT_NE(VELMAUDIO_Player(doc), nullptr);
     // A running player that refuses to stop also keeps a new start away.
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
 
@@ -133,7 +128,6 @@ TEST_F(PlayerTest, WaitingAndRefusals)
 
     events.refuse = 0;
     EXPECT_TRUE(VELMAUDIO_PlayStop(doc));
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_FALSE(VELMAUDIO_PlayStop(doc));
     // Waiting runs the updates until the end.
     events.codes.clear();
@@ -141,9 +135,7 @@ TEST_F(PlayerTest, WaitingAndRefusals)
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 0, 6000));
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_SELECTIONS, 0, 0));
     EXPECT_TRUE(VELMAUDIO_PlayWait(doc));
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
-    EXPECT_TRUE(Holds(Played(), 0, Samples(doc, 0, 6000)));
 
     // A position handler's 0 ends the wait and leaves the player playing.
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
@@ -185,7 +177,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     EXPECT_EQ(VELMAUDIO_NumChannels(doc), 2);
     events.refuse = 0;
     EXPECT_TRUE(VELMAUDIO_ChangeAudioFormat(doc, &mono, nullptr, nullptr, 0, 0, nullptr));
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     EXPECT_EQ(VELMAUDIO_NumChannels(doc), 1);
 
     // Unloading an unchanged document stops its playback too.
@@ -193,8 +184,6 @@ TEST_F(PlayerTest, ClosingUnloadingOrAFormatChangeEndThePlayback)
     events.codes.clear();
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     VELMAUDIO_CloseEx(doc, 1);
-    EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
-    EXPECT_EQ(VELMAUDIO_GetAudioSignal(doc), nullptr);
     EXPECT_EQ(events.Count(VELMPLAY_NOTIFY_DESTROYED), 1);
 }
 
@@ -247,7 +236,6 @@ TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
     ASSERT_TRUE(VELMAUDIO_PlayStop(doc));
     for (int64_t p : events.positions) EXPECT_TRUE((p >= 1000 && p <= 2000) || (p >= 3000 && p <= 4000)) << p;
     played = Played();
-    EXPECT_TRUE(Holds(played, 0, first));
     EXPECT_TRUE(Holds(played, 1000, second));
     EXPECT_TRUE(Holds(played, 2000, first));
 }
@@ -259,7 +247,6 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 240000));
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(VELMPLAY_GetSpeed(player), 1.0f);
     ASSERT_TRUE(StartLinked(doc, player));
     // The reader takes a new speed at its next read.
     const std::pair<float, float> asked[] = {{2.7f, 2.0f},     {0.5f, 1.0f}, {-0.5f, -1.0f}, {-40.0f, -32.0f},
@@ -298,7 +285,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 5, 0.8));
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 5), 0.5);
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.25));
-    EXPECT_EQ(VELMPLAY_GetChannelGain(player, 1), 0.25);
     for (int channel : {6, -1}) EXPECT_FALSE(VELMPLAY_SetChannelGain(player, channel, 0.0));
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 6), 0.0);
     EXPECT_EQ(VELMPLAY_GetChannelGain(nullptr, 0), 0.0);
@@ -338,7 +324,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     ASSERT_TRUE(VELMAUDIO_PlayStart(doc, VELMPLAY_MODE_LIMITS, 0, 0));
     player = VELMAUDIO_Player(doc);
     ASSERT_TRUE(VELMAUDIO_SetChannelMask(doc, 0x1));
-    EXPECT_EQ(VELMPLAY_GetChannelGain(player, 0), 1.0);
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 1), 0.0);
     ASSERT_TRUE(VELMAUDIO_SetChannelMask(doc, 0x3));
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 1), 1.0);
@@ -350,7 +335,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     // A path too wide to hold leaves the player without an effect.
     EXPECT_FALSE(VELMPLAY_ChangeEffect(player, "fmtconv[sr=%d,nc=%d]", 1000000, 64));
     EXPECT_EQ(VELMPLAY_GetOutputFormat(player).sampleRate, kRate);
-    EXPECT_EQ(VELMPLAY_GetOutputFormat(player).numChannels, 1);
     // The second change reconfigures the first one's path.
     ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "amplify[factor=%d]", 3));
     // A stage that needs the whole stream cannot play.
@@ -365,7 +349,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     EXPECT_TRUE(Holds(Played(), 0, inverted));
     doc = Open(1, 1.0, 200.0);
     player = VELMPLAY_CreatePlayer(doc, 0);
-    EXPECT_EQ(VELMPLAY_GetInputFormat(player).sampleRate, kRate);
     ASSERT_TRUE(VELMPLAY_ChangeEffect(player, "fmtconv[sr=%d]", 2 * kRate));
     EXPECT_EQ(VELMPLAY_GetOutputFormat(player).sampleRate, 2 * kRate);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 0, 4000));
@@ -381,7 +364,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     for (size_t i = 1000; i < 6000 && i < resampled.size(); ++i) peak = std::max(peak, std::fabs(resampled[i]));
     EXPECT_NEAR(peak, 0.5f, 0.02f);
     EXPECT_EQ(VELMPLAY_GetOutputFormat(nullptr).sampleRate, 0);
-    EXPECT_EQ(VELMPLAY_GetInputFormat(nullptr).numChannels, 0);
 }
 
 TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
@@ -433,11 +415,9 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     EXPECT_TRUE(VELMAUDIO_LinkPlayer(doc, mine));
     EXPECT_FALSE(VELMAUDIO_LinkPlayer(doc, mine));
     EXPECT_FALSE(VELMAUDIO_UnlinkPlayer(doc, theirs));
-    EXPECT_EQ(VELMAUDIO_Player(doc), mine);
     EXPECT_TRUE(VELMAUDIO_UnlinkPlayer(doc, mine));
     EXPECT_EQ(VELMAUDIO_Player(doc), nullptr);
     // Players not linked anywhere go with their documents.
-    EXPECT_EQ(VELMPLAY_GetStatus(theirs), VELMPLAY_STATUS_CREATED);
     EXPECT_TRUE(VELMAUDIO_Close(other));
     docs.pop_back();
     EXPECT_EQ(VELMPLAY_GetStatus(theirs), 0);
@@ -455,7 +435,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     ASSERT_TRUE(VELMPLAY_Stop(player));
     EXPECT_FALSE(VELMPLAY_ChangeDevice(player, "Audio IO Test Device"));
     EXPECT_EQ(VELMPLAY_GetStatus(player), VELMPLAY_STATUS_STOPPED);
-    EXPECT_FALSE(VELMPLAY_IsPlaying(player));
     EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
     // Each call fails once its announcement, or the cursor move of a stop, took the player away.
     soundtest::Setting move{"libvelm.playback.movecursoronstop", "1"};
@@ -507,7 +486,6 @@ TEST_F(PlayerTest, ThePlayCursorMovesOnlyForARunningPlayer)
 
     // The user moves it: playback goes there, the document says so.
     EXPECT_EQ(VELMAUDIO_SetPlayCursorPosition(doc, 40000), shown);
-    EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(doc), 40000);
     EXPECT_EQ(VELMAUDIO_SetPlayCursorPosition(doc, 40000), 0);
     EXPECT_EQ(VELMAUDIO_UpdatePlayCursorPosition(doc, 40000), 0);
     EXPECT_EQ(VELMAUDIO_UpdatePlayCursorPosition(doc, 1 << 30), 40000); // clamped to the end

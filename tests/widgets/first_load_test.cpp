@@ -3,7 +3,7 @@
 // the whole process.
 #include "outside/base/blbase.h"
 #include "widgets/resources/velmresources.h"
-#include "widgets/guiapp.h"
+#include "gui_application.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ TEST(FirstLoad, FailsWithoutAGuiApplicationAndSucceedsOnceACanvasIsMade)
     BLDEBUG_SetSink(CollectWarnings, nullptr);
     EXPECT_EQ(VELMRESOURCES_Load(), 0);
     BLDEBUG_SetSink(nullptr, nullptr);
-    EXPECT_EQ(Img_Background, nullptr);
-    EXPECT_EQ(Img_ZoomVertOut, nullptr);
+    EXPECT_TRUE(Img_Background == nullptr && Img_ZoomVertOut == nullptr);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "VELMRESOURCES_Load: Unable to load 50 of 50 pictures");
 
@@ -33,8 +32,7 @@ TEST(FirstLoad, FailsWithoutAGuiApplicationAndSucceedsOnceACanvasIsMade)
     MakeGuiApplication();
     VELMCANVAS canvas = VELMCANVAS_CreateCanvasQT(nullptr, 16, 16);
     ASSERT_NE(canvas, nullptr);
-    EXPECT_NE(Img_Background, nullptr);
-    EXPECT_NE(Img_ZoomVertOut, nullptr);
+    EXPECT_TRUE(Img_Background != nullptr && Img_ZoomVertOut != nullptr);
     EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, Img_ZoomVertOut), 20);
     VELMCANVAS_DestroyCanvas(canvas);
 }

@@ -8,11 +8,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "outside/signal/file/audiofile_internal.hpp"
 #include "outside/signal/file/flac_writer_internal.hpp"
@@ -20,6 +22,7 @@
 #include "outside/signal/file/lasterror_internal.hpp"
 #include "outside/signal/file/link_internal.hpp"
 #include "outside/signal/file/metadata_internal.hpp"
+#include "outside/signal/file/narrow16_internal.hpp"
 #include "outside/signal/file/sfmap_internal.hpp"
 #include "outside/signal/file/temp_target_internal.hpp"
 #include "outside/signal/file/unique_fd_internal.hpp"
@@ -115,7 +118,10 @@ public:
             set_last_error(failed_ || !sf_ ? AUDIO_ERROR_WRITE : AUDIO_ERROR_BAD_ARGUMENT);
             return false;
         }
-        if (sf_writef_float(sf_, interleaved, frames) != frames || vfile_.failed()) return fail();
+        const bool written = (info_.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16
+                                 ? write_words(interleaved, frames)
+                                 : sf_writef_float(sf_, interleaved, frames) == frames;
+        if (!written || vfile_.failed()) return fail();
         frames_ += frames;
         return true;
     }
@@ -143,6 +149,22 @@ public:
     }
 
 private:
+    // 16-bit files get words narrowed here, the same libsndfile would make,
+    // a large piece per write instead of a few kilobytes.
+    bool write_words(const float *interleaved, int64_t frames) {
+        constexpr int64_t kWordsPerWrite = 65536;
+        const int64_t channels = info_.channels;
+        const int64_t piece = std::max<int64_t>(1, kWordsPerWrite / channels);
+        words_.resize(size_t(std::min(piece, frames) * channels));
+        for (int64_t done = 0; done < frames;) {
+            const int64_t n = std::min(piece, frames - done);
+            narrow16_clipped(interleaved + done * channels, words_.data(), n * channels);
+            if (sf_writef_short(sf_, words_.data(), n) != n) return false;
+            done += n;
+        }
+        return true;
+    }
+
     bool reopens_empty() const {
         if ((info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) return true;
         SF_INFO info{};
@@ -156,6 +178,7 @@ private:
     SNDFILE *sf_ = nullptr;
     SF_INFO info_{};
     int64_t frames_ = 0;
+    std::vector<int16_t> words_;
     bool wave_ = false;  // a RIFF file under 4 GB may get the plain header
 };
 

@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace velmsig {
 
@@ -25,6 +26,8 @@ private:
     static sf_count_t read(void *ptr, sf_count_t count, void *self);
     static sf_count_t write(const void *ptr, sf_count_t count, void *self);
     static sf_count_t tell(void *self);
+    // Reads count bytes at pos (short at the end or on an error).
+    int64_t read_at(char *out, int64_t count, int64_t pos);
 
     int fd_;
     int64_t base_;
@@ -32,6 +35,10 @@ private:
     int64_t pos_ = 0;
     bool writable_;
     bool failed_ = false;
+    // Bytes read ahead from ahead_at_ for a reader (the Ogg and MP3 codecs
+    // ask for a few hundred bytes at a time).
+    std::vector<char> ahead_;
+    int64_t ahead_at_ = 0;
 };
 
 }  // namespace velmsig

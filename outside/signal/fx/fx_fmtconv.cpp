@@ -43,13 +43,15 @@ bool is_identity(const Matrix &m)
 
 class FmtconvStage final : public Stage {
 public:
-    FmtconvStage(const _audio_format &input, int rate, Matrix mix)
+    // A stream of known length is offline work: its resampling may run a
+    // call behind.
+    FmtconvStage(const _audio_format &input, int rate, Matrix mix, bool offline)
         : Stage(input), mix_(std::move(mix)), mixing_(!is_identity(mix_))
     {
         output_.sampleRate = rate;
         output_.numChannels = static_cast<int16_t>(mix_.rows);
         if (rate != input.sampleRate)
-            resampler_.emplace(input.sampleRate, rate, resampled_channels());
+            resampler_.emplace(input.sampleRate, rate, resampled_channels(), offline);
     }
 
     std::span<const float> process(std::span<const float> in) override
@@ -144,7 +146,7 @@ std::unique_ptr<Stage> build_fmtconv(StageParams &params, const StageContext &co
     }
     Matrix mix = gains ? std::move(*gains)
                        : default_mix(in.numChannels, static_cast<int>(channels.value_or(in.numChannels)));
-    return std::make_unique<FmtconvStage>(in, rate, std::move(mix));
+    return std::make_unique<FmtconvStage>(in, rate, std::move(mix), context.length >= 0);
 }
 
 }  // namespace velmsig::fx

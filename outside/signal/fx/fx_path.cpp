@@ -105,18 +105,18 @@ int64_t Path::estimate_output(int64_t frames) const
     return scaled > INT64_MAX - slack ? INT64_MAX : scaled + slack;
 }
 
-void Path::run(std::span<const float> samples, size_t first)
+std::span<const float> Path::run(std::span<const float> samples, size_t first)
 {
     for (size_t i = first; i < stages_.size(); ++i)
         samples = stages_[i]->process(samples);
-    pending_.insert(pending_.end(), samples.begin(), samples.end());
+    return samples;
 }
 
-int64_t Path::hand_out(float *out, int64_t room)
+int64_t Path::hand_out(std::span<const float> made, float *out, int64_t room)
 {
     const int channels = output().numChannels;
     const int64_t waiting = static_cast<int64_t>(pending_.size() - pending_start_) / channels;
-    const int64_t frames = std::min(waiting, room);
+    int64_t frames = std::min(waiting, room);
     if (frames > 0)
         std::memcpy(out, pending_.data() + pending_start_,
                     static_cast<size_t>(frames) * channels * sizeof(float));
@@ -124,7 +124,15 @@ int64_t Path::hand_out(float *out, int64_t room)
     if (pending_start_ == pending_.size()) {
         pending_.clear();
         pending_start_ = 0;
+        // Nothing waits: new output goes straight out (in place, when the
+        // caller hands the same buffer in and out and a stage passes it on).
+        const int64_t direct = std::min(static_cast<int64_t>(made.size()) / channels, room - frames);
+        if (direct > 0)
+            std::memmove(out + frames * channels, made.data(), static_cast<size_t>(direct) * channels * sizeof(float));
+        made = made.subspan(static_cast<size_t>(direct) * channels);
+        frames += direct;
     }
+    pending_.insert(pending_.end(), made.begin(), made.end());
     return frames;
 }
 
@@ -136,7 +144,7 @@ int64_t Path::process(const float *in, int64_t frames, float *out, int64_t room)
         throw std::runtime_error("output kept back for want of room (" + std::to_string(room) +
                                  " frames) would exceed " + std::to_string(kMaxPendingSamples) + " samples");
 
-    int64_t written = hand_out(out, room);
+    int64_t written = hand_out({}, out, room);
     // Keep what is left at the front so that new output lands behind it.
     if (pending_start_ > 0) {
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_start_));
@@ -147,14 +155,13 @@ int64_t Path::process(const float *in, int64_t frames, float *out, int64_t room)
         const int channels = input_.numChannels;
         for (int64_t done = 0; done < frames;) {
             const int64_t n = std::min(chunk, frames - done);
-            run({in + done * channels, static_cast<size_t>(n * channels)}, 0);
+            const std::span<const float> made = run({in + done * channels, static_cast<size_t>(n * channels)}, 0);
             done += n;
-            written += hand_out(out + written * output().numChannels, room - written);
+            written += hand_out(made, out + written * output().numChannels, room - written);
         }
     } else {
         for (size_t i = 0; i < stages_.size(); ++i)
-            run(stages_[i]->drain(), i + 1);
-        written += hand_out(out + written * output().numChannels, room - written);
+            written += hand_out(run(stages_[i]->drain(), i + 1), out + written * output().numChannels, room - written);
     }
     return written;
 }

@@ -32,9 +32,12 @@ private:
     void reserve_buffers();
     int64_t chunk_frames() const;
     int64_t estimate_output(int64_t frames) const;
-    // Runs samples through the stages from first on and keeps the result.
-    void run(std::span<const float> samples, size_t first);
-    int64_t hand_out(float *out, int64_t room);
+    // Runs samples through the stages from first on; the result lasts until
+    // the next run.
+    std::span<const float> run(std::span<const float> samples, size_t first);
+    // Hands out what waits, then what the stages just made, as far as room
+    // goes, and keeps the rest; the frames handed out.
+    int64_t hand_out(std::span<const float> made, float *out, int64_t room);
 
     _audio_format input_;
     int64_t length_;

@@ -44,7 +44,7 @@ int sample_bytes_of(const _audio_format &format)
 // Appends up to n frames read at `at` to one builder per channel: chunks
 // that read them again from in_place when it is set, else copies in the
 // block file.  Returns the frames read, -1 on a read error.
-int64_t decode_piece(FileReader &reader, const std::shared_ptr<SampleSource> &in_place, int64_t at, int64_t n,
+int64_t decode_piece(FileReader &reader, const std::shared_ptr<ReaderPool> &in_place, int64_t at, int64_t n,
                      std::vector<float> &frames, std::vector<float> &samples, std::vector<SegmentsBuilder> &builders)
 {
     const size_t channels = builders.size();
@@ -53,6 +53,7 @@ int64_t decode_piece(FileReader &reader, const std::shared_ptr<SampleSource> &in
     if (got > 0 && in_place) {
         std::vector<Summary> summaries = summaries_for(int(channels), got);
         summarize_frames(frames.data(), got, int(channels), 0, summaries);
+        in_place->record(at, got, summaries);
         for (size_t c = 0; c < channels; ++c)
             builders[c].append({make_source_chunk(in_place, int(c), at, got, std::move(summaries[c])), 0, got});
         return got;
@@ -76,7 +77,7 @@ void close_part(Span &span, int64_t at, DecodeWatcher *watcher)
 
 // Decodes one span in parts; the thread that has a progress report tells
 // every span's frames decoded so far.
-void decode_span(FileReader &reader, const std::shared_ptr<SampleSource> &in_place, Span &span,
+void decode_span(FileReader &reader, const std::shared_ptr<ReaderPool> &in_place, Span &span,
                  std::atomic<int64_t> &decoded, ProgressReport *progress, DecodeWatcher *watcher)
 {
     const size_t channels = size_t(reader.format().numChannels);
@@ -146,16 +147,18 @@ bool seeks_exactly(const FileReader &reader)
     return reader.format().audioFormatKind != AUDIO_FORMAT_OPUS;
 }
 
-// FLAC frames carry their sample numbers and decode alone, so a seek lands
-// on the very sample: its chunks need no decoded copy and decode again when
-// read.  Null for the other codings, or when no second reader is offered.
-std::shared_ptr<SampleSource> in_place_source(const FileReader &reader)
+// Chunks that need no decoded copy and decode again when read.  FLAC frames
+// carry their sample numbers and decode alone, so a seek lands on the very
+// sample; Ogg Vorbis and MP3 seeks may not, so their reads after a seek are
+// checked.  Null for Opus, or when no second reader is offered.
+std::shared_ptr<ReaderPool> in_place_source(const FileReader &reader)
 {
-    if (reader.format().audioFormatKind != AUDIO_FORMAT_FLAC) return nullptr;
-    return ReaderPool::open(reader);
+    const int coding = reader.format().audioFormatKind;
+    if (coding != AUDIO_FORMAT_FLAC && coding != AUDIO_FORMAT_VORBIS && coding != AUDIO_FORMAT_MP3) return nullptr;
+    return ReaderPool::open(reader, coding != AUDIO_FORMAT_FLAC);
 }
 
-bool scan_in_one_pass(FileReader &reader, const std::shared_ptr<SampleSource> &in_place,
+bool scan_in_one_pass(FileReader &reader, const std::shared_ptr<ReaderPool> &in_place,
                       std::vector<SegmentsPtr> &result, ProgressReport &progress, DecodeWatcher *watcher)
 {
     std::vector<Span> spans(1);
@@ -173,7 +176,7 @@ bool scan_decoded(FileReader &reader, std::vector<SegmentsPtr> &result, DecodeWa
 {
     ProgressReport progress(reader.frames());
     const int64_t count = std::min<int64_t>(decode_spans(), reader.frames() / kMinSpanFrames);
-    const std::shared_ptr<SampleSource> in_place = in_place_source(reader);
+    const std::shared_ptr<ReaderPool> in_place = in_place_source(reader);
     if (count < 2 || !seeks_exactly(reader)) return scan_in_one_pass(reader, in_place, result, progress, watcher);
     std::vector<std::unique_ptr<FileReader>> readers;
     for (int64_t k = 1; k < count; ++k) {

@@ -1,6 +1,6 @@
 // Compressed files decoded in spans on every core where the coding seeks to
-// the sample, else in one pass: FLAC into chunks that decode it again when
-// read (summaries only), the others into the block file.
+// the sample, else in one pass: FLAC, Ogg Vorbis and MP3 into chunks that
+// decode them again when read (summaries only), Opus into the block file.
 #pragma once
 
 #include <vector>

@@ -7,6 +7,7 @@ list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/decode_spans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/packed_samples.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader_pool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/seek_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/segments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_convert.cpp

@@ -2,6 +2,8 @@
 // put on the canvas; colour maps and the remaining colour setters.
 #include "render/canvas/qt/qtcanvas_internal.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
 #include <QImageReader>
@@ -21,6 +23,23 @@ void DrawScaled(QPainter *painter, const QRect &into, const QPixmap &pixmap)
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->drawPixmap(into, pixmap);
     painter->restore();
+}
+
+// PNG data go straight to Qt's own decoder: guessing the format instead
+// loads the image plug-ins, each asked in turn, which cost a short sound's
+// render more than decoding all the library's pictures.
+QImage Decoded(const QByteArray &data)
+{
+    static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&buffer);
+    if (data.startsWith(QByteArrayView(kPngSignature, 8))) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
+    return reader.read();
 }
 
 VELMCANVASIMAGE NewImage(QPixmap pixmap)
@@ -43,10 +62,7 @@ VELMCANVASIMAGE _CreateImage(_VELMCANVASDATA *d, int width, int height)
 VELMCANVASIMAGE _LoadImage(const void *bytes, int64_t length)
 {
     if (!bytes || length <= 0 || length > INT_MAX || !HaveGuiApplication()) return nullptr;
-    QImage image;
-    if (!image.loadFromData(QByteArrayView(static_cast<const char *>(bytes), static_cast<qsizetype>(length)))) {
-        return nullptr;
-    }
+    const QImage image = Decoded(QByteArray::fromRawData(static_cast<const char *>(bytes), qsizetype(length)));
     return NewImage(QPixmap::fromImage(image));
 }
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <optional>
 
@@ -16,11 +17,23 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 32LL * 1024 * 1024;
 
+void FreePixels(void *pixels)
+{
+    std::free(pixels);
+}
+
+// Transparent pixels from calloc: a large block comes as fresh zeroed pages,
+// so a pixmap costs nothing until drawn on, and only the parts drawn on.
+// Filling a new pixmap instead touched every page of it twice (the first
+// opaque image, then its transparent copy).
 QPixmap TransparentPixmap(int width, int height)
 {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
+    const qsizetype line = qsizetype(width) * 4;
+    void *pixels = std::calloc(size_t(line) * size_t(height), 1);
+    if (!pixels) return {};
+    QImage image(static_cast<uchar *>(pixels), width, height, line, QImage::Format_ARGB32_Premultiplied, FreePixels,
+                 pixels);
+    return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
 }
 
 // Coordinates are kept within this reach of the origin.

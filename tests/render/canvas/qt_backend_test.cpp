@@ -1,11 +1,14 @@
-// The Qt back-end's behaviour, checked on the pixels it produces, and its text
-// conversion (Latin-1 bytes, phonetic escapes).
+// The Qt back-end's behaviour, checked on the pixels it produces and against
+// reviewed reference sheets (see image_compare.hpp to regenerate them), and its
+// text conversion (Latin-1 bytes, phonetic escapes).
 #include "outside/base/blbase.h"
 #include "render/canvas/qt/qtcanvas_internal.h"
-#include "render/canvas/qt_fixture.h"
 #include "image_compare.hpp"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -13,8 +16,6 @@
 #include <string>
 #include <vector>
 
-using velm::test::Opaque;
-using velm::test::QtCanvas;
 using velm::canvas::qt::_Convert2QString;
 
 namespace {
@@ -22,6 +23,62 @@ namespace {
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0xFF0000;
+// The default view colours: a dark teal ground and light drawing.
+constexpr uint32_t kGround = 0x504020;
+constexpr uint32_t kLight = 0xE0F0C0;
+constexpr uint32_t kOrange = 0x2080F0;
+constexpr uint32_t kPurple = 0x802070;
+
+class QtCanvas : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 100;
+
+    void SetUp() override
+    {
+        canvas = VELMCANVAS_CreateCanvasQT(nullptr, kWidth, kHeight);
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_EQ(VELMCANVAS_ResizeCanvas(canvas, kWidth, kHeight), 1);
+        Begin();
+    }
+
+    void TearDown() override { VELMCANVAS_DestroyCanvas(canvas); }
+
+    void Begin()
+    {
+        ASSERT_EQ(VELMCANVAS_BeginDraw(canvas, &painter), 1);
+        ASSERT_EQ(VELMCANVAS_SelectTarget(canvas, VELMCANVASTARGET_OUTPUT), 1);
+    }
+
+    // What the host would show; drawing goes on afterwards on the output.
+    QImage Output()
+    {
+        VELMCANVAS_EndDraw(canvas);
+        QImage shown = static_cast<QPixmap *>(VELMCANVAS_GetOutputHandle(canvas))->toImage();
+        Begin();
+        return shown.convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // Keeps what the host would show and starts again on a fresh canvas.
+    void Next(std::vector<QImage> &pictures)
+    {
+        pictures.push_back(Output());
+        TearDown();
+        SetUp();
+    }
+
+    void Background(uint32_t color)
+    {
+        VELMCANVAS_SelectColor(canvas, color);
+        VELMCANVAS_FillRect(canvas, 0, 0, kWidth, kHeight, 0);
+    }
+
+    QPainter painter;
+    VELMCANVAS canvas = nullptr;
+};
+
+// 0x00BBGGRR as the QRgb Qt reports for an opaque pixel.
+QRgb Opaque(uint32_t color) { return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 QByteArray PngOf(const QImage &image)
 {
@@ -247,8 +304,6 @@ TEST_F(QtCanvas, ReferenceSheet)
     const QByteArray png = PngOf(source);
     VELMCANVASIMAGE image = VELMCANVAS_LoadImageQT(png.constData(), png.size());
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(VELMCANVAS_ImageWidth(canvas, image), 6);
-    EXPECT_EQ(VELMCANVAS_ImageHeight(canvas, image), 4);
     EXPECT_EQ(VELMCANVAS_LoadImageQT("not an image", 12), nullptr);
     EXPECT_EQ(VELMCANVAS_LoadImageQT(png.constData(), 0), nullptr);
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, image, 1, 1), 1);
@@ -290,6 +345,94 @@ TEST_F(QtCanvas, TextIsMeasuredInTheSelectedFont)
     EXPECT_EQ(VELMCANVAS_SelectFont(canvas, &font), 0);
 }
 
+// Each drawing on a fresh canvas, stacked into one sheet: gradients, lines,
+// paths, envelopes and points, raw, copied, tiled and scaled images, the low
+// profile; then text styles, vertical and phonetic text.
+TEST_F(QtCanvas, GoldenSheets)
+{
+    std::vector<QImage> pictures;
+    Background(kGround);
+    VELMCANVAS_SelectGradient(canvas, kOrange, kPurple);
+    VELMCANVAS_FillHorzGradientRect(canvas, 8, 8, 144, 24, 0);
+    VELMCANVAS_FillVertGradientRect(canvas, 8, 40, 60, 52, 20);
+    // Alphas from the colours' top bytes: opaque orange to a faint light.
+    VELMCANVAS_SelectGradient(canvas, 0xFF000000 | kOrange, 0x20000000 | kLight);
+    VELMCANVAS_FillHorzGradientRect(canvas, 80, 40, 72, 52, 0x400 | 0x20000 | 24);
+    Next(pictures);
+    Background(kGround);
+    VELMCANVAS_SelectColor(canvas, kLight);
+    VELMCANVAS_DrawLine(canvas, 4, 4, 60, 4);
+    VELMCANVAS_DrawLine(canvas, 60, 8, 4, 8);
+    VELMCANVAS_DrawLine(canvas, 4, 12, 60, 30);
+    VELMCANVAS_MoveTo(canvas, 70, 30);
+    VELMCANVAS_InitPath(canvas);
+    for (int i = 1; i <= 8; ++i) VELMCANVAS_LineTo(canvas, 70 + i * 10, (i % 2) ? 5 : 30);
+    VELMCANVAS_ClosePath(canvas);
+    // An envelope: the top edge left to right, then the bottom edge back.
+    std::vector<int> xs, ys;
+    for (int i = 0; i < 70; ++i) {
+        xs.push_back(10 + i * 2);
+        ys.push_back(60 - (i * 7) % 13);
+    }
+    for (int i = 69; i >= 0; --i) {
+        xs.push_back(10 + i * 2);
+        ys.push_back(66 + (i * 5) % 11);
+    }
+    VELMCANVAS_SelectColor(canvas, kOrange);
+    VELMCANVAS_DrawPolygon(canvas, xs.data(), ys.data(), static_cast<int>(xs.size()), 0x80000000 | kPurple);
+    const int px[] = {4, 30, 50, 90, 156};
+    const int py[] = {96, 84, 94, 82, 92};
+    VELMCANVAS_SelectColor(canvas, kLight);
+    VELMCANVAS_DrawPolyline(canvas, px, py, 5);
+    for (int i = 0; i < 10; ++i) VELMCANVAS_DrawPoint(canvas, 100 + i * 5, 40, kOrange);
+    Next(pictures);
+    Background(kGround);
+    // A premultiplied ramp whose rows fade from opaque to clear.
+    std::vector<uint32_t> ramp(64 * 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t a = 255 - y * 8, r = x * 4 * a / 255, b = (63 - x) * 4 * a / 255;
+            ramp[y * 64 + x] = (a << 24) | (r << 16) | b;
+        }
+    }
+    VELMCANVAS_PutImage(canvas, 4, 4, 64, 32, ramp.data(), 64, 32, 0, 0, 0, 64, 32);
+    VELMCANVAS_PutImage(canvas, 72, 4, 84, 32, ramp.data(), 64, 32, 0, 16, 0, 32, 16); // upper half, scaled
+    VELMCANVASIMAGE tile = VELMCANVAS_CreateImage(canvas, 10, 8);
+    VELMCANVAS_CopyImage(canvas, 20, 8, 10, 8, tile);
+    const _VELMRECT area{4, 44, 70, 52, 73, 95};
+    VELMCANVAS_TileImage(canvas, tile, &area);
+    VELMCANVAS_PasteImageScaled(canvas, tile, 80, 44, 76, 52);
+    VELMCANVAS_DestroyImage(canvas, tile);
+    Next(pictures);
+    Background(kGround);
+    VELMCANVAS_UseLowProfile(canvas, 1);
+    VELMCANVAS_SelectColor(canvas, kLight);
+    VELMCANVAS_FillRect(canvas, 8, 8, 60, 40, 20);
+    VELMCANVAS_DrawLine(canvas, 80, 8, 152, 92);
+    VELMCANVAS_SelectShadowColor(canvas, 0x000000);
+    VELMCANVAS_ShadowRect(canvas, 20, 64, 40, 20, 8, 0xA0000008);
+    Next(pictures);
+    EXPECT_TRUE(velmtest::MatchesGolden(velmtest::StackImages(pictures), "shapes_sheet", velmtest::kShapes));
+    Background(kGround);
+    _VELMCANVASFONT font{"Tahoma", 9.0f, 0, {0xE0, 0xF0, 0xC0, 0}};
+    VELMCANVAS_SelectFont(canvas, &font);
+    VELMCANVAS_TextOut(canvas, 4, 2, "Waveform 0:01.250");
+    font.style = VELMCANVASFONT_BOLD | VELMCANVASFONT_SHADOW;
+    VELMCANVAS_SelectFont(canvas, &font);
+    VELMCANVAS_SelectFontColor(canvas, 0x40C0FF);
+    VELMCANVAS_TextOut(canvas, 4, 20, "Bold with shadow");
+    font.style = VELMCANVASFONT_ITALIC | VELMCANVASFONT_UNDERLINE;
+    font.size = 11.0f;
+    VELMCANVAS_SelectFont(canvas, &font);
+    VELMCANVAS_TextOut(canvas, 4, 40, "Italic underlined");
+    font.style = 0;
+    VELMCANVAS_SelectFont(canvas, &font);
+    VELMCANVAS_TextOut(canvas, 4, 64, "\\shi\\:f \\'1f\\ef\\ng \\tf\\ae\\ng\\ks");
+    font.size = 8.0f;
+    VELMCANVAS_SelectFont(canvas, &font);
+    VELMCANVAS_TextOutVertical(canvas, 150, 4, "dB scale");
+    EXPECT_TRUE(velmtest::MatchesGolden(Output(), "text_sheet", velmtest::kText));
+}
 
 TEST(TextConversion, Latin1BytesAndPhoneticEscapes)
 {

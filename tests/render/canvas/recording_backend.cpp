@@ -9,15 +9,9 @@ namespace {
 
 Recorder *g_current = nullptr;
 
-std::string Format(int value)
-{
-    return std::to_string(value);
-}
+std::string Format(int value) { return std::to_string(value); }
 
-std::string Format(int64_t value)
-{
-    return std::to_string(value);
-}
+std::string Format(int64_t value) { return std::to_string(value); }
 
 std::string Format(float value)
 {
@@ -33,10 +27,7 @@ std::string Format(uint32_t value)
     return text;
 }
 
-std::string Format(const char *text)
-{
-    return text ? std::string("\"") + text + "\"" : "null";
-}
+std::string Format(const char *text) { return text ? std::string("\"") + text + "\"" : "null"; }
 
 std::string Format(const _VELMRECT *rect)
 {
@@ -44,25 +35,13 @@ std::string Format(const _VELMRECT *rect)
            Format(rect->height) + "}";
 }
 
-std::string Format(VELMCANVASIMAGE image)
-{
-    return reinterpret_cast<FakeImage *>(image)->name;
-}
+std::string Format(VELMCANVASIMAGE image) { return reinterpret_cast<FakeImage *>(image)->name; }
 
-std::string Format(const VELMCOLORMAP *map)
-{
-    return map == &VELMCOLORMAP_CE2K ? "CE2K" : "map";
-}
+std::string Format(const VELMCOLORMAP *map) { return map == &VELMCOLORMAP_CE2K ? "CE2K" : "map"; }
 
-std::string Format(const _VELMCANVASFONT *font)
-{
-    return font->name;
-}
+std::string Format(const _VELMCANVASFONT *font) { return font->name; }
 
-std::string Format(const void *pointer)
-{
-    return pointer ? "ptr" : "null";
-}
+std::string Format(const void *pointer) { return pointer ? "ptr" : "null"; }
 
 template <typename... Args>
 std::string Describe(const char *name, Args... args)
@@ -208,15 +187,9 @@ Recorder::Recorder()
     ops.LoadImage = [](const void *, int64_t length) { return Record<VELMCANVASIMAGE>("LoadImage", length); };
 }
 
-Recorder::~Recorder()
-{
-    g_current = nullptr;
-}
+Recorder::~Recorder() { g_current = nullptr; }
 
-Recorder *Recorder::Current()
-{
-    return g_current;
-}
+Recorder *Recorder::Current() { return g_current; }
 
 VELMCANVAS Recorder::MakeCanvas(int width, int height)
 {

@@ -20,10 +20,7 @@ struct FakeImage {
     int height;
 };
 
-inline VELMCANVASIMAGE AsImage(FakeImage &image)
-{
-    return reinterpret_cast<VELMCANVASIMAGE>(&image);
-}
+inline VELMCANVASIMAGE AsImage(FakeImage &image) { return reinterpret_cast<VELMCANVASIMAGE>(&image); }
 
 class Recorder {
 public:

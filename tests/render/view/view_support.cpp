@@ -1,21 +1,15 @@
 #include "view_support.hpp"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
 
+#include "gui_application.hpp"
 #include "testaudio.hpp"
 
 namespace viewtest {
 
-void ensure_application()
-{
-    static int argc = 1;
-    static char name[] = "test_render_view";
-    static char *argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-}
+void ensure_application() { MakeGuiApplication(); }
 
 std::vector<float> speech_like(int rate, int channels, double seconds)
 {
@@ -49,10 +43,7 @@ Canvas::Canvas(int width, int height)
     VELMCANVAS_ResizeCanvas(canvas_, width, height);
 }
 
-Canvas::~Canvas()
-{
-    VELMCANVAS_DestroyCanvas(canvas_);
-}
+Canvas::~Canvas() { VELMCANVAS_DestroyCanvas(canvas_); }
 
 int Canvas::draw(VELMAUDIO doc, _VELMRECT *changed)
 {

@@ -3,11 +3,14 @@
 #define VELM_TESTS_VIEW_SUPPORT_HPP
 
 #include <QImage>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "core/velmaudio.h"
+#include "image_compare.hpp"
 #include "render/view/velmdraw.h"
+#include "testaudio.hpp"
 
 namespace viewtest {
 
@@ -34,6 +37,10 @@ public:
 private:
     VELMCANVAS canvas_;
 };
+
+// A rectangle's left, top, right and bottom, to compare in one check.
+using Edges = std::array<int, 4>;
+inline Edges edges(const _VELMRECT &r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // Opens a WAV file written from frames; null on failure.
 VELMAUDIO open_audio(const std::string &path, const std::vector<float> &frames, int rate, int channels);

@@ -173,26 +173,36 @@ TEST(Save, AutoPicksTheTypeFromTheExtensionAndKeepsFloatSignalsFloat) {
     }
 }
 
-// FLAC is encoded in pieces on every core and joined: the file holds the
-// samples, sizes and digest of one pass of libsndfile (clipping on, as
-// saves have it), through rounding ties and clipped peaks.
-TEST(Save, FlacEncodedInPiecesEqualsOnePass) {
+// Writers that narrow the samples themselves (FLAC in pieces on every core,
+// 16-bit PCM several at a time) give the file of one pass of libsndfile
+// (clipping on, as saves have it), through rounding ties and clipped peaks.
+TEST(Save, OwnNarrowingEqualsOnePassOfLibsndfile) {
     TempDir dir;
     auto samples = test_signal(3, 300001);  // several pieces, a short last block
-    const float odd[] = {1.5f, -1.5f, 1.0f, -1.0f, 2.5f / 32768, -2.5f / 32768, 3.5f / 32768, 0.49999f / 32768};
+    const float odd[] = {1.5f, -1.5f, 1.0f, -1.0f, 2.5f / 32768, -2.5f / 32768, 3.5f / 32768, 0.49999f / 32768,
+                         1000.7f / 32768, -1000.7f / 32768};
     std::copy(std::begin(odd), std::end(odd), samples.begin() + 3000);
-    for (const int bits : {16, 24}) {
-        SCOPED_TRACE(bits);
-        const std::string ours = dir.file("ours.flac"), one_pass = dir.file("one_pass.flac");
-        ASSERT_TRUE(save(ours, pcm_format(44100, 3, bits), bits == 16 ? "FLAC" : "FLAC[nbits=24]", samples));
-        SF_INFO info{0, 44100, 3, SF_FORMAT_FLAC | (bits == 16 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_24), 0, 0};
+    const struct {
+        const char *name, *text;
+        int sf_format;
+    } cases[] = {{"16.flac", "FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                 {"24.flac", "FLAC[nbits=24]", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                 {"16.wav", "WAVE", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                 {"16.aiff", "AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ours = dir.file(c.name), one_pass = dir.file(std::string("one_pass_") + c.name);
+        const int bits = (c.sf_format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24 ? 24 : 16;
+        ASSERT_TRUE(save(ours, pcm_format(44100, 3, bits), c.text, samples));
+        SF_INFO info{0, 44100, 3, c.sf_format, 0, 0};
         SNDFILE *file = sf_open(one_pass.c_str(), SFM_WRITE, &info);
         ASSERT_NE(file, nullptr);
         sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
         sf_writef_float(file, samples.data(), 300001);
         sf_close(file);
         // STREAMINFO: block and frame sizes, length, the samples' digest.
-        EXPECT_EQ(slurp(ours).substr(8, 34), slurp(one_pass).substr(8, 34));
+        if ((c.sf_format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
+            EXPECT_EQ(slurp(ours).substr(8, 34), slurp(one_pass).substr(8, 34));
         auto a = open_reader(ours.c_str(), "AUTO"), b = open_reader(one_pass.c_str(), "AUTO");
         ASSERT_TRUE(a && b);
         EXPECT_EQ(read_all(*a), read_all(*b));

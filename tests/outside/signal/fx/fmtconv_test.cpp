@@ -6,9 +6,9 @@ using namespace fxtest;
 
 namespace {
 
-AUDIOFX *make(const _audio_format &in, const char *script)
+AUDIOFX *make(const _audio_format &in, const char *script, int64_t length = -1)
 {
-    AUDIOFX *path = AUDIOFX_CreatePathEx(in, -1, -1, "%s", script);
+    AUDIOFX *path = AUDIOFX_CreatePathEx(in, length, -1, "%s", script);
     EXPECT_NE(path, nullptr) << script;
     return path;
 }
@@ -24,23 +24,26 @@ TEST(Fmtconv, OddBlocksGiveTheSameOutputAsOneCall)
 TEST(Fmtconv, ChannelsResampledAtOnceEqualEachResampledAlone)
 {
     // Three channels of different levels, in blocks long enough for the
-    // channels to resample on threads of their own.
+    // channels to resample on threads of their own; a stream of known length
+    // lets them run a call behind.
     const auto in = sine(997, 44100, 3, 40000);
-    AUDIOFX *all = make(format(44100, 3), "fmtconv[sr=48000]");
-    const auto together = run_path(all, in, 3, {20000});
-    for (size_t c = 0; c < 3; ++c) {
-        std::vector<float> channel;
-        for (size_t f = c; f < in.size(); f += 3) channel.push_back(in[f]);
-        AUDIOFX *one = make(format(44100, 1), "fmtconv[sr=48000]");
-        const auto alone = run_path(one, channel, 1, {20000});
-        ASSERT_EQ(alone.size() * 3, together.size());
-        for (size_t f = 0; f < alone.size(); ++f) ASSERT_EQ(together[f * 3 + c], alone[f]) << c << ": frame " << f;
-        AUDIOFX_DestroyPath(one);
+    for (const int64_t length : {-1, 40000}) {
+        AUDIOFX *all = make(format(44100, 3), "fmtconv[sr=48000]", length);
+        const auto together = run_path(all, in, 3, {40000});
+        for (size_t c = 0; c < 3; ++c) {
+            std::vector<float> channel;
+            for (size_t f = c; f < in.size(); f += 3) channel.push_back(in[f]);
+            AUDIOFX *one = make(format(44100, 1), "fmtconv[sr=48000]");
+            const auto alone = run_path(one, channel, 1, {20000});
+            ASSERT_EQ(alone.size() * 3, together.size());
+            for (size_t f = 0; f < alone.size(); ++f) ASSERT_EQ(together[f * 3 + c], alone[f]) << c << ": frame " << f;
+            AUDIOFX_DestroyPath(one);
+        }
+        // The tone keeps its pitch and the length follows the rate ratio.
+        EXPECT_NEAR(tone_level(together, 3, 0, 997, 48000), 0.5, 0.005);
+        EXPECT_NEAR(static_cast<double>(together.size() / 3), 40000.0 * 48000 / 44100, 3);
+        AUDIOFX_DestroyPath(all);
     }
-    // The tone keeps its pitch and the length follows the rate ratio.
-    EXPECT_NEAR(tone_level(together, 3, 0, 997, 48000), 0.5, 0.005);
-    EXPECT_NEAR(static_cast<double>(together.size() / 3), 40000.0 * 48000 / 44100, 3);
-    AUDIOFX_DestroyPath(all);
 }
 
 TEST(Fmtconv, OutputBeyondTheRoomIsHandedOutLater)

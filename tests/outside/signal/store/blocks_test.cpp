@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
+#include "outside/signal/store/decode_spans.hpp"
 #include "outside/signal/store/sample_source.hpp"
 #include "outside/signal/store/segments.hpp"
 #include "store_test_support.hpp"
@@ -109,6 +111,56 @@ TEST(SignalStoreBlocks, SourceChunksReadInPlaceWithWindowCache)
     ChunkPtr chunk = make_source_chunk(peaked, 1, 0, kChunkFrames, summarize(right.data(), kChunkFrames));
     EXPECT_EQ(chunk->minmax(1001, 30000, cache).max, 5.0f);
     EXPECT_LT(chunk->minmax(1002, 30000, cache).max, 1.0f);
+}
+
+// A file whose next `misses` seeks (its own and its other readers') land a
+// frame late, as a lossy decoder's seek may.
+class MissedSeeks final : public FileReader {
+public:
+    MissedSeeks(std::unique_ptr<FileReader> file, std::shared_ptr<int> misses)
+        : file_(std::move(file)), misses_(std::move(misses)) {}
+    const _audio_format &format() const override { return file_->format(); }
+    int64_t frames() const override { return file_->frames(); }
+    bool random_access() const override { return false; }
+    std::unique_ptr<FileReader> another() const override
+    {
+        return std::make_unique<MissedSeeks>(file_->another(), misses_);
+    }
+    int64_t read(int64_t first, float *out, int64_t count) override
+    {
+        const bool missed = first != next_ && *misses_ > 0;
+        if (missed) --*misses_;
+        const int64_t got = file_->read(first + missed, out, count);
+        next_ = first + got;
+        return got;
+    }
+
+private:
+    std::unique_ptr<FileReader> file_;
+    std::shared_ptr<int> misses_;
+    int64_t next_ = 0;
+};
+
+// A lossy file read in place catches a seek that missed its frame and
+// still hands out the decoded samples: from a seek further back, else
+// decoding from the start.
+TEST(SignalStoreBlocks, MissedSeeksOfAFileReadInPlaceAreCaught)
+{
+    const std::string path = store_test::temp_path("missed.ogg");
+    const auto expected = store_test::write_file(path, store_test::random_channels(2, 400000, 7),
+                                                 SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    auto misses = std::make_shared<int>(0);
+    MissedSeeks file(open_reader(path.c_str(), "AUTO"), misses);
+    std::vector<SegmentsPtr> channels;
+    ASSERT_TRUE(scan_decoded(file, channels));
+    std::vector<float> out(5000);
+    for (const auto &[at, missed] : {std::pair{300000, 1}, {350000, 2}, {70001, 1}}) {
+        *misses = missed;
+        ASSERT_TRUE(channels[1]->read(at, int64_t(out.size()), out.data()));
+        EXPECT_EQ(*misses, 0) << at;
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), expected[1].begin() + at)) << at;
+    }
+    unlink(path.c_str());
 }
 
 TEST(SignalStoreBlocks, BlockFileIntegersReadBackExactlyAndSilenceHoldsNoMemory)

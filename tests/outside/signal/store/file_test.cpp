@@ -171,14 +171,23 @@ int64_t bytes_written()
     return value;
 }
 
-// FLAC is read in place: no decoded copy, the same samples as libsndfile's
-// one pass from two threads at once, and kept when saved over.
-TEST(SignalStoreFile, FlacIsReadInPlaceFromSeveralThreads)
+// FLAC, Ogg Vorbis and MP3 are read in place: no decoded copy, the same
+// samples as libsndfile's one pass from two threads at once (whose reads
+// seek), and kept when saved over.
+TEST(SignalStoreFile, CompressedFilesAreReadInPlaceFromSeveralThreads)
 {
+    const struct {
+        const char *name;
+        int channels, format;
+    } cases[] = {{"in_place.flac", 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                 {"in_place.flac", 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                 {"in_place.ogg", 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                 {"in_place.mp3", 2, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}};
     ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.decode.spans=3"), 1);
-    for (const auto &[channels, format] : {std::pair{2, SF_FORMAT_PCM_16}, {1, SF_FORMAT_PCM_24}}) {
-        const std::string path = temp_path("in_place.flac");
-        const Channels expected = write_file(path, random_channels(channels, 800000, 49), SF_FORMAT_FLAC | format);
+    for (const auto &[name, channels, format] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = temp_path(name);
+        const Channels expected = write_file(path, random_channels(channels, 800000, 49), format);
         const int64_t before = bytes_written();
         AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
         ASSERT_NE(signal, nullptr);
