@@ -540,12 +540,13 @@ typedef struct _audio_file_measure {
  * followed by AUDIOSIGNAL_GetChannelMinMax, AUDIOSIGNAL_GetChannelSamplesSum,
  * AUDIOSIGNAL_GetChannelSamplesSum2 and AUDIOSIGNAL_MeasureLoudness over the
  * range.  PCM files are read once, in spans on every core, with nothing
- * kept; other codings are decoded as an open decodes them.  format_text as
- * for AUDIOSIGNAL_OpenEx.  Any thread; the caller's progress callback is
- * not called.  Returns 1; 0 with out unchanged and the last error set:
- * AUDIO_ERROR_BAD_ARGUMENT (null file name or out, first < 0), the open's
- * errors (file not found, unsupported format...), AUDIO_ERROR_READ when the
- * file cannot be read to the end of the range. */
+ * kept; other codings are decoded as an open decodes them (reporting to
+ * the calling thread's progress callback as an open does).  format_text as
+ * for AUDIOSIGNAL_OpenEx.  Any thread, any number at once.  Returns 1; 0
+ * with out unchanged and the last error set: AUDIO_ERROR_BAD_ARGUMENT (null
+ * file name or out, first < 0), the open's errors (file not found,
+ * unsupported format...), AUDIO_ERROR_READ when the file cannot be read to
+ * the end of the range, AUDIO_ERROR_OUT_OF_MEMORY. */
 AUDIO_API int AUDIOSIGNAL_MeasureFile(const char *file_name, const char *format_text, int64_t first, int64_t count,
                                       AUDIOSIGNAL_FILEMEASURE *out);
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -224,8 +225,11 @@ int AUDIOSIGNAL_MeasureFile(const char *file_name, const char *format_text, int6
             if (ok && tags) result.metadata = AUDIOMETADATA_Duplicate(tags);
             AUDIOSIGNAL_Destroy(signal);
         }
+    } catch (const std::bad_alloc &) {
+        set_last_error(AUDIO_ERROR_OUT_OF_MEMORY);
+        return 0;
     } catch (const std::exception &) {
-        ok = false;  // out of memory or a meter refusing the format
+        ok = false;  // a meter refusing the format
     }
     if (!ok) {
         set_last_error(AUDIO_ERROR_READ);
