@@ -195,11 +195,14 @@ TEST(Loudness, SpansMeasureAsOnePlainState)
 TEST(Loudness, FileMeasuredOnceEqualsOpenAndAsk)
 {
     ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.loudness.spans=2"), 1);
-    std::mt19937 random(11);
-    std::normal_distribution<float> gauss(0.01f, 0.2f);
-    std::vector<float> noise(size_t(50 * kRate) * 2), surround(size_t(3 * kRate) * 6);
-    for (float &x : noise) x = gauss(random);
-    for (float &x : surround) x = gauss(random);
+    const auto noise_of = [](unsigned seed, size_t count) {
+        std::mt19937 random(seed);
+        std::normal_distribution<float> gauss(0.01f, 0.2f);  // with a DC offset
+        std::vector<float> out(count);
+        for (float &x : out) x = gauss(random);
+        return out;
+    };
+    const std::vector<float> noise = noise_of(11, size_t(50 * kRate) * 2), surround = noise_of(12, size_t(3 * kRate) * 6);
     const struct {
         const char *name, *format;
         const std::vector<float> &samples;
