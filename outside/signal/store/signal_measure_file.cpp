@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "outside/signal/file/audiofile_internal.hpp"
 #include "outside/signal/store/chunk.hpp"
 #include "outside/signal/store/loudness_spans.hpp"
@@ -84,15 +88,30 @@ public:
             if (block != block_at_ && !load(block)) return false;
             const int64_t take = std::min(n - done, block_at_ + block_frames_ - (at + done));
             if (take <= 0) return false;
-            const float *from = block_.data() + (at + done - block_at_) * channels_;
-            for (int c = 0; c < channels_; ++c)
-                for (int64_t i = 0; i < take; ++i) planes[c][done + i] = from[i * channels_ + c];
+            split(block_.data() + (at + done - block_at_) * channels_, take, planes, done);
             done += take;
         }
         return true;
     }
 
 private:
+    // Interleaved frames into the planes from plane index `to`.
+    void split(const float *from, int64_t n, float *const *planes, int64_t to) const
+    {
+        int64_t i = 0;
+#ifdef __SSE2__
+        if (channels_ == 2) {  // the common case, four frames at a time
+            for (; i + 4 <= n; i += 4) {
+                const __m128 a = _mm_loadu_ps(from + 2 * i), b = _mm_loadu_ps(from + 2 * i + 4);
+                _mm_storeu_ps(planes[0] + to + i, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+                _mm_storeu_ps(planes[1] + to + i, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+            }
+        }
+#endif
+        for (int c = 0; c < channels_; ++c)
+            for (int64_t k = i; k < n; ++k) planes[c][to + k] = from[k * channels_ + c];
+    }
+
     bool load(int64_t block)
     {
         const int64_t n = std::min(kChunkFrames, reader_.frames() - block);
