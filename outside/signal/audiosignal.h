@@ -518,6 +518,38 @@ typedef struct _audio_loudness {
 AUDIO_API int AUDIOSIGNAL_MeasureLoudness(AUDIOSIGNAL *signal, const AUDIOSIGNAL_STATSRANGE *ranges, int count,
                                           AUDIOSIGNAL_LOUDNESS *out);
 
+/** What AUDIOSIGNAL_MeasureFile finds in a file: the figures of the file
+ * opened as a signal and asked for its extremes, sums and loudness over the
+ * same frames. */
+typedef struct _audio_file_measure {
+    AUDIO_FORMAT format;       /**< the file's format, as an open would give it */
+    int64_t numSamples;        /**< frames in the file */
+    int64_t first;             /**< first frame measured */
+    int64_t count;             /**< frames measured (0: every figure below is zero) */
+    float   min[AUDIOSIGNAL_MAX_CHANNELS]; /**< lowest sample of each channel */
+    float   max[AUDIOSIGNAL_MAX_CHANNELS]; /**< highest sample of each channel */
+    double  sum[AUDIOSIGNAL_MAX_CHANNELS]; /**< sum of each channel's samples */
+    double  sum2[AUDIOSIGNAL_MAX_CHANNELS]; /**< sum of their squares */
+    AUDIOSIGNAL_LOUDNESS loudness; /**< of all channels together, as AUDIOSIGNAL_MeasureLoudness */
+    AUDIOMETADATA *metadata;   /**< the file's tags, the caller's to AUDIOMETADATA_Destroy; may be null */
+} AUDIOSIGNAL_FILEMEASURE;
+
+/** Measures frames [first, first + count) of a file (count < 0: to the end;
+ * the range is clamped to the file) without keeping it open: the same
+ * figures, to the bit, as AUDIOSIGNAL_OpenEx with AUDIOSIGNAL_OPEN_METADATA
+ * followed by AUDIOSIGNAL_GetChannelMinMax, AUDIOSIGNAL_GetChannelSamplesSum,
+ * AUDIOSIGNAL_GetChannelSamplesSum2 and AUDIOSIGNAL_MeasureLoudness over the
+ * range.  PCM files are read once, in spans on every core, with nothing
+ * kept; other codings are decoded as an open decodes them (reporting to
+ * the calling thread's progress callback as an open does).  format_text as
+ * for AUDIOSIGNAL_OpenEx.  Any thread, any number at once.  Returns 1; 0
+ * with out unchanged and the last error set: AUDIO_ERROR_BAD_ARGUMENT (null
+ * file name or out, first < 0), the open's errors (file not found,
+ * unsupported format...), AUDIO_ERROR_READ when the file cannot be read to
+ * the end of the range, AUDIO_ERROR_OUT_OF_MEMORY. */
+AUDIO_API int AUDIOSIGNAL_MeasureFile(const char *file_name, const char *format_text, int64_t first, int64_t count,
+                                      AUDIOSIGNAL_FILEMEASURE *out);
+
 /* ---- Saved states and block lists ------------------------------------- */
 
 /** What SaveState keeps: each channel's block list.  A caller-owned value

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "outside/signal/dsp/loudness_meter.hpp"
+#include "outside/signal/store/loudness_spans.hpp"
 #include "outside/signal/store/signal_internal.hpp"
 #include "outside/signal/store/store_config.hpp"
 
@@ -24,34 +25,45 @@ struct Span {
     bool halved;  // the next span is this one's second half, measured beside it
 };
 
-// Chunks of the chosen channels, each channel read into its own plane.
+// Chunks of the channels, each channel read into its own plane.
 class Planes {
 public:
-    explicit Planes(size_t width) : samples_(width * size_t(kChunkFrames)), planes_(width)
+    Planes(size_t width, std::unique_ptr<PlaneReader> reader)
+        : samples_(width * size_t(kChunkFrames)), planes_(width), reader_(std::move(reader))
     {
         for (size_t c = 0; c < width; ++c)
             planes_[c] = samples_.data() + c * size_t(kChunkFrames);
     }
-    bool read(const std::vector<SegmentsPtr> &channels, int64_t at, int64_t n)
-    {
-        for (size_t c = 0; c < channels.size(); ++c)
-            if (!channels[c]->read(at, n, samples_.data() + c * size_t(kChunkFrames))) return false;
-        return true;
-    }
+    bool read(int64_t at, int64_t n) { return reader_->read(at, n, planes_.data()); }
     const float *const *get() const { return planes_.data(); }
 
 private:
     std::vector<float> samples_;
-    std::vector<const float *> planes_;
+    std::vector<float *> planes_;
+    std::unique_ptr<PlaneReader> reader_;
+};
+
+// A signal's chosen channels.
+class SegmentsReader final : public PlaneReader {
+public:
+    explicit SegmentsReader(const std::vector<SegmentsPtr> &channels) : channels_(channels) {}
+    bool read(int64_t at, int64_t n, float *const *planes) override
+    {
+        for (size_t c = 0; c < channels_.size(); ++c)
+            if (!channels_[c]->read(at, n, planes[c])) return false;
+        return true;
+    }
+
+private:
+    const std::vector<SegmentsPtr> &channels_;
 };
 
 // Runs [from, to) of the channels through the meter, as lead-in or measured.
-bool run(const std::vector<SegmentsPtr> &channels, int64_t from, int64_t to, bool lead, LoudnessMeter &meter,
-         Planes &planes)
+bool run(int64_t from, int64_t to, bool lead, LoudnessMeter &meter, Planes &planes)
 {
     for (int64_t at = from, n = 0; at < to; at += n) {
         n = std::min(kChunkFrames, to - at);
-        if (!planes.read(channels, at, n)) return false;
+        if (!planes.read(at, n)) return false;
         if (lead)
             meter.lead_in(planes.get(), n);
         else
@@ -62,22 +74,22 @@ bool run(const std::vector<SegmentsPtr> &channels, int64_t from, int64_t to, boo
 
 // Measures span[0] and, when it is halved, span[1] beside it: both led in,
 // then both together for the shorter one's length, then the longer's rest.
-bool measure(const std::vector<SegmentsPtr> &channels, const Span *span, LoudnessMeter *meter)
+bool measure(const PlaneReaders &readers, size_t width, const Span *span, LoudnessMeter *meter)
 {
-    Planes first(channels.size()), second(channels.size());
+    Planes first(width, readers()), second(width, span[0].halved ? readers() : nullptr);
     const Span &a = span[0];
-    if (!run(channels, a.begin - a.lead, a.begin, true, meter[0], first)) return false;
-    if (!a.halved) return run(channels, a.begin, a.end, false, meter[0], first);
+    if (!run(a.begin - a.lead, a.begin, true, meter[0], first)) return false;
+    if (!a.halved) return run(a.begin, a.end, false, meter[0], first);
     const Span &b = span[1];
-    if (!run(channels, b.begin - b.lead, b.begin, true, meter[1], second)) return false;
+    if (!run(b.begin - b.lead, b.begin, true, meter[1], second)) return false;
     const int64_t together = std::min(a.end - a.begin, b.end - b.begin);
     for (int64_t done = 0, n = 0; done < together; done += n) {
         n = std::min(kChunkFrames, together - done);
-        if (!first.read(channels, a.begin + done, n) || !second.read(channels, b.begin + done, n)) return false;
+        if (!first.read(a.begin + done, n) || !second.read(b.begin + done, n)) return false;
         LoudnessMeter::add_together(meter[0], first.get(), meter[1], second.get(), n);
     }
-    return run(channels, a.begin + together, a.end, false, meter[0], first) &&
-           run(channels, b.begin + together, b.end, false, meter[1], second);
+    return run(a.begin + together, a.end, false, meter[0], first) &&
+           run(b.begin + together, b.end, false, meter[1], second);
 }
 
 // Splits a long range into spans (one per core), joined on 100 ms steps;
@@ -101,7 +113,7 @@ void add_spans(int64_t begin, int64_t end, int rate, int channels, std::vector<S
 }
 
 // Measures every span, on as many threads as there are cores.
-bool measure_spans(const std::vector<SegmentsPtr> &channels, const std::vector<Span> &spans,
+bool measure_spans(const PlaneReaders &readers, size_t width, const std::vector<Span> &spans,
                    std::vector<LoudnessMeter> &meters)
 {
     std::vector<size_t> starts;  // the spans not measured beside another
@@ -111,7 +123,7 @@ bool measure_spans(const std::vector<SegmentsPtr> &channels, const std::vector<S
     std::atomic<bool> failed{false};
     auto work = [&] {
         for (size_t k = next++; k < starts.size() && !failed; k = next++)
-            if (!measure(channels, &spans[starts[k]], &meters[starts[k]])) failed = true;
+            if (!measure(readers, width, &spans[starts[k]], &meters[starts[k]])) failed = true;
     };
     const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, starts.size() - 1);
     std::vector<std::thread> threads;
@@ -128,6 +140,21 @@ bool measure_spans(const std::vector<SegmentsPtr> &channels, const std::vector<S
 }
 
 }  // namespace
+
+bool velmsig::measure_loudness(const PlaneReaders &readers, int channels, int rate, int64_t length,
+                               const AUDIOSIGNAL_STATSRANGE *ranges, int count, AUDIOSIGNAL_LOUDNESS *out)
+{
+    std::vector<LoudnessMeter> meters;
+    std::vector<Span> spans;
+    for (int i = 0; i < count; ++i) {
+        int64_t begin = ranges[i].begin, end = ranges[i].end;
+        clamp_range(length, begin, end);
+        add_spans(begin, end, rate, channels, spans, meters);
+    }
+    if (!measure_spans(readers, size_t(channels), spans, meters)) return false;
+    *out = LoudnessMeter::figures(meters);
+    return true;
+}
 
 extern "C" {
 
@@ -149,18 +176,12 @@ int AUDIOSIGNAL_MeasureLoudness(AUDIOSIGNAL *signal, const AUDIOSIGNAL_STATSRANG
         return 0;
     }
     try {
-        std::vector<LoudnessMeter> meters;
-        std::vector<Span> spans;
-        for (int i = 0; i < count; ++i) {
-            int64_t begin = ranges[i].begin, end = ranges[i].end;
-            clamp_range(chosen[0]->length(), begin, end);
-            add_spans(begin, end, AUDIOSIGNAL_SampleRate(signal), int(chosen.size()), spans, meters);
-        }
-        if (!measure_spans(chosen, spans, meters)) {
+        const PlaneReaders readers = [&chosen] { return std::make_unique<SegmentsReader>(chosen); };
+        if (!measure_loudness(readers, int(chosen.size()), AUDIOSIGNAL_SampleRate(signal), chosen[0]->length(),
+                              ranges, count, out)) {
             set_last_error(AUDIO_ERROR_READ);
             return 0;
         }
-        *out = LoudnessMeter::figures(meters);
         return 1;
     } catch (const std::exception &) {
         set_last_error(AUDIO_ERROR_BAD_ARGUMENT);

@@ -17,6 +17,7 @@ list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/signal_effect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_loudness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/signal_measure_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_pipe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_read.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signal_state.cpp

@@ -2,9 +2,11 @@
 // LV2 plug-ins as effect stages (the mda-lv2 plug-ins the set-up installs and the tests' own delay).
 #include "fx_test_support.hpp"
 #include "outside/base/blbase.h"
+#include "outside/signal/audiometadata.h"
 #include "outside/signal/audiosignal.h"
 
 #include <ebur128.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +187,72 @@ TEST(Loudness, SpansMeasureAsOnePlainState)
         EXPECT_NEAR(got.true_peak, want.true_peak, 0.01) << c.name;
         AUDIOSIGNAL_Destroy(signal);
     }
+    BLSETTINGS_DeleteEx(nullptr, "audiosignal.loudness.spans");
+}
+
+// A file measured as it is read gives the figures of the file opened and
+// asked: extremes and sums to the bit, loudness as the signal's.
+TEST(Loudness, FileMeasuredOnceEqualsOpenAndAsk)
+{
+    ASSERT_EQ(BLSETTINGS_ChangeEx(nullptr, "audiosignal.loudness.spans=2"), 1);
+    const auto noise_of = [](unsigned seed, size_t count) {
+        std::mt19937 random(seed);
+        std::normal_distribution<float> gauss(0.01f, 0.2f);  // with a DC offset
+        std::vector<float> out(count);
+        for (float &x : out) x = gauss(random);
+        return out;
+    };
+    const std::vector<float> noise = noise_of(11, size_t(50 * kRate) * 2), surround = noise_of(12, size_t(3 * kRate) * 6);
+    const struct {
+        const char *name, *format;
+        const std::vector<float> &samples;
+        int channels;
+        int64_t first, count;
+    } cases[] = {{"whole, chunks and spans", "WAVE", noise, 2, 0, -1},
+                 {"range with partial chunks and entries", "WAVE[nbits=16]", noise, 2, 12345, 1500000},
+                 {"range inside one entry", "WAVE[nbits=24]", noise, 2, 5000, 3000},
+                 {"past the end, clamped", "WAVE", noise, 2, 2000000, 1 << 30},
+                 {"5.1", "WAVE", surround, 6, 77, -1},
+                 {"decoded", "FLAC", noise, 2, 100, 1000000}};
+    const std::string path = ::testing::TempDir() + "measured_file";
+    for (const auto &c : cases) {
+        AUDIOSIGNAL *source = signal_of(c.samples, kRate, c.channels);
+        ASSERT_EQ(AUDIOSIGNAL_Save(source, path.c_str(), c.format), 1) << c.name;
+        AUDIOSIGNAL_Destroy(source);
+        AUDIOSIGNAL_FILEMEASURE got{};
+        ASSERT_EQ(AUDIOSIGNAL_MeasureFile(path.c_str(), "AUTO", c.first, c.count, &got), 1) << c.name;
+        AUDIOSIGNAL *opened = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
+        ASSERT_TRUE(opened) << c.name;
+        const int64_t frames = AUDIOSIGNAL_NumSamples(opened);
+        const int64_t first = std::min(c.first, frames);
+        const int64_t count = c.count < 0 ? frames - first : std::min(c.count, frames - first);
+        EXPECT_EQ(got.numSamples, frames) << c.name;
+        EXPECT_EQ(got.first, first) << c.name;
+        ASSERT_EQ(got.count, count) << c.name;
+        for (int ch = 0; ch < c.channels && count > 0; ++ch) {
+            float min = 0, max = 0;
+            ASSERT_EQ(AUDIOSIGNAL_GetChannelMinMax(opened, ch, first, count, &min, &max), 1);
+            EXPECT_EQ(got.min[ch], min) << c.name << " channel " << ch;
+            EXPECT_EQ(got.max[ch], max) << c.name << " channel " << ch;
+            EXPECT_EQ(got.sum[ch], AUDIOSIGNAL_GetChannelSamplesSum(opened, ch, first, count)) << c.name << " channel " << ch;
+            EXPECT_EQ(got.sum2[ch], AUDIOSIGNAL_GetChannelSamplesSum2(opened, ch, first, count)) << c.name << " channel " << ch;
+        }
+        const AUDIOSIGNAL_LOUDNESS want = measure(opened, first, first + count);
+        EXPECT_NEAR(got.loudness.integrated, want.integrated, 0.01) << c.name;
+        EXPECT_NEAR(got.loudness.range, want.range, 0.01) << c.name;
+        EXPECT_NEAR(got.loudness.shortterm_max, want.shortterm_max, 0.01) << c.name;
+        EXPECT_NEAR(got.loudness.true_peak, want.true_peak, 0.01) << c.name;
+        AUDIOMETADATA_Destroy(got.metadata);
+        AUDIOSIGNAL_Destroy(opened);
+    }
+    AUDIOSIGNAL_FILEMEASURE untouched{};
+    untouched.count = 42;
+    EXPECT_EQ(AUDIOSIGNAL_MeasureFile(nullptr, "AUTO", 0, -1, &untouched), 0);
+    EXPECT_EQ(AUDIOSIGNAL_MeasureFile(path.c_str(), "AUTO", -1, -1, &untouched), 0);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(AUDIOSIGNAL_MeasureFile((path + ".missing").c_str(), "AUTO", 0, -1, &untouched), 0);
+    EXPECT_EQ(untouched.count, 42);
+    unlink(path.c_str());
     BLSETTINGS_DeleteEx(nullptr, "audiosignal.loudness.spans");
 }
 
