@@ -1,8 +1,6 @@
 // What a document answers about its file and signal.
 #include "core/velmqueries.h"
 
-#include <cstdio>
-
 #include "core/document_internal.hpp"
 
 namespace {
@@ -45,14 +43,7 @@ const char *VELMAUDIO_GetFileFormatLabel(VELMAUDIO doc)
 {
     if (!loaded(doc)) return nullptr;
     const _audio_format f = format_of(doc);
-    const char *container = AUDIODEF_ContainerString(f.containerKind);
-    const char *coding = AUDIODEF_AudioFormatString(f.audioFormatKind);
-    if (!coding) return nullptr;
-    if (container)
-        std::snprintf(doc->formatLabel, sizeof doc->formatLabel, "%s / %s", container, coding);
-    else
-        std::snprintf(doc->formatLabel, sizeof doc->formatLabel, "%s", coding);
-    return doc->formatLabel;
+    return AUDIODEF_FormatLabel(&f, doc->formatLabel, int(sizeof doc->formatLabel)) ? doc->formatLabel : nullptr;
 }
 
 int64_t VELMAUDIO_GetFileSize(VELMAUDIO doc)

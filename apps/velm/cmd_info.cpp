@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "apps/velm/progress.hpp"
 #include "apps/velm/tool.hpp"
@@ -136,15 +135,6 @@ int header_rate(const char *file)
     return rate;
 }
 
-// "Container / coding", or the coding alone.
-std::string format_label(const AUDIO_FORMAT &f)
-{
-    const char *container = AUDIODEF_ContainerString(f.containerKind);
-    const char *coding = AUDIODEF_AudioFormatString(f.audioFormatKind);
-    if (!coding) return {};
-    return container ? std::string(container) + " / " + coding : std::string(coding);
-}
-
 // A file, measured as it is read: no document is made.
 int info_of_file(const InfoArgs &args)
 {
@@ -163,8 +153,9 @@ int info_of_file(const InfoArgs &args)
                      velmtool::why(args.file, false, AUDIOSIGNAL_GetLastError()).c_str());
         return 1;
     }
-    const std::string label = format_label(m.format);
-    print_header({args.file, label.empty() ? nullptr : label.c_str(), m.format.sampleRate, m.format.numChannels,
+    char label[256];
+    const bool labelled = AUDIODEF_FormatLabel(&m.format, label, int(sizeof label));
+    print_header({args.file, labelled ? label : nullptr, m.format.sampleRate, m.format.numChannels,
                   m.numSamples, AUDIO_Sample2Time(&m.format, m.numSamples), AUDIOMETADATA_GetTitle(m.metadata),
                   AUDIOMETADATA_GetArtist(m.metadata), AUDIOMETADATA_GetAlbumName(m.metadata),
                   AUDIOMETADATA_GetGenre(m.metadata)});

@@ -206,6 +206,10 @@ AUDIO_API int AUDIO_IsCompatible(const _audio_format *format, uint32_t mask);
 AUDIO_API const char *AUDIODEF_ContainerString(int containerKind);
 AUDIO_API const char *AUDIODEF_AudioFormatString(int audioFormatKind);
 /** @} */
+/** Writes "container / coding" (or the coding alone when the container has
+ * no label) into label, size bytes, cut to fit; returns 1, or 0 with label
+ * untouched for a null format, label or size < 1 and an unknown coding. */
+AUDIO_API int AUDIODEF_FormatLabel(const _audio_format *format, char *label, int size);
 
 /** @{ */
 /** Time and samples: Time2Sample rounds to the nearest frame; both answer -1

@@ -332,6 +332,18 @@ AUDIO_API const char *AUDIODEF_ContainerString(int container) {
     return d ? d->label : nullptr;
 }
 
+AUDIO_API int AUDIODEF_FormatLabel(const _audio_format *format, char *label, int size) {
+    if (!format || !label || size < 1) return 0;
+    const char *container = AUDIODEF_ContainerString(format->containerKind);
+    const char *coding = AUDIODEF_AudioFormatString(format->audioFormatKind);
+    if (!coding) return 0;
+    if (container)
+        std::snprintf(label, size_t(size), "%s / %s", container, coding);
+    else
+        std::snprintf(label, size_t(size), "%s", coding);
+    return 1;
+}
+
 AUDIO_API const char *AUDIODEF_AudioFormatString(int coding) {
     switch (coding) {
         case AUDIO_FORMAT_PCM_U8: return "PCM 8-bit unsigned";
