@@ -48,6 +48,11 @@ Library &entry(const char *soname)
 void *BLLAZY_Symbol(const char *soname, const char *symbol)
 {
     if (!soname || !symbol) give_up(soname ? soname : "(no name)", symbol, "no library or function named");
+    // A copy the process already has in its global scope is the one linking
+    // would have bound: a host program with the library built in (the Lua
+    // interpreter loading libvelm as a module) must not see a second copy
+    // work on its state.
+    if (void *address = dlsym(RTLD_DEFAULT, symbol)) return address;
     Library &library = entry(soname);
     std::call_once(library.opened, [&] {
         library.handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);

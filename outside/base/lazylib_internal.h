@@ -7,7 +7,8 @@
  *   int sqlite3_close(sqlite3 *a) { return LAZY(sqlite3_close)(a); }
  *
  * The type comes from the library's own header, so a forwarder whose
- * signature differs from the header's does not compile.
+ * signature differs from the header's does not compile.  The build's hidden
+ * default visibility keeps each forwarder inside its shared object.
  */
 #ifndef BLBASE_LAZYLIB_INTERNAL_H
 #define BLBASE_LAZYLIB_INTERNAL_H
@@ -18,8 +19,10 @@
 extern "C" {
 #endif
 
-/** The address of `symbol` in the library `soname`, which is opened once
- * (thread-safe) on the first call for it.  Never answers null: when the
+/** The address of `symbol`: the process's own when its global scope already
+ * has one (as linking would have bound it), else the one in the library
+ * `soname`, which is opened once (thread-safe) on first need, with
+ * RTLD_NOW | RTLD_LOCAL.  Never answers null: when the
  * library or the symbol is missing it writes one line on stderr naming both
  * and dlerror()'s reason, then aborts.  Any thread. */
 BL_API void *BLLAZY_Symbol(const char *soname, const char *symbol);
