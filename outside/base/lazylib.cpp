@@ -28,7 +28,7 @@ std::mutex table_lock;
 
 [[noreturn]] void give_up(const char *soname, const char *what, const char *reason)
 {
-    std::fprintf(stderr, "velm: cannot load %s%s%s: %s\n", soname, what ? ", function " : "", what ? what : "",
+    std::fprintf(stderr, "libvelm: cannot load %s%s%s: %s\n", soname, what ? ", function " : "", what ? what : "",
                  reason ? reason : "unknown reason");
     std::abort();
 }
