@@ -31,10 +31,11 @@ BL_API void *BLLAZY_Symbol(const char *soname, const char *symbol);
 }
 
 /* The library's function `fn`, resolved once and then taken from a cache. */
-#define VELM_LAZY(soname, fn)                                                              \
-    ([] {                                                                                  \
-        static const auto resolved = reinterpret_cast<decltype(&::fn)>(BLLAZY_Symbol(soname, #fn)); \
-        return resolved;                                                                   \
+#define VELM_LAZY(soname, fn)                                                      \
+    ([] {                                                                          \
+        static const auto resolved =                                               \
+            reinterpret_cast<decltype(&::fn)>(BLLAZY_Symbol(soname, #fn));         \
+        return resolved;                                                           \
     }())
 #endif
 

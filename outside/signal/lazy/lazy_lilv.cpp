@@ -1,4 +1,5 @@
 // lilv, opened when plug-ins are first looked for (see outside/base/lazylib_internal.h).
+// lilv.h marks its calls visible; velmsignal.map keeps these inside the library.
 #include "outside/base/lazylib_internal.h"
 #include "velm_sonames.h"
 
