@@ -62,6 +62,20 @@ TEST(VelmTool, RenderRefusesBadArguments)
     EXPECT_EQ(contents(kept), "old picture");
 }
 
+// Drawing a waveform needs none of the libraries that only other features use:
+// they are opened on first use, so start-up neither loads nor binds them.
+TEST(VelmTool, DrawingAWaveformLoadsNoOptionalLibrary)
+{
+    velmtest::TempDir dir;
+    const std::string wav = dir.file("tone.wav");
+    ASSERT_TRUE(velmtest::write_audio(wav, std::vector<float>(44100, 0.25f), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const ToolRun r = run_tool("render " + wav + " -o " + dir.file("tone.png") + " --lanes waveform", "LD_DEBUG=libs ");
+    ASSERT_EQ(r.exit_code(), 0) << r.output;
+    ASSERT_TRUE(r.has("libsndfile.so")) << "no loader trace: " << r.output.substr(0, 2000);
+    for (const char *optional : {"libsqlite3", "libasound", "libfftw3f", "liblilv", "librubberband", "liblua5.1", "libsoxr"})
+        EXPECT_FALSE(r.has(optional)) << optional;
+}
+
 TEST(VelmTool, ConvertTakesTheTypeFromTheFormatAndFailuresKeepTheOutput)
 {
     velmtest::TempDir dir;

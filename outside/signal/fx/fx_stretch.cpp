@@ -3,15 +3,18 @@
 // pass, then the processing pass).
 #include "outside/signal/fx/fx_stage.hpp"
 
-#include <rubberband/RubberBandStretcher.h>
+#include <rubberband/rubberband-c.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
 
 namespace velmsig::fx {
 namespace {
 
-using RubberBand::RubberBandStretcher;
+// The C interface, so that the library can be opened on first use.
+using Stretcher = std::unique_ptr<RubberBandState_, decltype(&rubberband_delete)>;
 
 constexpr int64_t kPiece = 8192;  // frames handed to the stretcher at a time
 
@@ -29,14 +32,16 @@ private:
         const int64_t frames = int64_t(samples.size() / channels);
         if (frames == 0)
             return;
-        RubberBandStretcher stretcher(size_t(input_.sampleRate), channels,
-                                      RubberBandStretcher::OptionProcessOffline |
-                                          RubberBandStretcher::OptionEngineFiner |
-                                          RubberBandStretcher::OptionThreadingNever |
-                                          RubberBandStretcher::OptionChannelsTogether,
-                                      time_ratio_, pitch_scale_);
-        stretcher.setExpectedInputDuration(size_t(frames));
-        stretcher.setMaxProcessSize(size_t(kPiece));
+        Stretcher stretcher(rubberband_new(unsigned(input_.sampleRate), unsigned(channels),
+                                           RubberBandOptionProcessOffline | RubberBandOptionEngineFiner |
+                                               RubberBandOptionThreadingNever |
+                                               RubberBandOptionChannelsTogether,
+                                           time_ratio_, pitch_scale_),
+                            rubberband_delete);
+        // Only a hint; a stream too long to state is simply not announced.
+        if (frames <= int64_t(UINT_MAX))
+            rubberband_set_expected_input_duration(stretcher.get(), unsigned(frames));
+        rubberband_set_max_process_size(stretcher.get(), unsigned(kPiece));
 
         std::vector<std::vector<float>> planes(channels, std::vector<float>(size_t(kPiece)));
         std::vector<float *> pointers(channels);
@@ -50,18 +55,18 @@ private:
                 }
                 const bool last = at + n >= frames;
                 if (study)
-                    stretcher.study(pointers.data(), size_t(n), last);
+                    rubberband_study(stretcher.get(), pointers.data(), unsigned(n), last);
                 else
-                    stretcher.process(pointers.data(), size_t(n), last);
+                    rubberband_process(stretcher.get(), pointers.data(), unsigned(n), last);
                 if (!study)
-                    collect(stretcher, planes, pointers);
+                    collect(stretcher.get(), planes, pointers);
             }
         };
         made_.clear();
         feed(true);
         feed(false);
-        while (stretcher.available() > 0)
-            collect(stretcher, planes, pointers);
+        while (rubberband_available(stretcher.get()) > 0)
+            collect(stretcher.get(), planes, pointers);
 
         // The result is exactly as long as the ratio says.
         const int64_t wanted = std::llround(double(frames) * time_ratio_);
@@ -71,12 +76,12 @@ private:
     }
 
     // Takes what the stretcher has ready, interleaved behind made_.
-    void collect(RubberBandStretcher &stretcher, std::vector<std::vector<float>> &planes,
+    void collect(RubberBandState stretcher, std::vector<std::vector<float>> &planes,
                  std::vector<float *> &pointers)
     {
         const size_t channels = planes.size();
-        for (int ready; (ready = stretcher.available()) > 0;) {
-            const size_t n = stretcher.retrieve(pointers.data(), std::min<size_t>(size_t(ready), size_t(kPiece)));
+        for (int ready; (ready = rubberband_available(stretcher)) > 0;) {
+            const size_t n = rubberband_retrieve(stretcher, pointers.data(), unsigned(std::min<int64_t>(ready, kPiece)));
             for (size_t i = 0; i < n; ++i)
                 for (size_t c = 0; c < channels; ++c)
                     made_.push_back(planes[c][i]);
