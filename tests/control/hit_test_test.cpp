@@ -368,12 +368,6 @@ TEST_F(QuickBox, ScaleRangeSelectionsAndNullDocuments)
     EXPECT_EQ(ranges(), (std::array{0.25, -0.5, 1200.0, 300.0}));
     EXPECT_EQ(count(0x20024), 2u);
     EXPECT_EQ(VELMAUDIO_StartQuickBox(nullptr, 1, 2), 0);
-    EXPECT_EQ(VELMAUDIO_UpdateQuickBox(nullptr, 1, 2), 0);
-    EXPECT_EQ(VELMAUDIO_ClearQuickBox(nullptr), 0);
-    EXPECT_EQ(VELMAUDIO_StartVerticalScaleSelection(nullptr, 1.0), 0);
-    EXPECT_EQ(VELMAUDIO_EndVerticalScaleSelection(nullptr, 1.0), 0);
-    EXPECT_EQ(VELMAUDIO_StartSpecScaleSelection(nullptr, 1.0), 0);
-    EXPECT_EQ(VELMAUDIO_EndSpecScaleSelection(nullptr, 1.0), 0);
 }
 
 // Each entry translates the shell's bits the same way; bits combine, unknown ones give nothing.

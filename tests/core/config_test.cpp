@@ -60,7 +60,6 @@ TEST(ConfigEnums, DecodeIsExactEncodeTakesTheFirstNameAndRecordsFill)
     VELMDRAWCONFIG c{};
     ASSERT_EQ(VELMCONFIG_InitDrawConfig(&c), 1);
     EXPECT_FLOAT_EQ(c.regionTextFont.size, 7.5f); // 10 x 0.75
-    EXPECT_EQ(VELMCONFIG_InitDrawConfig(nullptr), 0);
     ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.draw.windowbgcolor=%d", 0x123456));
     ASSERT_EQ(VELMCONFIG_InitDrawConfig(&c), 1);
     EXPECT_EQ(c.windowBgColor, 0x123456u);

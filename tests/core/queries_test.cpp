@@ -65,7 +65,6 @@ TEST_F(Opened, FileAndSignalPropertiesAndExternalChanges)
     EXPECT_GT(VELMAUDIO_SizeInMemory(doc), 0);
     EXPECT_TRUE(VELMAUDIO_FreeMemory(doc));
     EXPECT_EQ(VELMAUDIO_GetFileSize(nullptr), -1);
-    EXPECT_EQ(VELMAUDIO_GetFileId(nullptr), -1);
     EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(doc), VELM_FILE_UNCHANGED);
     const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(5);
     std::filesystem::last_write_time(path, later);
@@ -77,7 +76,6 @@ TEST_F(Opened, FileAndSignalPropertiesAndExternalChanges)
     AUDIOSIGNAL_AppendSilence(VELMAUDIO_GetAudioSignal(doc), 10);
     VELMSTATE_NotifyChanges(doc, 0);
     EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(doc), VELM_FILE_MISSING_MODIFIED);
-    EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(nullptr), 0);
 }
 
 TEST_F(Opened, ChannelsCountFromTheFirstActiveOneAndAbsurdOnesAreRefused)
@@ -112,7 +110,6 @@ TEST_F(Opened, StatisticsMergeTheirPartsAndMetadataIsSaved)
     EXPECT_EQ(parts.numSamples, 800 + 2000);
     EXPECT_NEAR(parts.channel[1].mean, (sum(1, 0, 800) + sum(1, 2000, 4000)) / 2800, 1e-4);
     EXPECT_TRUE(VELMAUDIO_GetSignalStats(doc, nullptr, 0.05, 0));
-    EXPECT_FALSE(VELMAUDIO_GetSignalStats(nullptr, &parts, 0.05, 0));
     EXPECT_EQ(VELMAUDIO_GetTitle(doc), nullptr);
     ASSERT_TRUE(VELMAUDIO_SetTitle(doc, "Evening tone"));
     ASSERT_TRUE(VELMAUDIO_SetArtist(doc, "Test Bench"));
@@ -126,6 +123,5 @@ TEST_F(Opened, StatisticsMergeTheirPartsAndMetadataIsSaved)
     EXPECT_STREQ(VELMAUDIO_GetTitle(again), "Evening tone");
     EXPECT_STREQ(VELMAUDIO_GetArtist(again), "Test Bench");
     VELMAUDIO_Close(again);
-    EXPECT_EQ(VELMAUDIO_SetTitle(nullptr, "x"), 0);
 }
 

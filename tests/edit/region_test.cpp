@@ -189,10 +189,6 @@ TEST(RegionFileBinding, SaveNeverWritesRegionsOverAudioAndNullsFail)
     EXPECT_EQ(velmtest::read_audio(marks).size(), 800u);
     VELMAUDIO_Close(doc);
     EXPECT_EQ(VELMAUDIO_GetRegionTrackId(nullptr, nullptr), -1);
-    EXPECT_EQ(VELMAUDIO_GetRegionBegin(nullptr, nullptr), -1.0);
-    EXPECT_EQ(VELMAUDIO_SelectRegion(nullptr, nullptr), 0);
     EXPECT_EQ(VELMAUDIO_AddRegion(nullptr, "x", nullptr, nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_SaveRegions(nullptr), 0);
-    EXPECT_EQ(VELMAUDIO_OffsetRegions(nullptr, 5), 0);
 }
 

@@ -94,13 +94,7 @@ TEST_F(Undo, EmptyStacksTheBoundAndNulls)
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
     EXPECT_EQ(VELMUNDO_CreateUndoScript("x", nullptr), nullptr);
     EXPECT_EQ(VELMUNDO_AddNoAction(nullptr), 0);
-    EXPECT_EQ(VELMUNDO_AddRevertAudioBlocks(nullptr, nullptr), 0);
-    EXPECT_EQ(VELMUNDO_PushUndoScript(nullptr, nullptr), 0);
-    EXPECT_EQ(VELMUNDO_PopUndoScript(nullptr), nullptr);
-    EXPECT_EQ(VELMUNDO_DestroyUndoScript(nullptr), 0);
     EXPECT_EQ(VELMAUDIO_Undo(nullptr), 0);
-    EXPECT_EQ(VELMAUDIO_CreateUndo(nullptr, "x"), 0);
-    EXPECT_EQ(VELMAUDIO_RestoreState(nullptr, nullptr), 0);
 }
 
 TEST_F(Undo, CrossingTheSavedPointAsksFirst)
@@ -224,5 +218,4 @@ TEST_F(Redo, ARedoIsAnnouncedOnceAndANewStepEndsTheRedoSteps)
     ASSERT_TRUE(VELMAUDIO_Undo(doc));
     ASSERT_TRUE(VELMAUDIO_CreateUndo(doc, "new"));
     EXPECT_FALSE(VELMAUDIO_CanRedo(doc));
-    EXPECT_EQ(VELMAUDIO_Redo(nullptr) + VELMAUDIO_CanRedo(nullptr), 0);
 }

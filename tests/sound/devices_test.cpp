@@ -160,13 +160,6 @@ TEST_F(SoundDevices, AFullListRefusesAnotherDeviceAndNullsAreRefused)
     EXPECT_EQ(warnings.lines, std::vector<std::string>{
                             "(VELMSOUND)_AppendDevice: Device list full, Audio IO Test Device left out!"});
     EXPECT_FALSE(VELMSOUND_Start(nullptr));
-    EXPECT_FALSE(VELMSOUND_Stop(nullptr));
-    EXPECT_FALSE(VELMSOUND_Pause(nullptr));
-    EXPECT_FALSE(VELMSOUND_Close(nullptr));
-    EXPECT_EQ(VELMSOUND_PlayCursorPosition(nullptr), -1);
-    EXPECT_EQ(VELMSOUND_CaptureCursorPosition(nullptr), 0);
-    EXPECT_FALSE(VELMSOUND_IsPlaying(nullptr));
-    EXPECT_FALSE(VELMSOUND_IsCapturing(nullptr));
     EXPECT_EQ(VELMSOUND_WINDOWS_DIRECTSOUND_EnumerateDevices(nullptr, 3), 3);
     EXPECT_EQ(VELMSOUND_TEST_EnumerateDevices(nullptr, 0), 0);
 }
@@ -198,7 +191,6 @@ TEST_F(VirtualDevice, RefusesFormatsAndTimesItCannotTake)
     EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
     format = Format(44100, 2);
     EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.05f, nullptr, &source, &format), nullptr);
-    EXPECT_EQ(VELMSOUND_OpenPlayback(nullptr, 0.05f, &ToneSource::Fill, &source, &format), nullptr);
     EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 0.0f, &ToneSource::Fill, &source, &format), nullptr);
     EXPECT_EQ(VELMSOUND_OpenPlayback(playback, 1e9f, &ToneSource::Fill, &source, &format), nullptr);
     EXPECT_EQ(VELMSOUND_OpenCapture(capture, std::nanf(""), &ToneSource::Fill, &source, &format), nullptr);

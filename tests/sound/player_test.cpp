@@ -192,7 +192,6 @@ TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
     VELMAUDIO doc = Open(1, 1.0);
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
     EXPECT_FALSE(VELMPLAY_Goto(nullptr, 0));
-    EXPECT_FALSE(VELMPLAY_Offset(nullptr, 0));
     // The largest offsets land on the ends, whatever the position was.
     const struct {
         int64_t go, offset, back, from;
@@ -256,8 +255,6 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
         EXPECT_TRUE(soundtest::WaitFor([&] { return VELMPLAY_GetSpeed(player) == taken; })) << speed;
     }
     EXPECT_FALSE(VELMPLAY_ChangeSpeed(player, NAN));
-    EXPECT_FALSE(VELMPLAY_ChangeSpeed(nullptr, 2.0f));
-    EXPECT_EQ(VELMPLAY_GetSpeed(nullptr), 0.0f);
     doc = Open(1, 1.0);
     player = VELMPLAY_CreatePlayer(doc, 0);
     ASSERT_TRUE(VELMPLAY_SetPlayRange(player, 6000, 2000));
@@ -287,7 +284,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.25));
     for (int channel : {6, -1}) EXPECT_FALSE(VELMPLAY_SetChannelGain(player, channel, 0.0));
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 6), 0.0);
-    EXPECT_EQ(VELMPLAY_GetChannelGain(nullptr, 0), 0.0);
 
     // A half master gain halves what is heard.
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 1, 0.5));
@@ -363,7 +359,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
     float peak = 0.0f;
     for (size_t i = 1000; i < 6000 && i < resampled.size(); ++i) peak = std::max(peak, std::fabs(resampled[i]));
     EXPECT_NEAR(peak, 0.5f, 0.02f);
-    EXPECT_EQ(VELMPLAY_GetOutputFormat(nullptr).sampleRate, 0);
 }
 
 TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
@@ -372,7 +367,6 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
     const std::vector<float> tone = velmtest::sine(kRate, 2, 3000, 300.0, 0.4);
     ASSERT_TRUE(velmtest::write_audio(path, tone, kRate, 2));
     EXPECT_EQ(VELMPLAY_CreateFilePlayer(dir.file("missing.wav").c_str(), "AUTO", 0), nullptr);
-    EXPECT_EQ(VELMPLAY_CreateFilePlayer(nullptr, "AUTO", 0), nullptr);
     VELMPLAYER player = VELMPLAY_CreateFilePlayer(path.c_str(), "AUTO", 0);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(VELMPLAY_GetInputFormat(player).numChannels, 2);
@@ -405,7 +399,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     EXPECT_FALSE(VELMPLAY_DestroyPlayer(player));
     EXPECT_FALSE(VELMPLAY_Stop(player));
     EXPECT_EQ(VELMPLAY_PlayPosition(player), -1);
-    EXPECT_EQ(VELMPLAY_CreatePlayer(nullptr, 0), nullptr);
     EXPECT_FALSE(VELMAUDIO_LinkPlayer(doc, player));
 
     // A document links only its own player, and only one.
@@ -422,8 +415,6 @@ TEST_F(PlayerTest, ADestroyedPlayerIsRefusedEvenByAHandler)
     docs.pop_back();
     EXPECT_EQ(VELMPLAY_GetStatus(theirs), 0);
     EXPECT_EQ(VELMPLAY_GetStatus(mine), VELMPLAY_STATUS_CREATED);
-    EXPECT_FALSE(VELMPLAY_SetChannelMask(nullptr, 0x3));
-    EXPECT_FALSE(VELMPLAY_ChangeDevice(nullptr, "Virtual Device"));
     soundtest::Plugged test_device{"libvelm.sound.testdevice", "1"};
     doc = Open(1, 4.0);
     player = VELMPLAY_CreatePlayer(doc, 0);

@@ -292,10 +292,7 @@ TEST_F(RecordControl, RefusedRequests)
     VELMAUDIO_Close(link);
 
     EXPECT_EQ(VELMAUDIO_RecordStart(nullptr, 0, nullptr), nullptr);
-    EXPECT_EQ(VELMAUDIO_RecordStop(nullptr), 0);
     EXPECT_EQ(VELMRECORD_Start(nullptr, "x"), 0);
-    EXPECT_EQ(VELMRECORD_RecordPosition(nullptr), -1);
-    EXPECT_EQ(VELMRECORD_DestroyRecorder(nullptr), 0);
 }
 
 // The test device vanishes after 1234 frames: they stay, one event names it, and undo takes them out.

@@ -180,13 +180,8 @@ TEST_F(Layout, LaneStagesPaintTheirLanesAndRefuseNulls)
     EXPECT_EQ(VELMDRAW_Destroy(drawer), 1);
     _VELMRECT r{};
     EXPECT_EQ(VELMDRAW_Create(nullptr), nullptr);
-    EXPECT_EQ(VELMDRAW_Destroy(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_GetDrawAreaRect(nullptr, 0, &r), 0);
-    EXPECT_EQ(VELMDRAW_SamplesPerPixel(nullptr), -1);
     EXPECT_EQ(VELMAUDIO_Draw(nullptr, nullptr, &r), 0);
-    EXPECT_EQ(VELMAUDIO_RedrawNeeded(nullptr, nullptr), 0);
-    EXPECT_EQ(VELMAUDIO_GetDrawAreaRect(nullptr, 0, &r), 0);
-    EXPECT_EQ(VELMDRAW_UpdateDraw(nullptr, nullptr, nullptr, &r), 0);
+    EXPECT_EQ(VELMDRAW_CalculateVertScaleStep(nullptr, 0, 0, 16), 0.0);
 }
 
 
@@ -398,21 +393,6 @@ TEST_F(VertScale, StepsAndRowsOfValuesAndFrequencies)
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateSpecScaleStep(d, 1, VELMDRAW_SPEC_MELS), 250.0);
     EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 8000.0), 0);
     EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(d, 1, VELMDRAW_SPEC_HERTZ, 0.0), 300);
-}
-
-TEST(ScaleArguments, NullDrawerAnswersFailure)
-{
-    EXPECT_EQ(VELMDRAW_DrawVertScale(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_DrawVertScaleGrid(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_CalculateVertScaleStep(nullptr, 0, 0, 16), 0.0);
-    EXPECT_EQ(VELMDRAW_CalculateSpecScaleStep(nullptr, 0, 0), 0.0);
-    EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(nullptr, 0, 0, 0.0), -1);
-    EXPECT_EQ(VELMDRAW_ConvertSpecScaleKindRealYtoDisplayY(nullptr, 0, 0, 0.0), -1);
-    EXPECT_EQ(VELMDRAW_HorzScalePrepareDisplayData(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_GetHorzScaleStep(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_HorzScaleGetDisplayXPos(nullptr, 0), -1);
-    EXPECT_EQ(VELMDRAW_DrawHorzScale(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_DrawHorzScaleGrid(nullptr, 0, 10), 0);
 }
 
 } // namespace

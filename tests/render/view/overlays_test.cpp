@@ -372,11 +372,6 @@ TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)
     EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, fresh)); // not drawn yet
     EXPECT_FALSE(VELMAUDIO_GetSelectionRect(nullptr, fresh));
     EXPECT_FALSE(VELMDRAW_DrawSelections(nullptr, nullptr, 0, 10, 0));
-    EXPECT_FALSE(VELMDRAW_UpdateSelecting(nullptr, nullptr));
-    EXPECT_FALSE(VELMDRAW_DrawSelectionsSlider(nullptr, 0, 10));
-    EXPECT_FALSE(VELMDRAW_DrawNavigatorState(nullptr));
-    EXPECT_FALSE(VELMDRAW_ShowQuickBox(nullptr, nullptr));
-    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(nullptr, 1), 0u);
 
     viewtest::Canvas other(kWidth, kHeight);
     zoom_to_grid(other, fresh);

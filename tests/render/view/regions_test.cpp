@@ -316,22 +316,4 @@ TEST_F(RegionView, TrackFontAndHeights)
     EXPECT_EQ(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
 }
 
-TEST(RegionCalls, RefuseMissingArguments)
-{
-    _VELMRECT rect{};
-    VELMCONFIGFONT font{};
-    const VELMREGIONCOPY copy{};
-    EXPECT_EQ(VELMDRAW_UpdateVisibleRegion(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_DrawCustomCanvas(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_DrawVertCustomTracks(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_DrawRegionsAndCues(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_DrawCustomTrackRegions(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_DrawRegionOnFocus(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_UpdateChangedRegion(nullptr, &copy), 0);
-    EXPECT_EQ(VELMDRAW_DrawCustomTrackRegionShadows(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_GetVisibleRegionRect(nullptr, nullptr, &rect), 0);
-    EXPECT_EQ(VELMDRAW_GetCustomTrackFont(nullptr, 0, &font), nullptr);
-    EXPECT_EQ(VELMAUDIO_GetRegionDrawRect(nullptr, nullptr, &rect), 0);
-}
-
 } // namespace

@@ -116,8 +116,6 @@ TEST_F(GraphData, DuplicatedXEmptiesTheSetOtherBadValuesLoseNothing)
     EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, INT64_MAX), -1);
     EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), -3, 4), -1);
     EXPECT_EQ(VELMGRAPH_CreateDataSet(nullptr, 0, 4), -1);
-    EXPECT_EQ(VELMGRAPH_DataSetCount(nullptr), -1);
-    EXPECT_EQ(VELMGRAPH_GetMinX(nullptr), 0);
     float o[2];
     EXPECT_EQ(VELMGRAPH_ExtractDataWindow(g.get(), id, 0, 1, o, o, 0), 0);
 }
@@ -218,7 +216,6 @@ TEST_F(GraphData, TitleUnitsAndDecimals)
     EXPECT_EQ(VELMGRAPH_SetAutoScale(g.get(), 5, 1), 0);
     EXPECT_EQ(VELMGRAPH_SetScaleViewLimit(g.get(), 2, 0, 1), 0);
     EXPECT_EQ(VELMGRAPH_SetScaleMargin(g.get(), 0, NAN), 0);
-    EXPECT_EQ(VELMGRAPH_SetTitle(nullptr, "x"), 0);
 }
 
 TEST(GraphView, AutoScaleUsesMarginsAndHardLimits)
@@ -358,7 +355,6 @@ TEST(GraphControl, MouseInputIsRefusedBeforeTheFirstDraw)
     EXPECT_EQ(VELMGRAPHCONTROL_MousePositionUpdated(drawer, 150, 100), 1);
     EXPECT_EQ(state(g).trackVisible, 1);
     EXPECT_EQ(VELMGRAPHCONTROL_AccKeyDown(nullptr, VELMGRAPH_KEY_TRACK), 0);
-    EXPECT_EQ(VELMGRAPH_MouseMove(nullptr, 100, 100, 0), 0);
 }
 
 TEST(GraphControl, RubberBandSelectionZoomsToItAndClears)

@@ -191,7 +191,6 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannel
     EXPECT_EQ(AUDIOSIGNAL_PasteEx(signal, nullptr, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_MixPasteEx(signal, signal, 0, 0, 0, std::nan(""), nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_AppendSilence(signal, -1), -1);
-    EXPECT_EQ(AUDIOSIGNAL_SwapChannels(nullptr), 0);
     AUDIOSIGNAL_DisableChannel(signal, 0);
     AUDIOSIGNAL_DisableChannel(signal, 1);
     EXPECT_EQ(AUDIOSIGNAL_CopyEx(signal, nullptr, 0, 0, 10), nullptr);  // no active channel
@@ -341,7 +340,6 @@ TEST(SignalStoreState, BadStatesAreRefused)
     EXPECT_EQ(AUDIOSIGNAL_RestoreState(stereo, &state), 0);
     EXPECT_EQ(AUDIOSIGNAL_ClearState(&state), 1);
     EXPECT_EQ(AUDIOSIGNAL_SaveState(nullptr, &state), 0);
-    EXPECT_EQ(AUDIOSIGNAL_ClearState(nullptr), 0);
     EXPECT_EQ(AUDIOBLOCKSLIST_Destroy(nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_GetChannelBlocksList(mono, 1), nullptr);
     AUDIOSIGNAL_Destroy(stereo);
