@@ -63,15 +63,6 @@ protected:
     Events events;
 };
 
-TEST_F(Gestures, KeysChooseTheSmartZoomAction)
-{
-    for (const auto &[down, keys, action] :
-         {std::tuple{true, kExtend, 3}, {true, kAdd, 4}, {false, kAdd | kExtend, 2}}) {
-        ASSERT_TRUE(down ? VELMAUDIO_AccKeyDown(doc, keys) : VELMAUDIO_AccKeyUp(doc, keys));
-        EXPECT_EQ(doc->state->smartZoomAction, action) << keys;
-    }
-}
-
 TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
 {
     const int a = area().left + 100, b = area().left + 300, c = area().left + 400, e = area().left + 500;

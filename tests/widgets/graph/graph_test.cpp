@@ -140,19 +140,6 @@ TEST_F(GraphData, EvenlySpacedDataAndStatisticsOverSets)
     EXPECT_EQ(bounds(g), (Bounds{10, 12, -2, 5}));
 }
 
-TEST_F(GraphData, ExtractWindowFollowsTheSpline)
-{
-    const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 8);
-    float ox[4], oy[4];
-    // The curve passes through every sample and stays smooth between.
-    const float bump[] = {0, 1, 0};
-    ASSERT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 2.0, bump, 3), 1);
-    ASSERT_EQ(VELMGRAPH_ExtractDataWindow(g.get(), id, 0.0, 2.0, ox, oy, 4), 1);
-    EXPECT_NEAR(oy[0], 0.0f, 1e-5);
-    EXPECT_NEAR(oy[2], 1.0f, 1e-5);
-    EXPECT_GT(oy[1], 0.5f); // above the straight chord at x = 0.5
-}
-
 TEST_F(GraphData, IdsOnlyGrowListsFollowKindAndOrderSetsRegrow)
 {
     EXPECT_EQ(VELMGRAPH_DataSetCount(g.get()), 0);

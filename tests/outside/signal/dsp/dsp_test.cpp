@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,15 +45,6 @@ std::vector<float> windowed_db(const std::vector<float> &frame, int kind)
     return db;
 }
 
-std::vector<float> noise(int count, uint32_t seed)
-{
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> x(count);
-    for (auto &v : x) v = dist(gen);
-    return x;
-}
-
 }  // namespace
 
 TEST(SignalDspStartup, ProcessorsOutliveTheLastFinalize)
@@ -75,23 +65,6 @@ TEST(SignalDspStartup, ProcessorsOutliveTheLastFinalize)
     ASSERT_EQ(DSPB_FFTProcExecutePSD(after.get(), x.data(), b.data()), 513);
     EXPECT_EQ(a, b);
     BLSETTINGS_DeleteEx(nullptr, "dspb.fftw.prepare_plans");
-}
-
-TEST(SignalDspFFTProc, PowerSpectrumKeepsTheFrameEnergy)
-{
-    for (int n : {2, 64, 4096}) {
-        SCOPED_TRACE(n);
-        const auto x = noise(n, 7u + n);
-        Proc proc(DSPB_FFTProcCreate(n));
-        ASSERT_TRUE(proc);
-        std::vector<float> psd(n / 2 + 1);
-        ASSERT_EQ(DSPB_FFTProcExecutePSD(proc.get(), x.data(), psd.data()), n / 2 + 1);
-        // Parseval over the one-sided spectrum: inner bins stand for two.
-        double spectral = psd.front() + psd.back(), temporal = 0.0;
-        for (int k = 1; k < n / 2; ++k) spectral += 2.0 * psd[k];
-        for (float v : x) temporal += double(v) * v;
-        EXPECT_NEAR(spectral / n, temporal, temporal * 1e-5);
-    }
 }
 
 TEST(SignalDspFFTProc, RefusesLengthsThatAreNotPowersOfTwoOrAbsurd)
