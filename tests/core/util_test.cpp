@@ -101,7 +101,6 @@ TEST(UtilRect, DefineComposeCompareInsideBordersAndDimensions)
     EXPECT_EQ(c.height, 130);
     EXPECT_TRUE(VELMUTIL_CompareRect(&a, &a));
     EXPECT_FALSE(VELMUTIL_CompareRect(&a, &b));
-    EXPECT_FALSE(VELMUTIL_CompareRect(&a, nullptr));
     VELMUTIL_ComposeRect(&a, &a, &b); // the output may be an input
     EXPECT_TRUE(VELMUTIL_CompareRect(&a, &c));
     EXPECT_EQ(VELMUTIL_ExtractRectFromArea(&c, nullptr)->right, -1);

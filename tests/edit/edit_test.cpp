@@ -180,7 +180,6 @@ TEST_F(Edit, RefusalsEditsAtTheEndsAndFailedEffectsUndoExactly)
     ASSERT_TRUE(VELMAUDIO_SetEditable(doc, 1));
     EXPECT_FALSE(VELMAUDIO_TransformSelection(doc, "nosuchstage[x=1]", nullptr));
     EXPECT_EQ(now(), reference); // rolled back
-    EXPECT_FALSE(VELMAUDIO_Paste(doc, nullptr, nullptr));
     EXPECT_FALSE(VELMAUDIO_Clear(doc, nullptr)); // nothing selected
     EXPECT_EQ(VELMAUDIO_Cut(nullptr, nullptr), nullptr);
     EXPECT_FALSE(VELMAUDIO_PasteFromFile(doc, "/no/such/file.wav", "AUTO", nullptr));

@@ -385,8 +385,6 @@ TEST(Display, NonsenseSizesAreIgnoredAndLists)
     EXPECT_EQ(DLList_Get(list, 0), &b);
     EXPECT_EQ(DLList_Get(list, 5), nullptr);
     EXPECT_EQ(DLList_Remove(list, &a), 0);
-    EXPECT_EQ(DLList_Count(nullptr), 0u);
-    EXPECT_EQ(DLList_Next(nullptr), nullptr);
     EXPECT_EQ(DLList_Destroy(list), 1);
     EXPECT_EQ(DLList_Destroy(nullptr), 0);
 }

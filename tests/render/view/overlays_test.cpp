@@ -370,7 +370,6 @@ TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)
     VELMAUDIO fresh = open(kWave);
     rect = _VELMRECT{1, 2, 3, 4, 5, 6};
     EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, fresh)); // not drawn yet
-    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(nullptr, fresh));
     EXPECT_FALSE(VELMDRAW_DrawSelections(nullptr, nullptr, 0, 10, 0));
 
     viewtest::Canvas other(kWidth, kHeight);

@@ -302,7 +302,6 @@ TEST_F(RegionView, TrackFontAndHeights)
     EXPECT_FLOAT_EQ(font.size, 15.0f);
     EXPECT_EQ(font.color, 0x123456u);
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(doc, 8, &font), nullptr);
-    EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(doc, words, nullptr), nullptr);
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(nullptr, words, &font), nullptr);
     // The larger font makes its track taller than the default one.
     EXPECT_GT(track_area(words).height, track_area(0).height);

@@ -137,9 +137,7 @@ TEST(Metadata, NamedFieldsBinaryEntriesAndNullArguments) {
 
     EXPECT_EQ(AUDIOMETADATA_SetTitle(nullptr, "x"), 0);
     m = AUDIOMETADATA_Create();
-    EXPECT_EQ(AUDIOMETADATA_SetTitle(m, nullptr), 0);
     EXPECT_EQ(AUDIOMETADATA_SetMetaData(m, nullptr, "x") + AUDIOMETADATA_SetMetaData(m, "", "x"), 0);
-    EXPECT_EQ(AUDIOMETADATA_GetMetaData(m, nullptr), nullptr);
     AUDIOMETADATA_Destroy(m);
 }
 

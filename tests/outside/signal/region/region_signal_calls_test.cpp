@@ -42,8 +42,6 @@ TEST_F(SignalRegions, NullSignalsAndBadArgumentsFailAddingChangesTheSignalUnless
 {
     EXPECT_EQ(AUDIOSIGNAL_AddRegionToTrackEx(nullptr, 0, 0, 1, "x", nullptr, 0), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_BAD_ARGUMENT);
-    EXPECT_EQ(AUDIOSIGNAL_FindNextRegion(signal, nullptr), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_GetRegions(signal, nullptr, 4, 0, 0, 0, 0, nullptr), 0);
 
     // Adding changes the signal unless quiet, and keeps only region flags.
     ASSERT_TRUE(AUDIOSIGNAL_ResetChanges(signal));

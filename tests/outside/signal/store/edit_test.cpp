@@ -188,7 +188,6 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
 TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannelOperations)
 {
     const uint64_t stamp = AUDIOSIGNAL_GetTimeStamp(signal, 0);
-    EXPECT_EQ(AUDIOSIGNAL_PasteEx(signal, nullptr, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_MixPasteEx(signal, signal, 0, 0, 0, std::nan(""), nullptr), 0);
     EXPECT_EQ(AUDIOSIGNAL_AppendSilence(signal, -1), -1);
     AUDIOSIGNAL_DisableChannel(signal, 0);

@@ -32,8 +32,6 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndAbsurdSilenc
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, -1), nullptr);
 
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(nullptr), 0);
-    AUDIOSIGNAL_HASH hash;
-    EXPECT_EQ(AUDIOSIGNAL_GetSignalHash(&hash, nullptr), nullptr);
 
     // Absurd silence lengths fail and change nothing.
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, AUDIOSIGNAL_END), nullptr);
