@@ -30,7 +30,6 @@ struct Opened : ::testing::Test {
     }
     void TearDown() override { VELMAUDIO_Close(doc); }
 
-    // Sum of channel c over [begin, end) frames.
     double sum(int c, int64_t begin, int64_t end, bool squares = false) const
     {
         double total = 0;

@@ -28,7 +28,6 @@ int CountTick(void *user)
     return 1;
 }
 
-// Whether everything from played[from] on is silence.
 ::testing::AssertionResult SilentFrom(const std::vector<float> &played, size_t from)
 {
     for (size_t i = from; i < played.size(); ++i)
@@ -70,7 +69,6 @@ TEST_F(PlayerTest, ThePositionRestsOnTheRangesEndUntilTheStop)
 TEST_F(PlayerTest, ModesChooseTheRangeAndTheViewEndsIt)
 {
     VELMAUDIO doc = Open(1, 1.0);
-    // Unknown modes fail.
     EXPECT_FALSE(VELMAUDIO_PlayStart(doc, 7, 0, 0));
     EXPECT_FALSE(VELMAUDIO_PlayStart(nullptr, VELMPLAY_MODE_LIMITS, 0, 0));
 

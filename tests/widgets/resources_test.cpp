@@ -15,7 +15,6 @@
 
 namespace {
 
-// Every picture's handle, in the set's order.
 std::vector<VELMCANVASIMAGE *> Handles()
 {
 #define VELM_HANDLE(name, width, height) &Img_##name,

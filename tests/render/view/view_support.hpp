@@ -31,7 +31,6 @@ public:
     VELMCANVAS get() const { return canvas_; }
     // VELMAUDIO_Draw between the host's begin and end of painting.
     int draw(VELMAUDIO doc, _VELMRECT *changed = nullptr);
-    // The output target as an image.
     QImage output() const;
 
 private:

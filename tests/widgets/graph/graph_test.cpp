@@ -49,7 +49,6 @@ Graph ramp_graph(double x_margin = 0.0)
     return g;
 }
 
-// A fresh graph for each case.
 class GraphData : public ::testing::Test {
 protected:
     Graph g{VELMGRAPH_Create()};

@@ -120,7 +120,6 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
     const Channels extra = random_channels(1, 5000, 13);
     AUDIOSIGNAL *mono = make_signal(extra);
     for (int step = 0; step < 60; ++step) {
-        // Now and then only one channel is active.
         const uint32_t mask = step % 5 == 4 ? 1u << (rng() % 2) : 3u;
         ref.mask = mask;
         AUDIOSIGNAL_EnableChannel(signal, 0);

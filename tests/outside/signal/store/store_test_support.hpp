@@ -54,7 +54,6 @@ inline AUDIOSIGNAL *make_signal(const Channels &channels, int rate = 44100)
     return signal;
 }
 
-// Every channel's samples, read back.
 inline Channels read_all(AUDIOSIGNAL *signal)
 {
     Channels result(size_t(AUDIOSIGNAL_NumChannels(signal)));
