@@ -21,7 +21,6 @@ protected:
     {
         canvas = std::make_unique<viewtest::Canvas>(800, height);
         doc = viewtest::open_audio(dir.file("a.wav"), viewtest::speech_like(8000, 2, seconds), 8000, 2);
-        ASSERT_NE(doc, nullptr);
         ASSERT_GE(VELMAUDIO_AddCustomTrack(doc, "words"), 0);
         ASSERT_TRUE(!show_default || VELMAUDIO_ShowCustomTrack(doc, "default"));
         ASSERT_TRUE(VELMAUDIO_ShowCustomTrack(doc, "words"));

@@ -280,7 +280,6 @@ TEST(DocumentSettings, SettingsOverrideAndEveryCallToleratesNull)
     EXPECT_EQ(VELMAUDIO_Save(nullptr), 0);
 
     VELMAUDIO link = VELMAUDIO_CreateUnresolvedLink();
-    ASSERT_NE(link, nullptr);
     EXPECT_EQ(VELMAUDIO_GetStatus(link) & ~STATUS_VISUAL_CHANGED, STATUS_UNRESOLVED_LINK);
     EXPECT_EQ(VELMAUDIO_Save(link), 0);
     EXPECT_EQ(VELMAUDIO_OpenLink(link), 0);

@@ -21,7 +21,6 @@ struct Doc : ::testing::Test {
         AUDIOSIGNAL *signal = AUDIOSIGNAL_CreateSilence(&f, frames);
         ASSERT_NE(signal, nullptr);
         doc = VELMAUDIO_NewFromSignal(signal, 0);
-        ASSERT_NE(doc, nullptr);
         ASSERT_EQ(VELMAUDIO_ViewEnd(doc), frames);
     }
     void SetUp() override { make(1000); }

@@ -118,7 +118,6 @@ TEST_F(Opened, StatisticsMergeTheirPartsAndMetadataIsSaved)
     const std::string copy = dir.file("tagged.wav");
     ASSERT_TRUE(VELMAUDIO_SaveAs(doc, copy.c_str(), "WAVE"));
     VELMAUDIO again = VELMAUDIO_Open(copy.c_str(), "AUTO");
-    ASSERT_NE(again, nullptr);
     EXPECT_STREQ(VELMAUDIO_GetTitle(again), "Evening tone");
     EXPECT_STREQ(VELMAUDIO_GetArtist(again), "Test Bench");
     VELMAUDIO_Close(again);

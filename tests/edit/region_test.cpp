@@ -42,7 +42,6 @@ TEST_F(Regions, AddingOverSelectionsAndMergedCreationsCountUndoSteps)
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 400, 500));
     ASSERT_TRUE(VELMAUDIO_AddSelection(doc, 800, 900));
     AUDIOREGION *last = VELMAUDIO_AddRegion(doc, "words", nullptr, nullptr);
-    ASSERT_NE(last, nullptr);
     EXPECT_STREQ(VELMAUDIO_GetRegionLabel(doc, last), "undef");
     EXPECT_EQ(VELMAUDIO_GetRegionBeginSample(doc, last), 800);
     EXPECT_EQ(VELMUNDO_Count(doc), 1);

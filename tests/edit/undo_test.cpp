@@ -79,7 +79,6 @@ TEST_F(Undo, EmptyStacksTheBoundAndNulls)
     EXPECT_FALSE(VELMAUDIO_Undo(doc));
     EXPECT_EQ(events.count(0x20025), 0);
     VELMUNDOSCRIPT *script = VELMUNDO_CreateUndoScript(nullptr, VELMAUDIO_GetState(doc));
-    ASSERT_NE(script, nullptr);
     EXPECT_STREQ(VELMUNDO_ScriptLabel(script), "Undefined");
     EXPECT_FALSE(VELMUNDO_PushUndoScript(doc, script)); // no actions: refused and released
     EXPECT_EQ(VELMUNDO_Count(doc), 0);

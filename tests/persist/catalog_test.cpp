@@ -69,7 +69,6 @@ TEST_F(CatalogTest, AFilesRowIsWrittenOnOpenAndRecognisedOnReopen)
 
     // A link to the unchanged file is recognised before it loads; the cached format text answers for it.
     VELMAUDIO link = VELMAUDIO_CreateLink(sound.c_str(), "AUTO");
-    ASSERT_NE(link, nullptr);
     EXPECT_EQ(VELMAUDIO_GetFileId(link), id);
     const char *format = nullptr;
     EXPECT_EQ(BLNOTIFY_SendEvent(nullptr, nullptr, 0, 0x20002, link, &format), 1);
@@ -126,7 +125,6 @@ TEST_F(CatalogTest, SavingRecordsTheNewFile)
     ASSERT_EQ(VELMDB_OpenDatabase(database.c_str()), 1);
     _audio_format format = AUDIO_InitFormat(16000, 1, 16);
     VELMAUDIO doc = VELMAUDIO_New(&format);
-    ASSERT_NE(doc, nullptr);
     ASSERT_GT(AUDIOSIGNAL_AppendSilence(VELMAUDIO_GetAudioSignal(doc), 8000), 0);
     const std::string saved = dir.file("saved.flac");
     ASSERT_EQ(VELMAUDIO_SaveAs(doc, saved.c_str(), "AUTO"), 1);

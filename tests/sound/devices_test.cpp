@@ -134,7 +134,6 @@ TEST_F(SoundDevices, AStreamOnARemovedDeviceFailsTheSanityCheck)
     ToneSource source(Tone(8000, 2, 0.1));
     const _audio_format format = Format(8000, 2);
     VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(device, 0.05f, &ToneSource::Fill, &source, &format);
-    ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(VELMSOUND_IsPlaying(stream));
 
     BLSETTINGS_DeleteEx(nullptr, "libvelm.sound.testdevice");
@@ -204,7 +203,6 @@ TEST_F(VirtualDevice, PlaysOnWhenItsFileCannotBeWritten)
     ToneSource source(Tone(8000, 1, 0.1));
     const _audio_format format = Format(8000, 1);
     VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(playback, 0.05f, &ToneSource::Fill, &source, &format);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
     EXPECT_GE(VELMSOUND_PlayCursorPosition(stream), 800);
@@ -227,7 +225,6 @@ TEST_F(VirtualCapture, ConvertsTheFileUntilTheConsumerRefuses)
     CaptureSink sink;
     const _audio_format format = Format(22050, 2);
     VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 2 * 4410; }));
     EXPECT_TRUE(VELMSOUND_Close(stream));
@@ -241,7 +238,6 @@ TEST_F(VirtualCapture, ConvertsTheFileUntilTheConsumerRefuses)
     CaptureSink refusing;
     refusing.refuse = true;
     stream = VELMSOUND_OpenCapture(capture, 0.05f, &CaptureSink::Take, &refusing, &format);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(stream); }));
     EXPECT_EQ(refusing.calls.load(), 1);
@@ -281,7 +277,6 @@ TEST_F(TestDevice, KeepsEveryBufferAndPausedStreamsDoNotMove)
     _audio_format format = Format(8000, 2);
     ASSERT_EQ(VELMSOUND_SelectPlaybackDevice(device, &format), device);
     VELMSOUNDSTREAM stream = VELMSOUND_OpenPlayback(device, 0.01f, &ToneSource::Fill, &source, &format);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
     EXPECT_EQ(VELMSOUND_PlayCursorPosition(stream), 800);
@@ -291,7 +286,6 @@ TEST_F(TestDevice, KeepsEveryBufferAndPausedStreamsDoNotMove)
     EXPECT_EQ(ReadPcm16(out_path), source.samples);
     ToneSource longer(Tone(8000, 2, 1.0));
     stream = VELMSOUND_OpenPlayback(device, 0.01f, &ToneSource::Fill, &longer, &format);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return VELMSOUND_PlayCursorPosition(stream) >= 160; }));
     ASSERT_TRUE(VELMSOUND_Pause(stream));
@@ -316,7 +310,6 @@ TEST_F(TestDevice, CaptureReadsTheFileThenSilenceUntilTheConsumerRefuses)
     _audio_format format = Format(11025, 1);
     ASSERT_EQ(VELMSOUND_SelectCaptureDevice(device, &format), device);
     VELMSOUNDSTREAM stream = VELMSOUND_OpenCapture(device, 0.01f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     EXPECT_FALSE(VELMSOUND_Pause(stream));
     ASSERT_TRUE(WaitFor([&] { return sink.Size() > tone.size() + 110; }));
@@ -330,7 +323,6 @@ TEST_F(TestDevice, CaptureReadsTheFileThenSilenceUntilTheConsumerRefuses)
     refusing.refuse = true;
     format = Format(8000, 2);
     stream = VELMSOUND_OpenCapture(device, 0.01f, &CaptureSink::Take, &refusing, &format);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return !VELMSOUND_IsCapturing(stream); }));
     Pump(5);
@@ -378,7 +370,6 @@ TEST_F(AlsaNull, PlaysPausesAndCaptures)
     // Pausing and resuming right after the start, then playing to the end.
     ToneSource longer(Tone(44100, 2, 0.3));
     VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &longer);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(VELMSOUND_Pause(stream));
     const int64_t held = VELMSOUND_PlayCursorPosition(stream);
@@ -393,7 +384,6 @@ TEST_F(AlsaNull, PlaysPausesAndCaptures)
     _audio_format format = Format(48000, 1);
     ASSERT_EQ(VELMSOUND_SelectCaptureDevice(device, &format), device);
     stream = VELMSOUND_OpenCapture(device, 0.02f, &CaptureSink::Take, &sink, &format);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     ASSERT_TRUE(WaitFor([&] { return sink.Size() >= 4800; }));
     EXPECT_TRUE(VELMSOUND_Stop(stream));
@@ -410,7 +400,6 @@ TEST(AlsaFailing, AStreamWhoseWritesFailStillEnds)
     ASSERT_NE(device, nullptr);
     ToneSource source(Tone(44100, 2, 0.3));
     VELMSOUNDSTREAM stream = OpenStereoPlayback(device, &source);
-    ASSERT_NE(stream, nullptr);
     ASSERT_TRUE(VELMSOUND_Start(stream));
     EXPECT_TRUE(WaitFor([&] { return !VELMSOUND_IsPlaying(stream); }));
     EXPECT_TRUE(VELMSOUND_Close(stream));

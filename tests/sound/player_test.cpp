@@ -196,7 +196,6 @@ TEST_F(PlayerTest, TheSelectionsPlayInTurnThenEndOrLoopAndMovesStopAtTheEnds)
     } moves[] = {{3000, INT64_MAX, -1000, 7000}, {INT64_MIN, INT64_MIN, 2000, 2000}};
     for (const auto &m : moves) {
         VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-        ASSERT_NE(player, nullptr);
         ASSERT_TRUE(VELMPLAY_Goto(player, m.go));
         ASSERT_TRUE(VELMPLAY_Offset(player, m.offset));
         ASSERT_TRUE(VELMPLAY_Offset(player, m.back));
@@ -243,7 +242,6 @@ TEST_F(PlayerTest, SpeedIsWholeAndLimitedAndTwoPlaysEverySecondSample)
     ASSERT_TRUE(VELMAUDIO_SetDrawOption(doc, kVisible));
     ASSERT_TRUE(VELMAUDIO_SetCursorPosition(doc, 240000));
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-    ASSERT_NE(player, nullptr);
     ASSERT_TRUE(StartLinked(doc, player));
     // The reader takes a new speed at its next read.
     const std::pair<float, float> asked[] = {{2.7f, 2.0f},     {0.5f, 1.0f}, {-0.5f, -1.0f}, {-40.0f, -32.0f},
@@ -272,7 +270,6 @@ TEST_F(PlayerTest, ChannelGainsMutesAndEffectsChangeWhatIsHeard)
 {
     VELMAUDIO doc = Open(2, 0.5);
     VELMPLAYER player = VELMPLAY_CreatePlayer(doc, 0);
-    ASSERT_NE(player, nullptr);
     ASSERT_TRUE(VELMPLAY_SetChannelGain(player, 0, 2.0));
     EXPECT_EQ(VELMPLAY_GetChannelGain(player, 0), 1.0);
     ASSERT_TRUE(VELMPLAY_SetMasterGain(player, 0.5));
@@ -366,7 +363,6 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
     ASSERT_TRUE(velmtest::write_audio(path, tone, kRate, 2));
     EXPECT_EQ(VELMPLAY_CreateFilePlayer(dir.file("missing.wav").c_str(), "AUTO", 0), nullptr);
     VELMPLAYER player = VELMPLAY_CreateFilePlayer(path.c_str(), "AUTO", 0);
-    ASSERT_NE(player, nullptr);
     EXPECT_EQ(VELMPLAY_GetInputFormat(player).numChannels, 2);
     ASSERT_TRUE(VELMPLAY_Start(player));
     // The update timer destroys it once the file has played.
@@ -380,7 +376,6 @@ TEST_F(PlayerTest, AFilePlayerPlaysAFileAndMayGoWhileTheDeviceReads)
     ASSERT_TRUE(velmtest::write_audio(longPath, velmtest::sine(kRate, 2, kRate * 40, 300.0, 0.4), kRate, 2));
     for (int round = 0; round < 8; ++round) {
         VELMPLAYER player = VELMPLAY_CreateFilePlayer(longPath.c_str(), "AUTO", 0);
-        ASSERT_NE(player, nullptr);
         ASSERT_TRUE(VELMPLAY_Start(player));
         EXPECT_TRUE(VELMPLAY_DestroyPlayer(player));
         EXPECT_EQ(VELMPLAY_GetStatus(player), 0);

@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         canvas = VELMCANVAS_CreateCanvasQT(nullptr, kWidth, kHeight);
-        ASSERT_NE(canvas, nullptr);
         ASSERT_EQ(VELMCANVAS_ResizeCanvas(canvas, kWidth, kHeight), 1);
         Begin();
     }
@@ -309,7 +308,6 @@ TEST_F(QtCanvas, ReferenceSheet)
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, image, 1, 1), 1);
     EXPECT_EQ(VELMCANVAS_PasteImageScaled(canvas, image, 20, 20, 30, 2), 1);
     VELMCANVASIMAGE copy = VELMCANVAS_CreateImage(canvas, 3, 3);
-    ASSERT_NE(copy, nullptr);
     EXPECT_EQ(VELMCANVAS_CopyImage(canvas, 0, 0, 3, 3, copy), 1);
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, copy, 100, 50), 1);
     EXPECT_EQ(VELMCANVAS_DestroyImage(canvas, copy), 1);

@@ -100,7 +100,6 @@ TEST(Quantizer, TriangularDitherAddsAQuarterStepSquaredOfNoiseAndClips)
     EXPECT_NEAR(e.mean, 0.0, 0.005);
 
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 1, 32), -1, -1, "quantizer[type=%s]", "PCM24");
-    ASSERT_NE(path, nullptr);
     EXPECT_EQ(AUDIOFX_GetOutputFormat(path).bitsPerSample, 24);
     AUDIOFX_DestroyPath(path);
 

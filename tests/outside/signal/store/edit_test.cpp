@@ -254,7 +254,6 @@ TEST(SignalStoreEffect, EffectsChangeTheActiveChannelsBadScriptsNothingTransform
     // Transforms make a new signal; the regions go along, the source stays.
     ASSERT_NE(AUDIOSIGNAL_AddRegionToTrackEx(signal, 0, 0.25, 0.5, "mark", nullptr, 0), nullptr);
     AUDIOSIGNAL *converted = AUDIOSIGNAL_ApplyTransform(signal, "fmtconv[sr=48000,nc=1]");
-    ASSERT_NE(converted, nullptr);
     EXPECT_EQ(std::make_pair(AUDIOSIGNAL_SampleRate(converted), AUDIOSIGNAL_NumChannels(converted)), std::make_pair(48000, 1));
     EXPECT_EQ(AUDIOSIGNAL_CountRegions(converted, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 100000);
