@@ -159,7 +159,6 @@ TEST(QtCanvasLife, PaintingWithoutAPainterIsLoggedAndGrowingIsReported)
     EXPECT_EQ(messages[3], "VELMCANVAS_ResizeCanvas: Unable to create new canvas with dimensions = (20000,90)");
 }
 
-// Destroying a canvas releases the host's painter on it only.
 TEST(QtCanvasLife, DestroyingACanvasReleasesTheHostsPainterOnItOnly)
 {
     QPainter painter;

@@ -420,7 +420,6 @@ TEST_F(Overlays, SelectingLabelStandsBesideTheBeginOrLeftOfTheCursor)
     EXPECT_EQ((std::pair{right3, right3 - left3 + 1}), (std::pair{display.left + display.width - 5 - 1, width}));
 }
 
-// A held region's tint over the lanes moves with the region.
 TEST_F(Overlays, HeldRegionTintFollowsTheMovedRegion)
 {
     VELMAUDIO moved = open(kWave), direct = open(kWave);

@@ -292,7 +292,6 @@ TEST(Lv2Stage, GainPluginScalesBySettingAndLatencyIsTakenOut)
         const std::vector<float> in = sine(440, kRate, c.channels, c.frames);
         const std::string script = std::string("lv2[uri=urn:velm:test:delay,") + c.settings + "]";
         const std::vector<float> out = apply(format(kRate, c.channels), in, script.c_str(), -1, {777, 100, 5000});
-        ASSERT_EQ(out.size(), in.size()) << script;
         EXPECT_EQ(out, in) << script << " channels " << c.channels;
     }
 }
