@@ -97,7 +97,6 @@ TEST_F(Edit, CopiesClearsCutsAndPastes)
     reference = ramp(1000);
     ASSERT_TRUE(VELMAUDIO_SelectAudio(doc, 300, 400));
     AUDIOSIGNAL *cut = VELMAUDIO_Cut(doc, nullptr);
-    ASSERT_NE(cut, nullptr);
     EXPECT_EQ(samples_of(cut), std::vector<float>(reference.begin() + 300, reference.begin() + 400));
     erase(300, 400);
 

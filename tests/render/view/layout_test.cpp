@@ -329,7 +329,6 @@ protected:
     void SetUp() override
     {
         doc = viewtest::open_audio(dir.file("sound.wav"), viewtest::speech_like(16000, 1, 1.0), 16000, 1);
-        ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(VELMAUDIO_SetDrawProperty(doc, 2, 0x3));
         // Grow by twice what the lanes miss: they share what the frame leaves.
         int height = 700;

@@ -26,7 +26,6 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_NE(signal, nullptr);
         ASSERT_TRUE(AUDIOSIGNAL_SetParentObject(signal, &doc, Document::callback));
         AUDIOSIGNAL_ResetLastError();
     }

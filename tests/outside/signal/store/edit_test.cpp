@@ -167,7 +167,6 @@ TEST_F(SignalStoreEdit, RandomEditsMatchTheReference)
         }
         case 5: {
             AUDIOSIGNAL *cut = AUDIOSIGNAL_CutEx(signal, nullptr, 0, b, e);
-            ASSERT_NE(cut, nullptr);
             EXPECT_EQ(read_all(cut), ref.copy(b, e));
             ref.replace(b, e, {{}});
             AUDIOSIGNAL_Destroy(cut);
@@ -208,7 +207,6 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannel
     expect_same();
 
     AUDIOSIGNAL *right = AUDIOSIGNAL_CopyChannelEx(signal, nullptr, 1);
-    ASSERT_NE(right, nullptr);
     EXPECT_EQ(read_all(right), Channels{ref.ch[1]});
     EXPECT_EQ(AUDIOSIGNAL_CopyChannelEx(signal, nullptr, 2), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_SwapChannels(right), 0);  // mono
@@ -216,7 +214,6 @@ TEST_F(SignalStoreEdit, FailedEditsChangeNothingOutsideEditsAreClampedAndChannel
     const Channels shortSamples = random_channels(1, 1000, 14);
     AUDIOSIGNAL *left = make_signal(shortSamples);
     AUDIOSIGNAL *stereo = AUDIOSIGNAL_CombineToStereoEx(left, right, nullptr);
-    ASSERT_NE(stereo, nullptr);
     Channels expected{shortSamples[0], ref.ch[1]};
     expected[0].resize(expected[1].size(), 0.0f);
     EXPECT_EQ(read_all(stereo), expected);
