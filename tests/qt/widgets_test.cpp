@@ -21,7 +21,6 @@ namespace {
 constexpr int kRate = 8000;
 constexpr int64_t kFrames = kRate; // one second of stereo
 
-// Counts the paints a widget receives.
 struct PaintCounter : QObject {
     int paints = 0;
     bool eventFilter(QObject *, QEvent *event) override

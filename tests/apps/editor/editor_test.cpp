@@ -129,7 +129,6 @@ protected:
         return out;
     }
 
-    // Drags across a channel's lane from x0 to x1.
     static void Drag(velm::AudioView &view, int x0, int x1)
     {
         const QPoint from = velmtest::on_channel(view, x0);
