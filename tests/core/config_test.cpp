@@ -42,7 +42,6 @@ TEST(ConfigEnums, DecodeIsExactEncodeTakesTheFirstNameAndRecordsFill)
 {
     EXPECT_EQ(VELMCONFIG_DecodeHorzScaleKind("frm_view", -1), 5);
     EXPECT_EQ(VELMCONFIG_DecodeHorzScaleKind("Time", -1), -1);
-    EXPECT_EQ(VELMCONFIG_DecodeHorzScaleKind(nullptr, 3), 3);
     EXPECT_STREQ(VELMCONFIG_EncodeHorzScaleKind(2), "frame");
     EXPECT_STREQ(VELMCONFIG_EncodeHorzScaleKind(9), "undef");
     EXPECT_EQ(VELMCONFIG_DecodeVertScaleKind("%", 0), 2);

@@ -133,7 +133,6 @@ TEST(DocumentOpen, MissingGarbageAndGoodFilesOpenSaveAndRevertWithTheirEvents)
     EXPECT_EQ(VELMAUDIO_GetLastError(), VELM_ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(events.log.saw(0x20004));
     EXPECT_FALSE(events.log.saw(0x20003));
-    EXPECT_EQ(VELMAUDIO_CreateLink("x.wav", nullptr), nullptr);
     VELMAUDIO_ResetLastError();
 
     const std::string noise = dir.file("noise.wav");

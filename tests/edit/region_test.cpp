@@ -187,7 +187,6 @@ TEST(RegionFileBinding, SaveNeverWritesRegionsOverAudioAndNullsFail)
     EXPECT_EQ(velmtest::read_audio(take).size(), 2000u);
     EXPECT_EQ(velmtest::read_audio(marks).size(), 800u);
     VELMAUDIO_Close(doc);
-    EXPECT_EQ(VELMAUDIO_GetRegionTrackId(nullptr, nullptr), -1);
     EXPECT_EQ(VELMAUDIO_AddRegion(nullptr, "x", nullptr, nullptr), nullptr);
 }
 

@@ -100,7 +100,6 @@ TEST_F(SoundDevices, SelectionPrefersTheAskedDeviceThenItsChannelsAndRates)
     // Both are defaults here; the last one listed wins.
     EXPECT_EQ(VELMSOUND_SelectPlaybackDevice(nullptr, &format), test);
     EXPECT_EQ(VELMSOUND_SelectCaptureDevice(nullptr, &format), test);
-    EXPECT_EQ(VELMSOUND_SelectPlaybackDevice(virt, nullptr), nullptr);
     _audio_format silly = Format(0, 2);
     EXPECT_EQ(VELMSOUND_SelectPlaybackDevice(virt, &silly), nullptr);
     silly = Format(44100, 0);

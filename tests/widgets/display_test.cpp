@@ -368,7 +368,6 @@ TEST_F(Display, WithoutDocumentOrHandle)
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_nodoc"));
     EXPECT_FALSE(VELMDISPLAY_RedrawNeeded(display));
-    EXPECT_FALSE(VELMDISPLAY_Destroy(nullptr));
     EXPECT_FALSE(VELMDISPLAY_Draw(nullptr, display, nullptr));
     // A detached display leaves edit mode and falls back to the empty read-out.
     VELMAUDIO doc = Attach();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 using velm::test::AsImage;
 using velm::test::FakeImage;
 using velm::test::Recorder;

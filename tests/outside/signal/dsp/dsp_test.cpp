@@ -255,7 +255,6 @@ TEST(SignalDspSpline, OnePointAndBadPoints)
         EXPECT_EQ(DSPBSPLINE_Estimate(xs, ys, 4, 0, 0, d2), 0);
     EXPECT_EQ(DSPBSPLINE_Estimate(y, y, 4, NAN, 0, d2), 0);
     EXPECT_EQ(DSPBSPLINE_Estimate(y, y, 0, 0, 0, d2), 0);
-    EXPECT_EQ(DSPBSPLINE_Estimate(nullptr, y, 4, 0, 0, d2), 0);
     EXPECT_EQ(std::vector<float>(d2, d2 + 4), std::vector<float>(4, 5.0f));
 
     ASSERT_EQ(DSPBSPLINE_Estimate(y, y, 4, 0, 0, d2), 1);

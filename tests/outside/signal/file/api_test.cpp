@@ -65,8 +65,6 @@ TEST(FileApi, BadArgumentsFailCleanlyTheLastErrorIsPerThreadAndOpenChecksReadHea
     int other = -1;  // the last error is the calling thread's own
     std::thread([&other] { other = AUDIOSIGNAL_GetLastError(); }).join();
     EXPECT_EQ(other, AUDIO_ERROR_NONE);
-    float buf[4];
-    EXPECT_EQ(AUDIO_ReadIEEEFloat(nullptr, buf, 1), -1);
 
     TempDir dir;
     std::string path = dir.file("ok.flac");

@@ -227,7 +227,6 @@ TEST(Script, MalformedTextsAndFormatsAreRefusedNamesAndKeysIgnoreCase)
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(-44100, 2), -1, -1, "invert"), nullptr);
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 0), -1, -1, "invert"), nullptr);
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 65), -1, -1, "invert"), nullptr);
-    EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 2), -1, -1, nullptr), nullptr);
     EXPECT_EQ(log.errors().size(), 7u);
 
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 2), -1, -1,

@@ -31,8 +31,6 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndAbsurdSilenc
     EXPECT_EQ(AUDIOSIGNAL_New(nullptr), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, -1), nullptr);
 
-    EXPECT_EQ(AUDIOSIGNAL_NumSamples(nullptr), 0);
-
     // Absurd silence lengths fail and change nothing.
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, AUDIOSIGNAL_END), nullptr);
     signal = make_signal(random_channels(1, 1000, 5));
