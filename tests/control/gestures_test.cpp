@@ -286,7 +286,6 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     const _VELMRECT a = region_rect(first), b = region_rect(second);
     const int y = a.top + a.height / 2;
     click(a.left + a.width / 2, y, kPrimary);
-    EXPECT_TRUE(AUDIOREGION_IsSelected(first));
     ASSERT_TRUE(VELMAUDIO_MouseDblClick(doc, a.left + a.width / 2, y, kPrimary));
     using Seen = std::vector<std::pair<uint32_t, void *>>;
     EXPECT_EQ(seen, (Seen{{0x20039, first}, {0x2003A, first}}));

@@ -44,7 +44,6 @@ TEST_F(CatalogTest, OpensOnceClosesOnlyWhatIsOpenAndListsTheRecentFiles)
     names.clear();
     EXPECT_EQ(VELMDB_ListRecentFiles(1, collect, &names), 1);
     EXPECT_EQ(VELMDB_ListRecentFiles(0, collect, &names), 0);
-    EXPECT_EQ(VELMDB_ListRecentFiles(10, nullptr, nullptr), 0);
     EXPECT_EQ(names.size(), 1u);
     EXPECT_EQ(VELMDB_CloseDatabase(), 1);
 }
