@@ -38,7 +38,6 @@ protected:
     void draw() { ASSERT_TRUE(canvas->draw(doc)); }
     VELMDRAW drawer() const { return doc->renderer; }
     const velm::view::Lane &lane(int i) const { return drawer()->lanes[static_cast<size_t>(i)]; }
-    // The first sample of canvas column x.
     int64_t sample_at(int x) const
     {
         return static_cast<int64_t>(std::floor(VELMDRAW_ConvertDisplayXtoRealX(drawer(), x - drawer()->display.left)));

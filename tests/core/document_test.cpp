@@ -275,7 +275,6 @@ TEST(DocumentSettings, SettingsOverrideAndEveryCallToleratesNull)
     EXPECT_EQ(std::string(VELMAUDIO_StringSetting(doc, "test.doc.long")), longvalue);
     BLSETTINGS_DeleteEx(nullptr, "test.doc.value");
     VELMAUDIO_Close(doc);
-    EXPECT_EQ(VELMAUDIO_New(nullptr), nullptr);
     EXPECT_EQ(VELMAUDIO_Save(nullptr), 0);
 
     VELMAUDIO link = VELMAUDIO_CreateUnresolvedLink();

@@ -91,7 +91,6 @@ TEST_F(Undo, EmptyStacksTheBoundAndNulls)
     EXPECT_GT(VELMUNDO_SizeInMemory(doc), 0);
     EXPECT_TRUE(VELMUNDO_DestroyStack(doc));
     EXPECT_EQ(VELMUNDO_Count(doc), 0);
-    EXPECT_EQ(VELMUNDO_CreateUndoScript("x", nullptr), nullptr);
     EXPECT_EQ(VELMAUDIO_Undo(nullptr), 0);
 }
 

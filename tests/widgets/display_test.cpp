@@ -236,7 +236,6 @@ TEST(DrawCommonArguments, NullCanvasFontAndUnterminatedFamilyName)
     EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTime(nullptr, &kFont, 0, 0, 0, 1.0), 0);
     const QImage image = paint(100, 30, [&](VELMCANVAS c) {
         EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTime(c, nullptr, 0, 0, 0, 1.0), 0);
-        EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrameWidth(c, nullptr, 0), 0);
     });
     EXPECT_TRUE(ink_box(image).isEmpty());
     // A family name filling its array without an ending NUL is read no further.

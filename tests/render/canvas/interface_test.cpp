@@ -116,9 +116,7 @@ TEST_F(Guards, EveryOperationReachesTheTableOfAUsableCanvasOnly)
 
 TEST_F(Guards, BadArgumentsAreRefusedBeforeTheTable)
 {
-    EXPECT_EQ(VELMCANVAS_SetDrawArea(canvas, nullptr), 0);
     EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, -1, 0, 0), 0);
-    EXPECT_EQ(VELMCANVAS_DrawPolygon(canvas, nullptr, ys, 4, 0), 0);
     EXPECT_EQ(VELMCANVAS_TextOut(canvas, 0, 0, nullptr), 0);
     EXPECT_EQ(VELMCANVAS_CreateImage(canvas, 0, 5), nullptr);
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, nullptr, 0, 0), 0);

@@ -371,7 +371,6 @@ TEST_F(VertScale, StepsAndRowsOfValuesAndFrequencies)
     // 24-bit values are 256 times finer: the decade grows.
     EXPECT_DOUBLE_EQ(VELMDRAW_CalculateVertScaleStep(d, 0, VELMDRAW_VERT_SAMPLE, 24), 2000000.0);
     EXPECT_EQ(VELMDRAW_CalculateVertScaleStep(d, 0, 7, 16), 0.0);
-    // Rows of values in each kind.
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_PERCENT, 100.0), 0);
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_NORMALIZED, -1.0), 300);
     EXPECT_EQ(VELMDRAW_ConvertVertScaleKindRealYtoDisplayY(d, 0, VELMDRAW_VERT_SAMPLE, 16384.0), 75);

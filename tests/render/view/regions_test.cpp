@@ -74,7 +74,6 @@ protected:
         EXPECT_TRUE(canvas.draw(doc, changed));
         return canvas.output();
     }
-    // The first sample of a display column after a draw.
     int64_t sample_at(int column) const
     {
         return static_cast<int64_t>(std::ceil(VELMDRAW_ConvertDisplayXtoRealX(doc->renderer, column)));

@@ -14,7 +14,6 @@
 
 namespace viewtest {
 
-// Makes the process's QGuiApplication once.
 void ensure_application();
 
 // Interleaved frames of a speech-like sound: voiced bursts with a gliding

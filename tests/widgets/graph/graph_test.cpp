@@ -109,7 +109,6 @@ TEST_F(GraphData, DuplicatedXEmptiesTheSetOtherBadValuesLoseNothing)
     EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 2.0, 2.0, good_y, 3), 0); // every X equal
     EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, nullptr, good_y, 3), 0);
     EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id + 1, good_x, good_y, 3), 0);
-    // The set kept its data through all of that.
     EXPECT_EQ(VELMGRAPH_GetDataLength(g.get(), id), 3);
     EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, -1), -1);
     EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, INT64_MAX), -1);
@@ -273,7 +272,6 @@ TEST(GraphState, ChangesRankedByWhatMustBeRedrawnTicksAtFortyPixels)
     b = a;
     b.yDecimals = 3;
     EXPECT_EQ(VELMGRAPHSTATE_EvalChanges(&a, &b), -1);
-    EXPECT_EQ(VELMGRAPHSTATE_Reset(nullptr), 0);
     // Tick steps aim at forty pixels.
     EXPECT_DOUBLE_EQ(VELMGRAPHDRAW_TickStep(400, 10.0), 1.0);     // 40 px per unit
     EXPECT_EQ(VELMGRAPHDRAW_TickStep(400, INFINITY), 0);

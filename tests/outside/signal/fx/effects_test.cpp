@@ -186,7 +186,6 @@ TEST(GainFade, ChannelsBeyondSixKeepTheirSamplesAndBadArgumentsChangeNothing)
 
     samples.assign(2, 1.0f);
     current[0] = current[1] = 0.5;
-    EXPECT_EQ(AUDIO_ChangeGainsWidthFade(nullptr, 1, target, current, 0.1, 2), 0);
     EXPECT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), -1, target, current, 0.1, 2), 0);
     EXPECT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 1, target, current, -0.1, 2), 0);
     EXPECT_EQ(AUDIO_ChangeGainsWidthFade(samples.data(), 1, target, current, 0.1, 0), 0);

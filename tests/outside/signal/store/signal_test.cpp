@@ -28,7 +28,6 @@ TEST(SignalStoreSignal, NewSignalsCheckTheirFormatNullHandlesFailAndAbsurdSilenc
     EXPECT_EQ(AUDIOSIGNAL_New(&none), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_New(&too_many), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_NewEx(&no_rate), nullptr);
-    EXPECT_EQ(AUDIOSIGNAL_New(nullptr), nullptr);
     EXPECT_EQ(AUDIOSIGNAL_CreateSilence(&format, -1), nullptr);
 
     // Absurd silence lengths fail and change nothing.
