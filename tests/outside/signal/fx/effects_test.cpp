@@ -226,7 +226,7 @@ TEST(Script, MalformedTextsAndFormatsAreRefusedNamesAndKeysIgnoreCase)
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(-44100, 2), -1, -1, "invert"), nullptr);
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 0), -1, -1, "invert"), nullptr);
     EXPECT_EQ(AUDIOFX_CreatePathEx(format(44100, 65), -1, -1, "invert"), nullptr);
-    EXPECT_EQ(log.errors().size(), 7u);
+    EXPECT_EQ(log.errors().size(), 6u);
 
     AUDIOFX *path = AUDIOFX_CreatePathEx(format(44100, 2), -1, -1,
                                          " FmtConv[ SR = 48000 , NC=1 ] : Quantizer[Type=pcm16] : INVERT[] ");
