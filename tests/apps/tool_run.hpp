@@ -35,7 +35,6 @@ inline ToolRun run_tool(const std::string &arguments, const std::string &shell_b
     return r;
 }
 
-// Runs the tool and expects the exit status and a message holding text.
 inline void expect_failure(const std::string &arguments, int status, const std::string &text)
 {
     const ToolRun r = run_tool(arguments);

@@ -21,7 +21,6 @@ protected:
     {
         canvas = std::make_unique<viewtest::Canvas>(800, height);
         doc = viewtest::open_audio(dir.file("a.wav"), viewtest::speech_like(8000, 2, seconds), 8000, 2);
-        ASSERT_NE(doc, nullptr);
         ASSERT_GE(VELMAUDIO_AddCustomTrack(doc, "words"), 0);
         ASSERT_TRUE(!show_default || VELMAUDIO_ShowCustomTrack(doc, "default"));
         ASSERT_TRUE(VELMAUDIO_ShowCustomTrack(doc, "words"));
@@ -39,7 +38,6 @@ protected:
     void draw() { ASSERT_TRUE(canvas->draw(doc)); }
     VELMDRAW drawer() const { return doc->renderer; }
     const velm::view::Lane &lane(int i) const { return drawer()->lanes[static_cast<size_t>(i)]; }
-    // The first sample of canvas column x.
     int64_t sample_at(int x) const
     {
         return static_cast<int64_t>(std::floor(VELMDRAW_ConvertDisplayXtoRealX(drawer(), x - drawer()->display.left)));

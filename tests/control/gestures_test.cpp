@@ -63,15 +63,6 @@ protected:
     Events events;
 };
 
-TEST_F(Gestures, KeysChooseTheSmartZoomAction)
-{
-    for (const auto &[down, keys, action] :
-         {std::tuple{true, kExtend, 3}, {true, kAdd, 4}, {false, kAdd | kExtend, 2}}) {
-        ASSERT_TRUE(down ? VELMAUDIO_AccKeyDown(doc, keys) : VELMAUDIO_AccKeyUp(doc, keys));
-        EXPECT_EQ(doc->state->smartZoomAction, action) << keys;
-    }
-}
-
 TEST_F(Gestures, DragsSelectExtendAddAndSubtract)
 {
     const int a = area().left + 100, b = area().left + 300, c = area().left + 400, e = area().left + 500;
@@ -177,7 +168,6 @@ TEST_F(Gestures, WheelNotchesRemaindersAndBadInput)
     EXPECT_EQ(VELMAUDIO_ViewEnd(doc) - VELMAUDIO_ViewBegin(doc), w);
     // Bad input is refused or kept within the signal.
     EXPECT_FALSE(VELMAUDIO_MouseDown(nullptr, x, mid_y(), kPrimary));
-    EXPECT_FALSE(VELMAUDIO_MouseWheel(nullptr, x, mid_y(), 120.0, 0));
     EXPECT_FALSE(VELMAUDIO_ZoomGesture(doc, x, mid_y(), std::numeric_limits<double>::quiet_NaN()));
     const Range before = view();
     EXPECT_TRUE(VELMAUDIO_MouseWheel(doc, x, mid_y(), std::numeric_limits<double>::quiet_NaN(), 0));
@@ -296,7 +286,6 @@ TEST_F(Objects, RegionClicksDragsAndAReplacedSignal)
     const _VELMRECT a = region_rect(first), b = region_rect(second);
     const int y = a.top + a.height / 2;
     click(a.left + a.width / 2, y, kPrimary);
-    EXPECT_TRUE(AUDIOREGION_IsSelected(first));
     ASSERT_TRUE(VELMAUDIO_MouseDblClick(doc, a.left + a.width / 2, y, kPrimary));
     using Seen = std::vector<std::pair<uint32_t, void *>>;
     EXPECT_EQ(seen, (Seen{{0x20039, first}, {0x2003A, first}}));

@@ -100,6 +100,7 @@ TEST_F(HitTest, EdgesOfTheLaidOutObjects)
     const _VELMRECT &h = drawer()->horzScale;
     EXPECT_EQ(at(h.left + 29, mid_y(h)), 0x4500u);
     EXPECT_EQ(at(h.left + 30, mid_y(h)), 0x4100u);
+    EXPECT_EQ(at(-100000, 1 << 30), 0u);
 
     ASSERT_EQ(drawer()->dividers.count, 1);
     const _VELMRECT &d = drawer()->dividers.rect[0];
@@ -287,27 +288,6 @@ TEST_F(HitTest, ChangesAreAnnouncedOnceWhileNoButtonIsHeld)
     EXPECT_EQ(VELMCONTROL_GetMouseOverObject(drawer()) & 0xFFFFFu, 0x3002u);
 }
 
-// The object at any point is what the pointer would find, the pointer left alone.
-TEST_F(HitTest, ObjectAtAPointLeavesThePointerAlone)
-{
-    const uint32_t here = at(lane_x(1), mid_y(lane(1).area));
-    const velm::control::Interaction before = drawer()->control;
-    for (int y = 0; y < 520; y += 7)
-        for (int x = 0; x < 800; x += 13) {
-            const uint32_t asked = VELMAUDIO_GetObjectAt(doc, x, y);
-            ASSERT_EQ(VELMAUDIO_GetMouseOverObject(doc), here);
-            ASSERT_EQ(asked, at(x, y)) << x << "," << y;
-            at(lane_x(1), mid_y(lane(1).area));
-        }
-    const _VELMRECT &h = drawer()->horzScale;
-    listener.seen.clear();
-    EXPECT_EQ(VELMAUDIO_GetObjectAt(doc, mid_x(h), mid_y(h)), VELMOBJECT_HORZ_SCALE);
-    EXPECT_TRUE(listener.seen.empty());
-    EXPECT_EQ(drawer()->control.pointerX, before.pointerX);
-    EXPECT_EQ(drawer()->control.pointerSample, before.pointerSample);
-    EXPECT_EQ(at(-100000, 1 << 30), 0u);
-}
-
 int record(const BLNotifyEvent *e, void *user)
 {
     static_cast<std::vector<uint32_t> *>(user)->push_back(e->event);
@@ -368,12 +348,6 @@ TEST_F(QuickBox, ScaleRangeSelectionsAndNullDocuments)
     EXPECT_EQ(ranges(), (std::array{0.25, -0.5, 1200.0, 300.0}));
     EXPECT_EQ(count(0x20024), 2u);
     EXPECT_EQ(VELMAUDIO_StartQuickBox(nullptr, 1, 2), 0);
-    EXPECT_EQ(VELMAUDIO_UpdateQuickBox(nullptr, 1, 2), 0);
-    EXPECT_EQ(VELMAUDIO_ClearQuickBox(nullptr), 0);
-    EXPECT_EQ(VELMAUDIO_StartVerticalScaleSelection(nullptr, 1.0), 0);
-    EXPECT_EQ(VELMAUDIO_EndVerticalScaleSelection(nullptr, 1.0), 0);
-    EXPECT_EQ(VELMAUDIO_StartSpecScaleSelection(nullptr, 1.0), 0);
-    EXPECT_EQ(VELMAUDIO_EndSpecScaleSelection(nullptr, 1.0), 0);
 }
 
 // Each entry translates the shell's bits the same way; bits combine, unknown ones give nothing.

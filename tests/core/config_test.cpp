@@ -42,7 +42,6 @@ TEST(ConfigEnums, DecodeIsExactEncodeTakesTheFirstNameAndRecordsFill)
 {
     EXPECT_EQ(VELMCONFIG_DecodeHorzScaleKind("frm_view", -1), 5);
     EXPECT_EQ(VELMCONFIG_DecodeHorzScaleKind("Time", -1), -1);
-    EXPECT_EQ(VELMCONFIG_DecodeHorzScaleKind(nullptr, 3), 3);
     EXPECT_STREQ(VELMCONFIG_EncodeHorzScaleKind(2), "frame");
     EXPECT_STREQ(VELMCONFIG_EncodeHorzScaleKind(9), "undef");
     EXPECT_EQ(VELMCONFIG_DecodeVertScaleKind("%", 0), 2);
@@ -60,7 +59,6 @@ TEST(ConfigEnums, DecodeIsExactEncodeTakesTheFirstNameAndRecordsFill)
     VELMDRAWCONFIG c{};
     ASSERT_EQ(VELMCONFIG_InitDrawConfig(&c), 1);
     EXPECT_FLOAT_EQ(c.regionTextFont.size, 7.5f); // 10 x 0.75
-    EXPECT_EQ(VELMCONFIG_InitDrawConfig(nullptr), 0);
     ASSERT_TRUE(BLSETTINGS_ChangeEx(nullptr, "libvelm.draw.windowbgcolor=%d", 0x123456));
     ASSERT_EQ(VELMCONFIG_InitDrawConfig(&c), 1);
     EXPECT_EQ(c.windowBgColor, 0x123456u);

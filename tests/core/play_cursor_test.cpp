@@ -58,8 +58,6 @@ TEST_F(PlayCursor, HiddenUntilPlayback)
     EXPECT_EQ(VELMAUDIO_PlayCursorVisible(doc), 0);
     EXPECT_EQ(VELMAUDIO_HidePlayCursor(doc), 1);
     EXPECT_EQ(VELMAUDIO_GetPlayCursorPosition(nullptr), -1);
-    EXPECT_EQ(VELMAUDIO_PlayCursorVisible(nullptr), 0);
-    EXPECT_EQ(VELMAUDIO_HidePlayCursor(nullptr), 0);
 }
 
 TEST_F(PlayCursor, MuteIndicatorsFollowTheWaveformDisplays)

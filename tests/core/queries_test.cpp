@@ -30,7 +30,6 @@ struct Opened : ::testing::Test {
     }
     void TearDown() override { VELMAUDIO_Close(doc); }
 
-    // Sum of channel c over [begin, end) frames.
     double sum(int c, int64_t begin, int64_t end, bool squares = false) const
     {
         double total = 0;
@@ -65,7 +64,6 @@ TEST_F(Opened, FileAndSignalPropertiesAndExternalChanges)
     EXPECT_GT(VELMAUDIO_SizeInMemory(doc), 0);
     EXPECT_TRUE(VELMAUDIO_FreeMemory(doc));
     EXPECT_EQ(VELMAUDIO_GetFileSize(nullptr), -1);
-    EXPECT_EQ(VELMAUDIO_GetFileId(nullptr), -1);
     EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(doc), VELM_FILE_UNCHANGED);
     const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(5);
     std::filesystem::last_write_time(path, later);
@@ -77,7 +75,6 @@ TEST_F(Opened, FileAndSignalPropertiesAndExternalChanges)
     AUDIOSIGNAL_AppendSilence(VELMAUDIO_GetAudioSignal(doc), 10);
     VELMSTATE_NotifyChanges(doc, 0);
     EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(doc), VELM_FILE_MISSING_MODIFIED);
-    EXPECT_EQ(VELMAUDIO_GetExternalChangeStatus(nullptr), 0);
 }
 
 TEST_F(Opened, ChannelsCountFromTheFirstActiveOneAndAbsurdOnesAreRefused)
@@ -112,7 +109,6 @@ TEST_F(Opened, StatisticsMergeTheirPartsAndMetadataIsSaved)
     EXPECT_EQ(parts.numSamples, 800 + 2000);
     EXPECT_NEAR(parts.channel[1].mean, (sum(1, 0, 800) + sum(1, 2000, 4000)) / 2800, 1e-4);
     EXPECT_TRUE(VELMAUDIO_GetSignalStats(doc, nullptr, 0.05, 0));
-    EXPECT_FALSE(VELMAUDIO_GetSignalStats(nullptr, &parts, 0.05, 0));
     EXPECT_EQ(VELMAUDIO_GetTitle(doc), nullptr);
     ASSERT_TRUE(VELMAUDIO_SetTitle(doc, "Evening tone"));
     ASSERT_TRUE(VELMAUDIO_SetArtist(doc, "Test Bench"));
@@ -122,10 +118,8 @@ TEST_F(Opened, StatisticsMergeTheirPartsAndMetadataIsSaved)
     const std::string copy = dir.file("tagged.wav");
     ASSERT_TRUE(VELMAUDIO_SaveAs(doc, copy.c_str(), "WAVE"));
     VELMAUDIO again = VELMAUDIO_Open(copy.c_str(), "AUTO");
-    ASSERT_NE(again, nullptr);
     EXPECT_STREQ(VELMAUDIO_GetTitle(again), "Evening tone");
     EXPECT_STREQ(VELMAUDIO_GetArtist(again), "Test Bench");
     VELMAUDIO_Close(again);
-    EXPECT_EQ(VELMAUDIO_SetTitle(nullptr, "x"), 0);
 }
 

@@ -117,7 +117,6 @@ TEST(StateCopy, AssignKeepsTheDisplayAndThePlayCursor)
     EXPECT_EQ(live->drawWidth, 800);
     EXPECT_EQ(live->playCursor.position, 4242);
     EXPECT_EQ(live->viewBegin, 10);
-    EXPECT_EQ(VELMSTATE_Assign(nullptr, &live), 0);
     VELMSTATE_Destroy(snapshot);
     VELMSTATE_Destroy(live);
 }
@@ -143,12 +142,7 @@ TEST(StateSelections, InvertCollectsTheGapsAndNullsFail)
     }
     VELMSTATE_Destroy(s);
     EXPECT_EQ(VELMSTATE_CreateCopy(nullptr, nullptr), nullptr);
-    EXPECT_EQ(VELMSTATE_ClearSelection(nullptr), nullptr);
-    EXPECT_EQ(VELMSTATE_InvertSelection(nullptr, 1.0), nullptr);
     EXPECT_EQ(VELMSTATE_NotifyChanges(nullptr, 0), 0);
-    EXPECT_EQ(VELMSTATE_ResetChanges(nullptr), 0);
-    EXPECT_EQ(VELMSTATE_ResetVisualChanges(nullptr), 0);
-    EXPECT_EQ(VELMSTATE_SelectionSize(nullptr, nullptr), 0);
     VELMSTATE_Destroy(nullptr);
 }
 

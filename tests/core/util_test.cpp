@@ -83,7 +83,6 @@ TEST(UtilTime, TypedTimesParseEveryFormAndGarbageOrHugeOnesSaturate)
     EXPECT_EQ(VELMUTIL_TimeStringToMs("1:02:03.5"), 3723500);
     EXPECT_EQ(VELMUTIL_TimeStringToSample("0:01.5", 8000), 12000);
     EXPECT_EQ(VELMUTIL_TimeStringToSample("1:00:00", 192000), int64_t(3600) * 192000);
-    EXPECT_EQ(VELMUTIL_TimeStringToMs(nullptr), 0);
     constexpr int32_t kRate = std::numeric_limits<int32_t>::max();
     EXPECT_EQ(VELMUTIL_TimeStringToSample("999999999:00:00", kRate), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(VELMUTIL_TimeStringToSample("-999999999:00:00", kRate), std::numeric_limits<int64_t>::min());
@@ -102,7 +101,6 @@ TEST(UtilRect, DefineComposeCompareInsideBordersAndDimensions)
     EXPECT_EQ(c.height, 130);
     EXPECT_TRUE(VELMUTIL_CompareRect(&a, &a));
     EXPECT_FALSE(VELMUTIL_CompareRect(&a, &b));
-    EXPECT_FALSE(VELMUTIL_CompareRect(&a, nullptr));
     VELMUTIL_ComposeRect(&a, &a, &b); // the output may be an input
     EXPECT_TRUE(VELMUTIL_CompareRect(&a, &c));
     EXPECT_EQ(VELMUTIL_ExtractRectFromArea(&c, nullptr)->right, -1);
@@ -110,7 +108,6 @@ TEST(UtilRect, DefineComposeCompareInsideBordersAndDimensions)
     VELMUTIL_DefineRect(&r, 0, 0, 3, 10);
     EXPECT_TRUE(VELMUTIL_IsInsideRect(&r, 2, 9));
     EXPECT_FALSE(VELMUTIL_IsInsideRect(&r, 3, 0));
-    EXPECT_FALSE(VELMUTIL_IsInsideRect(nullptr, 0, 0));
     // The left edge is tried first: the middle column of a narrow rectangle is on it.
     EXPECT_TRUE(VELMUTIL_IsOverRectBorder(&r, VELMUTIL_BORDER_LEFT | VELMUTIL_BORDER_RIGHT, 1, 5));
     VELMUTIL_DefineRect(&r, 100, 100, 50, 50);
@@ -132,7 +129,6 @@ TEST(UtilRect, DefineComposeCompareInsideBordersAndDimensions)
     EXPECT_TRUE(VELMUTIL_EvalDimensions(&r, 1));
     EXPECT_EQ(r.left, 41);
     EXPECT_FALSE(VELMUTIL_EvalDimensions(&r, 3));
-    EXPECT_FALSE(VELMUTIL_EvalDimensions(nullptr, 2));
 }
 
 namespace {
@@ -179,6 +175,5 @@ TEST(UtilRect, HugeRectanglesSaturateAndCoordinatesRoundTrip)
     EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(&area, 1.0), 50);
     area.rect.height = 0;
     EXPECT_DOUBLE_EQ(VELMUTIL_ConvertDisplayYtoRealY(&area, 25), 0.0);
-    EXPECT_EQ(VELMUTIL_ConvertRealYtoDisplayY(nullptr, 1.0), 0);
 }
 

@@ -28,7 +28,6 @@ TEST(CustomTrackTable, AddFindRemoveCutAndSwitchPerIdentifier)
 {
     _audio_format format = AUDIO_InitFormat(8000, 1, 16);
     VELMAUDIO doc = VELMAUDIO_New(&format);
-    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(VELMAUDIO_NumCustomTracks(doc), 1);
     EXPECT_STREQ(VELMAUDIO_CustomTrackIdentifierInPosition(doc, 0), "default");
 

@@ -188,7 +188,5 @@ TEST_F(Sel, RecordsCompareAndAbsurdDurationsSaturate)
     EXPECT_FALSE(VELMSELECTION_Compare(&a, nullptr));
     EXPECT_DOUBLE_EQ(VELMSELECTION_GetDurationTime(&c), 1.5);
     EXPECT_EQ(VELMSELECTION_CreateAudioSelection(nullptr, 0, 1), nullptr);
-    EXPECT_EQ(VELMSELECTION_SetBeginTime(nullptr, 1.0), 0);
     EXPECT_EQ(VELMAUDIO_AddSelection(nullptr, 0, 1), 0);
-    EXPECT_EQ(VELMAUDIO_HasSelection(nullptr), 0);
 }

@@ -31,7 +31,6 @@ inline std::vector<float> swelling_sine(int rate, int channels, int64_t frames)
     return out;
 }
 
-// One channel of a signal.
 inline std::vector<float> channel(VELMAUDIO doc, int c, int64_t first, int64_t count)
 {
     std::vector<float> out(static_cast<size_t>(count));

@@ -56,7 +56,6 @@ inline std::vector<int16_t> Tone(int rate, int channels, double seconds, double 
     return out;
 }
 
-// A 16-bit file's samples, as written.
 inline std::vector<int16_t> ReadPcm16(const std::string &path, int *rate = nullptr, int *channels = nullptr)
 {
     std::vector<int16_t> out;
@@ -65,7 +64,6 @@ inline std::vector<int16_t> ReadPcm16(const std::string &path, int *rate = nullp
     return out;
 }
 
-// Writes the samples unchanged into a 16-bit WAV file.
 inline bool WritePcm16(const std::string &path, const std::vector<int16_t> &samples, int rate, int channels)
 {
     SF_INFO info{};

@@ -56,7 +56,6 @@ inline bool write_audio(const std::string &path, const std::vector<float> &frame
     return sf_close(f) == 0 && ok;
 }
 
-// Reads a whole file as interleaved floats; channels and rate out.
 inline std::vector<float> read_audio(const std::string &path, int *rate = nullptr, int *channels = nullptr)
 {
     SF_INFO info{};

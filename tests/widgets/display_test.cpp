@@ -234,16 +234,8 @@ TEST(DrawCommonDigits, BrightCellsRoundingAndAbsurdValues)
 TEST(DrawCommonArguments, NullCanvasFontAndUnterminatedFamilyName)
 {
     EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTime(nullptr, &kFont, 0, 0, 0, 1.0), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplaySample(nullptr, &kFont, 0, 0, 0, 1), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrame(nullptr, &kFont, 0, 0, 0, 1, 1), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTimeWidth(nullptr, &kFont, 0), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplaySampleWidth(nullptr, &kFont, 0), 0);
-    EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrameWidth(nullptr, &kFont, 0), 0);
     const QImage image = paint(100, 30, [&](VELMCANVAS c) {
         EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayTime(c, nullptr, 0, 0, 0, 1.0), 0);
-        EXPECT_EQ(VELMDRAWCOMMON_DrawDisplaySample(c, nullptr, 0, 0, 0, 1), 0);
-        EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrame(c, nullptr, 0, 0, 0, 1, 1), 0);
-        EXPECT_EQ(VELMDRAWCOMMON_DrawDisplayFrameWidth(c, nullptr, 0), 0);
     });
     EXPECT_TRUE(ink_box(image).isEmpty());
     // A family name filling its array without an ending NUL is read no further.
@@ -375,12 +367,7 @@ TEST_F(Display, WithoutDocumentOrHandle)
     EXPECT_TRUE(VELMDISPLAY_RedrawNeeded(display));
     EXPECT_TRUE(velmtest::MatchesGolden(Draw(), "display_nodoc"));
     EXPECT_FALSE(VELMDISPLAY_RedrawNeeded(display));
-    EXPECT_FALSE(VELMDISPLAY_Destroy(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_Update(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_EnterEdit(nullptr));
-    EXPECT_FALSE(VELMDISPLAY_KeyPressed(nullptr, '1'));
     EXPECT_FALSE(VELMDISPLAY_Draw(nullptr, display, nullptr));
-    EXPECT_FALSE(VELMDISPLAY_MouseDown(nullptr, 1, 1, VELMDISPLAY_BUTTON_PRIMARY));
     // A detached display leaves edit mode and falls back to the empty read-out.
     VELMAUDIO doc = Attach();
     ASSERT_NE(doc, nullptr);

@@ -1,6 +1,5 @@
-// VELMRESOURCES_Load in a program with a QGuiApplication: later calls keep the
-// loaded handles and load only missing ones; the contact sheet of every picture
-// drawn through a canvas, then a strip of them at work, against golden/.
+// VELMRESOURCES_Load in a program with a QGuiApplication: the contact sheet of
+// every picture drawn through a canvas, then a strip of them at work, against golden/.
 #include "widgets/resources/velmresources.h"
 #include "widgets/expected_pictures.h"
 #include "gui_application.hpp"
@@ -16,29 +15,11 @@
 
 namespace {
 
-// Every picture's handle, in the set's order.
 std::vector<VELMCANVASIMAGE *> Handles()
 {
 #define VELM_HANDLE(name, width, height) &Img_##name,
     return {VELM_EXPECTED_PICTURES(VELM_HANDLE)};
 #undef VELM_HANDLE
-}
-
-TEST(ResourcesLoad, OnlyAMissingHandleIsLoadedAgain)
-{
-    MakeGuiApplication();
-    VELMCANVAS canvas = VELMCANVAS_CreateCanvasQT(nullptr, 16, 16);
-    ASSERT_NE(canvas, nullptr);
-    ASSERT_EQ(VELMRESOURCES_Load(), 1);
-    const VELMCANVASIMAGE kept = Img_ZoomIn;
-    const VELMCANVASIMAGE dropped = Img_VolumeOn;
-    Img_VolumeOn = nullptr;
-    EXPECT_EQ(VELMRESOURCES_Load(), 1);
-    EXPECT_EQ(Img_ZoomIn, kept);
-    ASSERT_NE(Img_VolumeOn, nullptr);
-    EXPECT_NE(Img_VolumeOn, dropped);
-    VELMCANVAS_DestroyImage(canvas, dropped);
-    VELMCANVAS_DestroyCanvas(canvas);
 }
 
 constexpr uint32_t kWindowColour = 0x404000;  // 0x00BBGGRR

@@ -63,7 +63,6 @@ private:
     int previous_;
 };
 
-// A file's bytes, and writing them.
 inline std::string ReadAll(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -200,7 +200,6 @@ TEST_F(Settings, ConcurrentChangesAndReadsStayConsistent)
 
 namespace {
 
-// A fresh folder per test, removed afterwards.
 class IniFile : public BaseTest {
 protected:
     void SetUp() override

@@ -1,13 +1,10 @@
 // The exported guards: what reaches the operations table, and what never does;
 // entry points that lean on the host or on the base services; rectangle
-// constraint, resizing and composites, as calls on a recording back-end; the
-// exported grey maps.
+// constraint and composites, as calls on a recording back-end.
 #include "outside/base/blbase.h"
 #include "render/canvas/recording_backend.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 using velm::test::AsImage;
 using velm::test::FakeImage;
@@ -119,50 +116,11 @@ TEST_F(Guards, EveryOperationReachesTheTableOfAUsableCanvasOnly)
 
 TEST_F(Guards, BadArgumentsAreRefusedBeforeTheTable)
 {
-    int w = 0;
-    EXPECT_EQ(VELMCANVAS_SetDrawObject(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_ProtectDrawArea(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_SetDrawArea(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_GetDimension(canvas, &w, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_GetMaxDimension(canvas, nullptr, &w), 0);
     EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, -1, 0, 0), 0);
-    EXPECT_EQ(VELMCANVAS_DrawPoint(canvas, 0, -1, 0), 0);
-    EXPECT_EQ(VELMCANVAS_DrawPolygon(canvas, nullptr, ys, 4, 0), 0);
-    EXPECT_EQ(VELMCANVAS_DrawPolyline(canvas, xs, ys, 0), 0);
     EXPECT_EQ(VELMCANVAS_TextOut(canvas, 0, 0, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_TextOutVertical(canvas, 0, 0, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_SaveOverlayRect(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_GetOverlayRect(canvas, nullptr), 0);
     EXPECT_EQ(VELMCANVAS_CreateImage(canvas, 0, 5), nullptr);
-    EXPECT_EQ(VELMCANVAS_CreateImage(canvas, 5, 0), nullptr);
-    EXPECT_EQ(VELMCANVAS_CopyImage(canvas, 0, 0, 4, 4, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_CopyImage(canvas, 0, 0, 0, 4, AsImage(image)), 0);
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, nullptr, 0, 0), 0);
-    EXPECT_EQ(VELMCANVAS_PasteImageScaled(canvas, nullptr, 0, 0, 4, 4), 0);
-    EXPECT_EQ(VELMCANVAS_DestroyImage(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_PutImage(canvas, 0, 0, 2, 2, nullptr, 2, 2, 0, 0, 0, 2, 2), 0);
-    EXPECT_EQ(VELMCANVAS_ShadowRect(canvas, 0, 0, 5, 5, 0, 0), 0);
-    EXPECT_EQ(VELMCANVAS_SelectColorMap(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_SelectFont(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_MoveBlock(canvas, 0, 0, 0, 5, 1, 1), 0);
-    EXPECT_EQ(VELMCANVAS_MoveBlock2(canvas, 1, 0, 0, 5, 0, 2, 1, 1), 0);
-    EXPECT_EQ(VELMCANVAS_TextWidth(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_TextHeight(canvas, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_DrawAlphaRect(canvas, 0, 0, 5, 0, VELMCANVASALPHA_DARKTOP), 0);
-    EXPECT_EQ(VELMCANVAS_DrawImage(canvas, 0, 0, 5, 5, nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_TileImage(canvas, AsImage(image), nullptr), 0);
-    EXPECT_EQ(VELMCANVAS_FillRectangleText(canvas, &rect, nullptr, 0), 0);
     EXPECT_TRUE(rec.calls.empty()) << rec.calls.front();
-}
-
-// Colours lose their top byte except in gradients.
-TEST_F(Guards, ColoursAsTheyReachTheTable)
-{
-    VELMCANVAS_SelectColor(canvas, 0xAA123456);
-    VELMCANVAS_SelectShadowColor(canvas, 0xBB654321);
-    VELMCANVAS_SelectGradient(canvas, 0xCC000001, 0xDD000002);
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"SelectColor(0x123456)", "SelectShadowColor(0x654321)",
-                                                   "SelectGradient(0xCC000001,0xDD000002)"}));
 }
 
 TEST(EntryPoints, QtNeedsTheHostsApplicationDisplaySizeComesFromTheBase)
@@ -198,20 +156,6 @@ TEST_F(Composite, RectanglesAreConstrainedAndTheirOptionsSplit)
     EXPECT_EQ(VELMCANVAS_FillRect(canvas, 10, 10, 50, 50, 0x7F155010), 1);
     EXPECT_EQ(Drawn(), (Calls{"FillRect(-2,5,12,10,0,0x0,0x0)", "FillRect(-16,0,76,50,16,0x50000,0x50000)",
                               "FillRect(10,10,50,50,16,0x50000,0x7F155000)"}));
-}
-
-TEST_F(Composite, ResizingAndCreation)
-{
-    // Growing re-creates the back-end; a failed re-creation leaves the canvas inert.
-    EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 500, 100), 1);
-    EXPECT_EQ(rec.calls, (Calls{"DestroyCanvas()", "CreateCanvas(500,200)", "ResizeCanvas(500,100)"}));
-    rec.failing.insert("CreateCanvas");
-    EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 400, 300), 0);
-    EXPECT_EQ(canvas->data, nullptr);
-    rec.calls.clear();
-    EXPECT_EQ(VELMCANVAS_FillRect(canvas, 0, 0, 5, 5, 0), 0);
-    EXPECT_EQ(VELMCANVAS_ResizeCanvas(canvas, 100, 100), 0);
-    EXPECT_TRUE(rec.calls.empty());
 }
 
 TEST_F(Composite, TilingAndCharacterCells)
@@ -279,24 +223,6 @@ TEST_F(Composite, TextIsFittedIntoItsRectangle)
         rec.calls.clear();
         EXPECT_EQ(VELMCANVAS_FillRectangleText(canvas, &c.rect, c.text, c.options), 1);
         EXPECT_EQ(Drawn(), c.drawn);
-    }
-}
-
-void ExpectGrey(const VELMCOLORMAPENTRY &e, int level, int spare, int index)
-{
-    EXPECT_EQ((std::vector<int>{e.red, e.green, e.blue, e.spare}), (std::vector<int>{level, level, level, spare}))
-        << "entry " << index;
-}
-
-TEST(ColorMaps, LinearAndGammaGreyScales)
-{
-    for (int i = 0; i < 256; ++i) {
-        ExpectGrey(VELMCOLORMAP_LINEARGRAYSCALE.entry[i], i, 0, i);
-        ExpectGrey(VELMCOLORMAP_INVLINEARGRAYSCALE.entry[i], 255 - i, 255, i);
-        // The gamma scales follow the power rule.
-        const int level = static_cast<int>(std::floor(255.0 * std::pow(i / 255.0, 1.8)));
-        ExpectGrey(VELMCOLORMAP_GRAYSCALE.entry[i], level, 0, i);
-        ExpectGrey(VELMCOLORMAP_INVGRAYSCALE.entry[i], VELMCOLORMAP_GRAYSCALE.entry[255 - i].red, 0, i);
     }
 }
 

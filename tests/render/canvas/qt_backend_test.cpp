@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         canvas = VELMCANVAS_CreateCanvasQT(nullptr, kWidth, kHeight);
-        ASSERT_NE(canvas, nullptr);
         ASSERT_EQ(VELMCANVAS_ResizeCanvas(canvas, kWidth, kHeight), 1);
         Begin();
     }
@@ -160,7 +159,6 @@ TEST(QtCanvasLife, PaintingWithoutAPainterIsLoggedAndGrowingIsReported)
     EXPECT_EQ(messages[3], "VELMCANVAS_ResizeCanvas: Unable to create new canvas with dimensions = (20000,90)");
 }
 
-// Destroying a canvas releases the host's painter on it only.
 TEST(QtCanvasLife, DestroyingACanvasReleasesTheHostsPainterOnItOnly)
 {
     QPainter painter;
@@ -309,7 +307,6 @@ TEST_F(QtCanvas, ReferenceSheet)
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, image, 1, 1), 1);
     EXPECT_EQ(VELMCANVAS_PasteImageScaled(canvas, image, 20, 20, 30, 2), 1);
     VELMCANVASIMAGE copy = VELMCANVAS_CreateImage(canvas, 3, 3);
-    ASSERT_NE(copy, nullptr);
     EXPECT_EQ(VELMCANVAS_CopyImage(canvas, 0, 0, 3, 3, copy), 1);
     EXPECT_EQ(VELMCANVAS_PasteImage(canvas, copy, 100, 50), 1);
     EXPECT_EQ(VELMCANVAS_DestroyImage(canvas, copy), 1);

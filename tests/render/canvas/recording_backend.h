@@ -37,9 +37,7 @@ public:
     int visible_height = 0;
     float alpha_factor = 1.0f;
 
-    // A canvas on this back-end, visible at the given size.
     VELMCANVAS MakeCanvas(int width, int height);
-    // Calls whose text starts with the prefix.
     std::vector<std::string> CallsOf(const std::string &prefix) const;
 
     static Recorder *Current();

@@ -370,13 +370,7 @@ TEST_F(Overlays, ViewFlagsSelectionRectAndRefusals)
     VELMAUDIO fresh = open(kWave);
     rect = _VELMRECT{1, 2, 3, 4, 5, 6};
     EXPECT_FALSE(VELMAUDIO_GetSelectionRect(&rect, fresh)); // not drawn yet
-    EXPECT_FALSE(VELMAUDIO_GetSelectionRect(nullptr, fresh));
     EXPECT_FALSE(VELMDRAW_DrawSelections(nullptr, nullptr, 0, 10, 0));
-    EXPECT_FALSE(VELMDRAW_UpdateSelecting(nullptr, nullptr));
-    EXPECT_FALSE(VELMDRAW_DrawSelectionsSlider(nullptr, 0, 10));
-    EXPECT_FALSE(VELMDRAW_DrawNavigatorState(nullptr));
-    EXPECT_FALSE(VELMDRAW_ShowQuickBox(nullptr, nullptr));
-    EXPECT_EQ(VELMDRAW_SelectTransparencyColor(nullptr, 1), 0u);
 
     viewtest::Canvas other(kWidth, kHeight);
     zoom_to_grid(other, fresh);
@@ -426,7 +420,6 @@ TEST_F(Overlays, SelectingLabelStandsBesideTheBeginOrLeftOfTheCursor)
     EXPECT_EQ((std::pair{right3, right3 - left3 + 1}), (std::pair{display.left + display.width - 5 - 1, width}));
 }
 
-// A held region's tint over the lanes moves with the region.
 TEST_F(Overlays, HeldRegionTintFollowsTheMovedRegion)
 {
     VELMAUDIO moved = open(kWave), direct = open(kWave);

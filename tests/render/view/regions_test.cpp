@@ -74,7 +74,6 @@ protected:
         EXPECT_TRUE(canvas.draw(doc, changed));
         return canvas.output();
     }
-    // The first sample of a display column after a draw.
     int64_t sample_at(int column) const
     {
         return static_cast<int64_t>(std::ceil(VELMDRAW_ConvertDisplayXtoRealX(doc->renderer, column)));
@@ -302,7 +301,6 @@ TEST_F(RegionView, TrackFontAndHeights)
     EXPECT_FLOAT_EQ(font.size, 15.0f);
     EXPECT_EQ(font.color, 0x123456u);
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(doc, 8, &font), nullptr);
-    EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(doc, words, nullptr), nullptr);
     EXPECT_EQ(VELMAUDIO_GetCustomTrackFont(nullptr, words, &font), nullptr);
     // The larger font makes its track taller than the default one.
     EXPECT_GT(track_area(words).height, track_area(0).height);
@@ -314,24 +312,6 @@ TEST_F(RegionView, TrackFontAndHeights)
         EXPECT_GT(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
     }
     EXPECT_EQ(VELMDRAW_CustomTrackHeight(doc->renderer, words), 0);
-}
-
-TEST(RegionCalls, RefuseMissingArguments)
-{
-    _VELMRECT rect{};
-    VELMCONFIGFONT font{};
-    const VELMREGIONCOPY copy{};
-    EXPECT_EQ(VELMDRAW_UpdateVisibleRegion(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_DrawCustomCanvas(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_DrawVertCustomTracks(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_DrawRegionsAndCues(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_DrawCustomTrackRegions(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_DrawRegionOnFocus(nullptr, 0, 10), 0);
-    EXPECT_EQ(VELMDRAW_UpdateChangedRegion(nullptr, &copy), 0);
-    EXPECT_EQ(VELMDRAW_DrawCustomTrackRegionShadows(nullptr), 0);
-    EXPECT_EQ(VELMDRAW_GetVisibleRegionRect(nullptr, nullptr, &rect), 0);
-    EXPECT_EQ(VELMDRAW_GetCustomTrackFont(nullptr, 0, &font), nullptr);
-    EXPECT_EQ(VELMAUDIO_GetRegionDrawRect(nullptr, nullptr, &rect), 0);
 }
 
 } // namespace

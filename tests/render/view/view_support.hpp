@@ -14,7 +14,6 @@
 
 namespace viewtest {
 
-// Makes the process's QGuiApplication once.
 void ensure_application();
 
 // Interleaved frames of a speech-like sound: voiced bursts with a gliding
@@ -31,7 +30,6 @@ public:
     VELMCANVAS get() const { return canvas_; }
     // VELMAUDIO_Draw between the host's begin and end of painting.
     int draw(VELMAUDIO doc, _VELMRECT *changed = nullptr);
-    // The output target as an image.
     QImage output() const;
 
 private:

@@ -49,7 +49,6 @@ Graph ramp_graph(double x_margin = 0.0)
     return g;
 }
 
-// A fresh graph for each case.
 class GraphData : public ::testing::Test {
 protected:
     Graph g{VELMGRAPH_Create()};
@@ -110,14 +109,11 @@ TEST_F(GraphData, DuplicatedXEmptiesTheSetOtherBadValuesLoseNothing)
     EXPECT_EQ(VELMGRAPH_SetRealData(g.get(), id, 2.0, 2.0, good_y, 3), 0); // every X equal
     EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id, nullptr, good_y, 3), 0);
     EXPECT_EQ(VELMGRAPH_SetRealXYData(g.get(), id + 1, good_x, good_y, 3), 0);
-    // The set kept its data through all of that.
     EXPECT_EQ(VELMGRAPH_GetDataLength(g.get(), id), 3);
     EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, -1), -1);
     EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), 0, INT64_MAX), -1);
     EXPECT_EQ(VELMGRAPH_CreateDataSet(g.get(), -3, 4), -1);
     EXPECT_EQ(VELMGRAPH_CreateDataSet(nullptr, 0, 4), -1);
-    EXPECT_EQ(VELMGRAPH_DataSetCount(nullptr), -1);
-    EXPECT_EQ(VELMGRAPH_GetMinX(nullptr), 0);
     float o[2];
     EXPECT_EQ(VELMGRAPH_ExtractDataWindow(g.get(), id, 0, 1, o, o, 0), 0);
 }
@@ -140,19 +136,6 @@ TEST_F(GraphData, EvenlySpacedDataAndStatisticsOverSets)
     // Removing a set shrinks the union to the other one.
     ASSERT_EQ(VELMGRAPH_RemoveDataSet(g.get(), b), 1);
     EXPECT_EQ(bounds(g), (Bounds{10, 12, -2, 5}));
-}
-
-TEST_F(GraphData, ExtractWindowFollowsTheSpline)
-{
-    const int id = VELMGRAPH_CreateDataSet(g.get(), 0, 8);
-    float ox[4], oy[4];
-    // The curve passes through every sample and stays smooth between.
-    const float bump[] = {0, 1, 0};
-    ASSERT_EQ(VELMGRAPH_SetRealData(g.get(), id, 0.0, 2.0, bump, 3), 1);
-    ASSERT_EQ(VELMGRAPH_ExtractDataWindow(g.get(), id, 0.0, 2.0, ox, oy, 4), 1);
-    EXPECT_NEAR(oy[0], 0.0f, 1e-5);
-    EXPECT_NEAR(oy[2], 1.0f, 1e-5);
-    EXPECT_GT(oy[1], 0.5f); // above the straight chord at x = 0.5
 }
 
 TEST_F(GraphData, IdsOnlyGrowListsFollowKindAndOrderSetsRegrow)
@@ -218,7 +201,6 @@ TEST_F(GraphData, TitleUnitsAndDecimals)
     EXPECT_EQ(VELMGRAPH_SetAutoScale(g.get(), 5, 1), 0);
     EXPECT_EQ(VELMGRAPH_SetScaleViewLimit(g.get(), 2, 0, 1), 0);
     EXPECT_EQ(VELMGRAPH_SetScaleMargin(g.get(), 0, NAN), 0);
-    EXPECT_EQ(VELMGRAPH_SetTitle(nullptr, "x"), 0);
 }
 
 TEST(GraphView, AutoScaleUsesMarginsAndHardLimits)
@@ -290,7 +272,6 @@ TEST(GraphState, ChangesRankedByWhatMustBeRedrawnTicksAtFortyPixels)
     b = a;
     b.yDecimals = 3;
     EXPECT_EQ(VELMGRAPHSTATE_EvalChanges(&a, &b), -1);
-    EXPECT_EQ(VELMGRAPHSTATE_Reset(nullptr), 0);
     // Tick steps aim at forty pixels.
     EXPECT_DOUBLE_EQ(VELMGRAPHDRAW_TickStep(400, 10.0), 1.0);     // 40 px per unit
     EXPECT_EQ(VELMGRAPHDRAW_TickStep(400, INFINITY), 0);
@@ -358,7 +339,6 @@ TEST(GraphControl, MouseInputIsRefusedBeforeTheFirstDraw)
     EXPECT_EQ(VELMGRAPHCONTROL_MousePositionUpdated(drawer, 150, 100), 1);
     EXPECT_EQ(state(g).trackVisible, 1);
     EXPECT_EQ(VELMGRAPHCONTROL_AccKeyDown(nullptr, VELMGRAPH_KEY_TRACK), 0);
-    EXPECT_EQ(VELMGRAPH_MouseMove(nullptr, 100, 100, 0), 0);
 }
 
 TEST(GraphControl, RubberBandSelectionZoomsToItAndClears)

@@ -6,7 +6,6 @@
 
 namespace velmtest {
 
-// Every frame of a reader, read in pieces of `chunk` frames.
 inline std::vector<float> read_all(velmsig::FileReader &reader, int64_t chunk = 1000) {
     const int channels = reader.format().numChannels;
     std::vector<float> all, part(static_cast<size_t>(chunk * channels));

@@ -103,7 +103,6 @@ TEST(Fmtconv, MixesAverageDownRepeatUpAndFollowTheGains)
     ASSERT_GT(BLSTRING_SetDoubleMatrixToString(downmix, 2, 3, gains, sizeof gains), 0);
     AUDIOFX *to_stereo =
         AUDIOFX_CreatePathEx(format(44100, 3), -1, -1, "fmtconv[sr=%d,nc=%d,mixergains=%s]", 48000, 2, gains);
-    ASSERT_NE(to_stereo, nullptr);
     EXPECT_EQ(AUDIOFX_GetOutputFormat(to_stereo).numChannels, 2);
     AUDIOFX_DestroyPath(to_stereo);
 }

@@ -36,7 +36,6 @@ inline std::vector<float> sine(double hz, int rate, int channels, int64_t frames
     return out;
 }
 
-// A signal holding interleaved samples.
 inline AUDIOSIGNAL *signal_of(const std::vector<float> &interleaved, int rate, int channels)
 {
     const _audio_format f = format(rate, channels);

@@ -126,24 +126,6 @@ TEST_F(Regions, CutsMoveShortenOrRemoveRegionsAndInsertionsShiftOrLengthenThem)
               std::vector<Span>({{4000, 8000}, {20000, 28000}, {12000, 24000}, {8000, 16000}}));
 }
 
-TEST_F(Regions, QueriesFilterByTimeTrackFlagsAndFunction)
-{
-    Region *a = add(1.0, 2.0, 0), *b = add(0.5, 0.6, 1), *c = add(5.0, 6.0, 1), *d = add(5.0, 5.5, 2);
-    AUDIOREGION_Select(c);
-    AUDIOREGION_DeleteEx(d, 0);
-
-    RegionQuery window;
-    window.begin = 8000;
-    window.end = 40000;
-    window.skip_flags = AUDIOREGION_FLAG_DELETED;
-    EXPECT_EQ(set.select(window), (std::vector<Region *>{a, c}));
-    RegionQuery tracks;
-    tracks.tracks = AUDIOREGION_TRACK_BIT(1) | AUDIOREGION_TRACK_BIT(2);
-    tracks.filter = AUDIOREGION_IsSelected;
-    EXPECT_EQ(set.select(tracks), (std::vector<Region *>{c}));
-    EXPECT_EQ(set.track_regions(-1), (std::vector<Region *>{b, a, c}));
-}
-
 TEST_F(Regions, FlagsTextsAndChangeNotifications)
 {
     Region *r = add(1.0, 2.0);

@@ -49,7 +49,6 @@ struct TestHost : velmsig::RegionHost {
     void regions_changed() override { ++changes; }
 };
 
-// First and end sample of a region.
 inline std::pair<int64_t, int64_t> span(const AUDIOREGION *r)
 {
     return {AUDIOREGION_BeginSample(r), AUDIOREGION_EndSample(r)};

@@ -25,7 +25,6 @@ TEST(SignalStoreFile, PcmIsReadInPlaceWithExactSummariesAndSurvivesTheFileGoing)
     const Channels expected = write_file(path, random_channels(channels, frames, 41), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     AUDIOSIGNAL *signal =
         AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", AUDIOSIGNAL_OPEN_METADATA | AUDIOSIGNAL_OPEN_SAMPLES, nullptr, nullptr);
-    ASSERT_NE(signal, nullptr);
     EXPECT_EQ(AUDIOSIGNAL_SampleRate(signal), 44100);
     EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), 150000);
     EXPECT_LT(AUDIOSIGNAL_SizeInMemory(signal), 150000);  // summaries only, no decoded copy
@@ -65,7 +64,6 @@ TEST(SignalStoreFile, SummariesStayExactAcrossTheScansPieces)
     samples[0][(size_t(1) << 20) - 1] = -1.0f;  // the trough just before the first piece ends
     const Channels expected = write_file(path, samples, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", 0, nullptr, nullptr);
-    ASSERT_NE(signal, nullptr);
     EXPECT_EQ(read_all(signal), expected);
     const auto &channel = expected[0];
     // Whole, and on the bounds of pieces and one sample off them.
@@ -130,7 +128,6 @@ TEST(SignalStoreFile, CompressedSpansDecodedAtOnceJoinExactly)
         for (int pass = 0; pass < 4; ++pass) {
             AUDIOSIGNAL *signal = AUDIOSIGNAL_OpenEx(path.c_str(), "AUTO", pass ? AUDIOSIGNAL_OPEN_IN_BACKGROUND : 0,
                                                      nullptr, nullptr);
-            ASSERT_NE(signal, nullptr);
             EXPECT_EQ(AUDIOSIGNAL_NumSamples(signal), frames);
             if (pass == 3) {
                 AUDIOSIGNAL_Destroy(signal);

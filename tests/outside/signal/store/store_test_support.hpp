@@ -54,7 +54,6 @@ inline AUDIOSIGNAL *make_signal(const Channels &channels, int rate = 44100)
     return signal;
 }
 
-// Every channel's samples, read back.
 inline Channels read_all(AUDIOSIGNAL *signal)
 {
     Channels result(size_t(AUDIOSIGNAL_NumChannels(signal)));
@@ -80,7 +79,6 @@ inline void expect_sums(AUDIOSIGNAL *signal, int channel, const std::vector<floa
     EXPECT_NEAR(AUDIOSIGNAL_GetChannelSamplesSum2(signal, channel, at, n), sum2, tolerance) << at << " +" << n;
 }
 
-// A scratch file name in the test's build folder.
 inline std::string temp_path(const std::string &name) { return std::string(VELM_TEST_BINARY_DIR) + "/store_" + name; }
 
 // Writes the samples (scaled by 0.9) with libsndfile; returns the values as it reads them back.
