@@ -64,6 +64,26 @@ struct FdInput {
     }
 };
 
+// The granule position of the page before the last one: the frames the
+// stream holds before its last page.  0 when the tail shows no such page.
+int64_t frames_before_last_page(int fd, int64_t size) {
+    constexpr int64_t kMaxPage = 27 + 255 + 255 * 255;
+    const int64_t from = std::max<int64_t>(0, size - 2 * kMaxPage);
+    std::vector<unsigned char> tail(static_cast<size_t>(size - from));
+    ssize_t got;
+    do got = pread(fd, tail.data(), tail.size(), from); while (got < 0 && errno == EINTR);
+    int64_t previous = 0, last = 0;
+    for (ssize_t i = 0; i + 27 <= got; ++i) {
+        if (std::memcmp(&tail[size_t(i)], "OggS", 4) != 0 || tail[size_t(i) + 4] != 0) continue;
+        int64_t granule;
+        std::memcpy(&granule, &tail[size_t(i) + 6], 8);  // little-endian, as the host
+        if (granule < 0) continue;  // no packet ends on the page
+        previous = last;
+        last = granule;
+    }
+    return previous;
+}
+
 // The decoder's planes hold channels in its own order; frames go out in
 // the stream's (Vorbis) order, which names these positions.
 std::vector<int> planes_in_vorbis_order(const AVChannelLayout &layout, int channels) {
@@ -133,6 +153,7 @@ public:
         if (!packet_ || !frame_) return false;
         start_ = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
         frames_ = stream->duration;
+        last_page_ = std::max<int64_t>(0, frames_before_last_page(input_.fd, input_.size) - start_);
         planes_ = planes_in_vorbis_order(codec_->ch_layout, channels);
         format_.sampleRate = par->sample_rate;
         format_.numChannels = static_cast<int16_t>(channels);
@@ -261,17 +282,18 @@ private:
     }
 
     // Decoding restarts a little before `first` and runs forward to it; the
-    // frames' timestamps tell where the decoder is.  The demuxer's timestamps
-    // after a seek are not always right (a seek into the page that ends the
-    // stream may name a later frame than asked for); such a seek, and one
-    // near the start, decode from the start instead, as the stream was opened.
+    // first frame's timestamp tells where the decoder is.  The demuxer times
+    // the packets of the last page back from its trimmed end, so a seek there
+    // names later frames than it decodes: seeks land before the last page
+    // and count forward.  Near the start, and when the demuxer cannot place
+    // the decoder, decoding starts over as the stream was opened.
     bool seek(int64_t first) {
-        const int64_t target = first - kSeekLead;
+        const int64_t target = std::min(first, last_page_) - kSeekLead;
         if (target > kSeekLead && av_seek_frame(demuxer_, 0, start_ + target, AVSEEK_FLAG_BACKWARD) >= 0) {
             avcodec_flush_buffers(codec_);
             av_frame_unref(frame_);
             used_ = 0;
-            if (next_frame() && frame_->pts != AV_NOPTS_VALUE && frame_->pts - start_ <= target) {
+            if (next_frame() && frame_->pts != AV_NOPTS_VALUE && frame_->pts - start_ <= first) {
                 frame_first_ = frame_->pts - start_;
                 return forward_to(first);
             }
@@ -309,6 +331,7 @@ private:
     _audio_format format_{};
     int64_t start_ = 0;        // the stream's first timestamp
     int64_t frames_ = 0;
+    int64_t last_page_ = 0;    // the frame the stream's last page starts at
     int64_t frame_first_ = 0;  // the frame frame_ starts at
     int used_ = 0;             // frames of frame_ already handed out
     bool failed_ = false;
