@@ -163,6 +163,18 @@ public:
         return true;
     }
 
+    // Whether a stream held in one page decodes to the length its page
+    // claims: the demuxer's trimming of a page that both starts and ends the
+    // stream can come out short, and such a file is better left to
+    // libsndfile.  One page decodes in no time; longer streams are trusted.
+    bool decodes_to_its_length() {
+        if (last_page_ > 0) return true;
+        while (next_frame()) {}
+        const bool whole = !failed_ && frame_first_ >= frames_;
+        close();
+        return whole && open();
+    }
+
     const _audio_format &format() const override { return format_; }
     int64_t frames() const override { return frames_; }
     bool random_access() const override { return false; }
@@ -359,7 +371,7 @@ std::unique_ptr<FileReader> open_vorbis_reader(int fd, int64_t size) {
     // write them on stderr.
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto reader = std::make_unique<VorbisReader>(std::move(again), size);
-    if (!reader->open()) return nullptr;
+    if (!reader->open() || !reader->decodes_to_its_length()) return nullptr;
     return reader;
 }
 

@@ -407,7 +407,8 @@ TEST(Vorbis, DecodesAsLibsndfileDoes) {
     ASSERT_TRUE(write_sndfile(sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 6, test_signal(6, 70001)));
     struct Case { const char *name, *sox; } cases[] = {
         {"short.ogg", "trim 0 1s remix 1"}, {"tiny.ogg", "trim 0 700s remix 1 2"}, {"mono.ogg", "trim 0 44099s remix 3"},
-        {"stereo.ogg", "remix 1 2"}, {"six.ogg", ""}, {"three.ogg", "trim 100s 5000s remix 1 2 3"}};
+        {"stereo.ogg", "remix 1 2"}, {"six.ogg", ""}, {"three.ogg", "trim 100s 5000s remix 1 2 3"},
+        {"one_page.ogg", "trim 0 13230s"}};  // libavcodec's trimming of it comes out short
     for (const Case &c : cases) {
         const std::string path = dir.file(c.name);
         ASSERT_EQ(run("sox " + sine + " -C 3 " + path + " " + c.sox), 0) << c.name;
