@@ -216,7 +216,7 @@ public:
             set_last_error(AUDIO_ERROR_READ);
             return -1;
         }
-        if (first != position() && !seek(first)) return fail();
+        if (first != position() && !(near_ahead(first) && forward_to(first)) && !seek(first)) return fail();
         int64_t done = 0;
         while (done < count) {
             if (used_ == frame_->nb_samples && !next_frame()) {
@@ -237,6 +237,11 @@ public:
 
 private:
     int64_t position() const { return frame_first_ + used_; }
+
+    // A little way ahead decoding on costs less than a seek and its lead.
+    bool near_ahead(int64_t first) const {
+        return frame_first_ >= 0 && first > position() && first - position() <= 2 * kSeekLead;
+    }
 
     void close() {
         av_frame_free(&frame_);
