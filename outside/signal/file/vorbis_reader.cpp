@@ -151,6 +151,9 @@ public:
         packet_ = av_packet_alloc();
         frame_ = av_frame_alloc();
         if (!packet_ || !frame_) return false;
+        // Opened again to start over: other threads read the length and the
+        // format unlocked, so they stay as they are, and must still hold.
+        if (frames_) return stream->duration == frames_ && channels == format_.numChannels;
         start_ = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
         frames_ = stream->duration;
         last_page_ = std::max<int64_t>(0, frames_before_last_page(input_.fd, input_.size) - start_);
