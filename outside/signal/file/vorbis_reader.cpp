@@ -64,24 +64,35 @@ struct FdInput {
     }
 };
 
-// The granule position of the page before the last one: the frames the
-// stream holds before its last page.  0 when the tail shows no such page.
-int64_t frames_before_last_page(int fd, int64_t size) {
+// What the pages at the end of the file say: the granule position of the
+// page before the last one (the frames the stream holds before its last
+// page; 0 when the tail shows no such page) and the last page's stream.
+struct Tail {
+    int64_t before_last = 0;
+    uint32_t serial = 0;
+    bool found = false;
+};
+
+Tail read_tail(int fd, int64_t size) {
     constexpr int64_t kMaxPage = 27 + 255 + 255 * 255;
     const int64_t from = std::max<int64_t>(0, size - 2 * kMaxPage);
-    std::vector<unsigned char> tail(static_cast<size_t>(size - from));
+    std::vector<unsigned char> bytes(static_cast<size_t>(size - from));
     ssize_t got;
-    do got = pread(fd, tail.data(), tail.size(), from); while (got < 0 && errno == EINTR);
-    int64_t previous = 0, last = 0;
+    do got = pread(fd, bytes.data(), bytes.size(), from); while (got < 0 && errno == EINTR);
+    Tail tail;
+    int64_t last = 0;
     for (ssize_t i = 0; i + 27 <= got; ++i) {
-        if (std::memcmp(&tail[size_t(i)], "OggS", 4) != 0 || tail[size_t(i) + 4] != 0) continue;
+        const unsigned char *page = &bytes[size_t(i)];
+        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) continue;
         int64_t granule;
-        std::memcpy(&granule, &tail[size_t(i) + 6], 8);  // little-endian, as the host
+        std::memcpy(&granule, page + 6, 8);  // little-endian, as the host
         if (granule < 0) continue;  // no packet ends on the page
-        previous = last;
+        std::memcpy(&tail.serial, page + 14, 4);
+        tail.found = true;
+        tail.before_last = last;
         last = granule;
     }
-    return previous;
+    return tail;
 }
 
 // The decoder's planes hold channels in its own order; frames go out in
@@ -156,7 +167,12 @@ public:
         if (frames_) return stream->duration == frames_ && channels == format_.numChannels;
         start_ = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
         frames_ = stream->duration;
-        last_page_ = std::max<int64_t>(0, frames_before_last_page(input_.fd, input_.size) - start_);
+        // Streams chained one after another are left to libsndfile, which
+        // reads the first: the demuxer would time them as one.
+        const Tail tail = read_tail(input_.fd, input_.size);
+        uint32_t serial = 0;
+        if (!tail.found || pread(input_.fd, &serial, 4, 14) != 4 || serial != tail.serial) return false;
+        last_page_ = std::max<int64_t>(0, tail.before_last - start_);
         planes_ = planes_in_vorbis_order(codec_->ch_layout, channels);
         format_.sampleRate = par->sample_rate;
         format_.numChannels = static_cast<int16_t>(channels);
@@ -288,6 +304,10 @@ private:
                 continue;
             }
             if (r < 0) return failed_ = true, false;
+            if (packet_->stream_index != 0) {  // a stream chained after ours
+                av_packet_unref(packet_);
+                continue;
+            }
             r = avcodec_send_packet(codec_, packet_);
             av_packet_unref(packet_);
             if (r < 0 && r != AVERROR(EAGAIN)) return failed_ = true, false;
