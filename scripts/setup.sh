@@ -23,6 +23,7 @@ packages=(
   libsqlite3-dev liblua5.1-0-dev lua5.1
   libsndfile1-dev libflac-dev libfftw3-dev libsoxr-dev libasound2-dev zlib1g-dev
   libebur128-dev liblilv-dev lv2-dev lilv-utils mda-lv2 librubberband-dev
+  libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox time doxygen
   xvfb xdotool x11-apps python3

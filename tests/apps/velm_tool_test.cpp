@@ -72,7 +72,8 @@ TEST(VelmTool, DrawingAWaveformLoadsNoOptionalLibrary)
     const ToolRun r = run_tool("render " + wav + " -o " + dir.file("tone.png") + " --lanes waveform", "LD_DEBUG=libs ");
     ASSERT_EQ(r.exit_code(), 0) << r.output;
     ASSERT_TRUE(r.has("libsndfile.so")) << "no loader trace: " << r.output.substr(0, 2000);
-    for (const char *optional : {"libsqlite3", "libasound", "libfftw3f", "liblilv", "librubberband", "liblua5.1", "libsoxr"})
+    for (const char *optional : {"libsqlite3", "libasound", "libfftw3f", "liblilv", "librubberband", "liblua5.1", "libsoxr",
+                                 "libavcodec", "libavformat"})
         EXPECT_FALSE(r.has(optional)) << optional;
 }
 

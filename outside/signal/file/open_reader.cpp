@@ -1,4 +1,5 @@
-// Opening audio files: format strings, link documents, then libsndfile.
+// Opening audio files: format strings, link documents, then libavcodec for
+// Ogg Vorbis and libsndfile for the rest.
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 #include "outside/signal/file/lasterror_internal.hpp"
 #include "outside/signal/file/link_internal.hpp"
 #include "outside/signal/file/sndfile_reader_internal.hpp"
+#include "outside/signal/file/vorbis_reader_internal.hpp"
 
 namespace velmsig {
 
@@ -91,6 +93,9 @@ std::unique_ptr<FileReader> open_at(const char *path, const ParsedFormat &format
         set_last_error(AUDIO_ERROR_CORRUPT_DATA);
         return nullptr;
     }
+    const bool may_be_vorbis = format.container == 0 || format.coding == AUDIO_FORMAT_VORBIS;
+    if (may_be_vorbis && is_ogg_vorbis(fd.get()))
+        if (auto reader = open_vorbis_reader(fd.get(), size)) return reader;
     return open_sndfile_reader(std::move(fd), size, format);
 }
 

@@ -21,4 +21,5 @@ list(APPEND VELMSIGNAL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sndfile_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/temp_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vorbis_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wave_header.cpp)

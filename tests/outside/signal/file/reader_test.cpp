@@ -379,4 +379,82 @@ TEST_F(Link, SavingThroughALinkWritesTheNamedAudio) {
     EXPECT_EQ(read_all(*reader), louder);
 }
 
+// What libsndfile decodes of a file, read until it stops; its channels.
+std::vector<float> sndfile_decode(const std::string &path, int *channels) {
+    SF_INFO info{};
+    SNDFILE *sf = sf_open(path.c_str(), SFM_READ, &info);
+    if (!sf) return {};
+    *channels = info.channels;
+    std::vector<float> all, part(static_cast<size_t>(4096 * info.channels));
+    for (sf_count_t n; (n = sf_readf_float(sf, part.data(), 4096)) > 0;)
+        all.insert(all.end(), part.begin(), part.begin() + n * info.channels);
+    sf_close(sf);
+    return all;
+}
+
+float largest_difference(const std::vector<float> &a, const std::vector<float> &b) {
+    float largest = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
+}
+
+// Ogg Vorbis is decoded by libavcodec: the same length, channel order and
+// samples (within a conformant decoder's rounding) as libsndfile gives, and
+// reads after a seek equal the sequential decode.
+TEST(Vorbis, DecodesAsLibsndfileDoes) {
+    TempDir dir;
+    const std::string sine = dir.file("sine.wav");
+    ASSERT_TRUE(write_sndfile(sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 6, test_signal(6, 70001)));
+    struct Case { const char *name, *sox; } cases[] = {
+        {"short.ogg", "trim 0 1s remix 1"}, {"tiny.ogg", "trim 0 700s remix 1 2"}, {"mono.ogg", "trim 0 44099s remix 3"},
+        {"stereo.ogg", "remix 1 2"}, {"six.ogg", ""}, {"three.ogg", "trim 100s 5000s remix 1 2 3"},
+        {"one_page.ogg", "trim 0 13230s"}};  // libavcodec's trimming of it comes out short
+    for (const Case &c : cases) {
+        const std::string path = dir.file(c.name);
+        ASSERT_EQ(run("sox " + sine + " -C 3 " + path + " " + c.sox), 0) << c.name;
+        int channels = 0;
+        const std::vector<float> theirs = sndfile_decode(path, &channels);
+        auto reader = open_reader(path.c_str(), "AUTO");
+        ASSERT_NE(reader, nullptr) << c.name;
+        EXPECT_STREQ(reader->format_name(), "OGG") << c.name;
+        const int64_t frames = int64_t(theirs.size()) / channels;
+        EXPECT_EQ(reader->frames(), frames) << c.name;
+        const std::vector<float> ours = read_all(*reader, 777);
+        ASSERT_EQ(ours.size(), theirs.size()) << c.name;
+        EXPECT_LT(largest_difference(ours, theirs), 1e-5f) << c.name;
+        auto other = reader->another();
+        ASSERT_NE(other, nullptr);
+        std::mt19937 random(5);
+        for (int k = 0; k < 12; ++k) {
+            const int64_t first = k == 0 ? frames - 1 : int64_t(random() % uint64_t(frames));
+            std::vector<float> part(static_cast<size_t>(500 * channels));
+            const int64_t n = other->read(first, part.data(), 500);
+            ASSERT_EQ(n, std::min<int64_t>(500, frames - first)) << c.name << " at " << first;
+            EXPECT_TRUE(std::equal(part.begin(), part.begin() + n * channels, ours.begin() + first * channels))
+                << c.name << " at " << first;
+        }
+    }
+}
+
+// A cut file reads the whole pages it holds, as libsndfile does, and a file
+// cut inside its headers does not open.
+TEST(Vorbis, TruncatedFilesReadTheirWholePages) {
+    TempDir dir;
+    const std::string path = dir.file("cut.ogg");
+    ASSERT_TRUE(write_sndfile(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, test_signal(2, 200000)));
+    const std::string bytes = slurp(path);
+    write_text(path, bytes.substr(0, bytes.size() * 2 / 3));
+    int channels = 0;
+    const std::vector<float> theirs = sndfile_decode(path, &channels);
+    auto reader = open_reader(path.c_str(), "AUTO");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->frames() * 2, int64_t(theirs.size()));
+    const std::vector<float> ours = read_all(*reader);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_LT(largest_difference(ours, theirs), 1e-5f);
+    write_text(path, bytes.substr(0, 100));
+    EXPECT_EQ(open_reader(path.c_str(), "AUTO"), nullptr);
+    EXPECT_EQ(AUDIOSIGNAL_GetLastError(), AUDIO_ERROR_CORRUPT_DATA);
+}
+
 }  // namespace

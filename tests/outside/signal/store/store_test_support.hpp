@@ -81,7 +81,7 @@ inline void expect_sums(AUDIOSIGNAL *signal, int channel, const std::vector<floa
 
 inline std::string temp_path(const std::string &name) { return std::string(VELM_TEST_BINARY_DIR) + "/store_" + name; }
 
-// Writes the samples (scaled by 0.9) with libsndfile; returns the values as it reads them back.
+// Writes the samples (scaled by 0.9) with libsndfile; returns them as this library reads them back.
 inline Channels write_file(const std::string &path, const Channels &channels, int format, int rate = 44100)
 {
     SF_INFO info{0, rate, int(channels.size()), format, 0, 0};
@@ -93,9 +93,10 @@ inline Channels write_file(const std::string &path, const Channels &channels, in
         for (const auto &channel : channels) interleaved.push_back(channel[i] * 0.9f);
     sf_writef_float(file, interleaved.data(), sf_count_t(frames));
     sf_close(file);
-    file = sf_open(path.c_str(), SFM_READ, &info);
-    sf_readf_float(file, interleaved.data(), sf_count_t(frames));
-    sf_close(file);
+    // What this library decodes of it in one pass.
+    AUDIO_FILE *decoded = AUDIO_LoadFile(path.c_str(), "AUTO");
+    EXPECT_EQ(AUDIO_ReadIEEEFloat(decoded, interleaved.data(), int64_t(frames)), int64_t(frames)) << path;
+    AUDIO_CloseFile(decoded);
     Channels result(channels.size(), std::vector<float>(frames));
     for (size_t i = 0; i < frames; ++i)
         for (size_t c = 0; c < channels.size(); ++c) result[c][i] = interleaved[i * channels.size() + c];
